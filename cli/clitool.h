@@ -1,0 +1,42 @@
+#pragma once
+
+#include "scenario/fileerror.h"
+#include "scenario/scenario.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How the tool answers the Yes/No questions of an operation.
+enum class AnswerPolicy { ask, yes, no };
+
+// The jobs of halquorv-cli over the core. Texts are bytes and written raw;
+// failure reports go to the error stream. Each job returns the exit status.
+class CliTool {
+public:
+    CliTool(std::ostream& out, std::ostream& err, AnswerPolicy policy = AnswerPolicy::ask);
+
+    int list(const std::string& path);
+    int check(const std::vector<std::string>& paths);
+
+    struct SlotChange {
+        std::optional<std::string> name;
+        std::optional<std::string> description;
+        std::optional<int> active;
+    };
+    int set(const std::string& path, int slot, const SlotChange& change, const std::optional<std::string>& output);
+
+    // Prints the question on the error stream and answers it by the policy:
+    // on the terminal when asking and standard input is one, else No.
+    bool ask(const std::string& question);
+
+private:
+    bool load(const std::string& path, ScenarioTable& table);
+    bool save(const std::string& path, const ScenarioTable& table);
+    void report(const std::string& path, const FileStatus& status, FileDirection direction);
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+    AnswerPolicy m_policy;
+};

@@ -1,0 +1,75 @@
+#include "cli/clitool.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: halquorv-cli COMMAND ARGS...  (commands: list, check, set; see halquorv-cli --help)";
+
+int usageError(const CLI::Error& error)
+{
+    std::cerr << "halquorv-cli: " << error.what() << '\n' << kUsage << '\n';
+    return 2;
+}
+
+const std::map<std::string, AnswerPolicy> kAnswers{{"yes", AnswerPolicy::yes}, {"no", AnswerPolicy::no}};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Reads, checks and changes Halvex QUORVALD.BIN scenario-status files.", "halquorv-cli"};
+    app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);
+    app.require_subcommand(1, 1);
+
+    std::string file;
+    std::vector<std::string> files;
+    std::optional<std::string> output;
+    AnswerPolicy answer = AnswerPolicy::ask;
+    int slot = 0;
+    CliTool::SlotChange change;
+
+    auto* list = app.add_subcommand("list", "Print the 40 list lines of FILE");
+    list->add_option("FILE", file, "scenario-status file")->required();
+
+    auto* check = app.add_subcommand("check", "Check that each FILE loads");
+    check->add_option("FILE", files, "scenario-status files")->required();
+
+    auto* set = app.add_subcommand("set", "Change one slot of FILE");
+    set->add_option("FILE", file, "scenario-status file")->required();
+    set->add_option("SLOT", slot, "slot number, 0 to 39")->required()->check(CLI::Range(0, MAX_SCENARIOS - 1));
+    set->add_option("--name", change.name, "new name (at most 14 bytes)");
+    set->add_option("--description", change.description, "new description (at most 160 bytes)");
+    set->add_option("--active", change.active, "new active flag")->check(CLI::IsMember({0, 1}));
+    set->add_option("--answer", answer, "answer to every question: yes or no")
+        ->transform(CLI::CheckedTransformer(kAnswers));
+    set->add_option("--output", output, "write here instead of FILE");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return usageError(e);
+    }
+
+    std::cout.sync_with_stdio(false);
+    CliTool tool(std::cout, std::cerr, answer);
+    int status = 2;
+    if (list->parsed())
+        status = tool.list(file);
+    else if (check->parsed())
+        status = tool.check(files);
+    else if (set->parsed())
+        status = tool.set(file, slot, change, output);
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,181 @@
+#include "scenario/scenariofile.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// A 7000-byte image whose texts hold nothing after their first NUL: flags
+// 0..39 cycling through interesting values, a 14-byte name in slot 3 and a
+// 160-byte description in slot 5.
+std::string cleanImage()
+{
+    std::string image(QUORVALD_FILE_SIZE, '\0');
+    const unsigned char flags[] = {0x00, 0x01, 0x02, 0x80, 0xFF};
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        image[i] = static_cast<char>(flags[i % 5]);
+        const std::string name = "Slot " + std::to_string(i);
+        image.replace(40 + 14 * i, name.size(), name);
+        const std::string desc = "Description of slot " + std::to_string(i) + "\r\nsecond line";
+        image.replace(600 + 160 * i, desc.size(), desc);
+    }
+    image.replace(40 + 14 * 3, 14, "Thornwick Gate");
+    image.replace(600 + 160 * 5, 160, std::string(160, '\xE9'));
+    return image;
+}
+
+class FileFormat : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("QUORVALD.BIN");
+};
+
+TEST_F(FileFormat, LoadThenSaveIsByteExact)
+{
+    const std::string image = cleanImage();
+    WriteBytes(path, image);
+    ScenarioTable table;
+    ASSERT_TRUE(ReadScenarioFile(path, table));
+    EXPECT_EQ(table[3].GetName(), "Thornwick Gate");
+    EXPECT_EQ(table[5].GetDescription(), std::string(160, '\xE9'));
+    EXPECT_EQ(table[1].GetDescription(), "Description of slot 1\r\nsecond line");
+
+    const std::string copy = dir.file("copy.bin");
+    ASSERT_TRUE(WriteScenarioFile(copy, table));
+    EXPECT_EQ(ReadBytes(copy), image);
+}
+
+TEST_F(FileFormat, FlagsAreSignExtendedAndWrittenBackAsTheirLowByte)
+{
+    const std::string image = cleanImage();
+    WriteBytes(path, image);
+    ScenarioTable table;
+    ASSERT_TRUE(ReadScenarioFile(path, table));
+    EXPECT_EQ(table[0].bActive, 0);
+    EXPECT_EQ(table[1].bActive, 1);
+    EXPECT_EQ(table[2].bActive, 2);
+    EXPECT_EQ(table[3].bActive, -128);
+    EXPECT_EQ(table[4].bActive, -1);
+    table[6].bActive = 0x1234; // only the low 8 bits reach the file
+    ASSERT_TRUE(WriteScenarioFile(path, table));
+    EXPECT_EQ(ReadBytes(path)[6], '\x34');
+}
+
+TEST_F(FileFormat, BytesAfterANulComeBackAsNul)
+{
+    std::string image = cleanImage();
+    image.replace(40, 14, std::string("ab\0XXXXXXXXXXX", 14));
+    image.replace(600, 160, std::string("d\0", 2) + std::string(158, 'Z'));
+    WriteBytes(path, image);
+    ScenarioTable table;
+    ASSERT_TRUE(ReadScenarioFile(path, table));
+    EXPECT_EQ(table[0].GetName(), "ab");
+    EXPECT_EQ(std::string(table[0].szName.begin(), table[0].szName.end()), "ab" + std::string(12, '\0'));
+    ASSERT_TRUE(WriteScenarioFile(path, table));
+
+    std::string expected = image;
+    expected.replace(40, 14, "ab" + std::string(12, '\0'));
+    expected.replace(600, 160, "d" + std::string(159, '\0'));
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST_F(FileFormat, WrongLengthIsRefusedAndLeavesTheTableReset)
+{
+    for (const std::size_t size : {0, 6999, 7001}) {
+        WriteBytes(path, std::string(size, 'x'));
+        ScenarioTable table;
+        table[7].SetName("Touched");
+        const FileStatus status = ReadScenarioFile(path, table);
+        ASSERT_FALSE(status) << size;
+        EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::reading),
+                  "An unexpected error occurred while reading " + path + ".");
+        EXPECT_EQ(table, ScenarioTable()) << size;
+    }
+}
+
+TEST_F(FileFormat, PathTest)
+{
+    struct Case {
+        const char* path;
+        bool passes;
+    } cases[] = {
+        {"a.bin", true}, {"A.BIN", true}, {"x/QUORVALD.Bin", true}, {".bin", true},
+        {"q.bin.bak", false}, {"q.BAK", false}, {"q.bi", false}, {"bin", false}, {"", false}, {"q.bim", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasScenarioExtension(c.path), c.passes) << c.path;
+}
+
+TEST_F(FileFormat, ABadExtensionIsRefusedBeforeAnyFileIsTouched)
+{
+    for (const char* name : {"q.bin.bak", "q.bi", "abc"}) {
+        const std::string target = dir.file(name);
+        ScenarioTable table;
+        table[0].SetName("Kept");
+        FileStatus status = ReadScenarioFile(target, table);
+        EXPECT_EQ(ReportSaveLoadException(target, status, FileDirection::reading), "Invalid filename.");
+        EXPECT_EQ(table[0].GetName(), "Kept"); // not even reset
+
+        status = WriteScenarioFile(target, table);
+        EXPECT_EQ(ReportSaveLoadException(target, status, FileDirection::writing), "Invalid filename.");
+    }
+    EXPECT_EQ(dir.listing(), ""); // nothing created
+
+    const std::string existing = dir.file("keep.bak");
+    WriteBytes(existing, "precious");
+    EXPECT_FALSE(WriteScenarioFile(existing, ScenarioTable()));
+    EXPECT_EQ(ReadBytes(existing), "precious");
+}
+
+TEST_F(FileFormat, MissingFilesAndDirectories)
+{
+    ScenarioTable table;
+    for (const std::string& missing : {dir.file("none.bin"), dir.file("nodir/none.bin")}) {
+        const FileStatus status = ReadScenarioFile(missing, table);
+        EXPECT_EQ(ReportSaveLoadException(missing, status, FileDirection::reading),
+                  missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
+    }
+    // A directory under a .bin name is no scenario file.
+    std::filesystem::create_directory(dir.file("folder.bin"));
+    const FileStatus status = ReadScenarioFile(dir.file("folder.bin"), table);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.cause, FileCause::invalidFile);
+}
+
+TEST_F(FileFormat, SavingCreatesANewFileWithTheUsualPermissions)
+{
+    const mode_t old = ::umask(022);
+    ASSERT_TRUE(WriteScenarioFile(path, ScenarioTable()));
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_size, QUORVALD_FILE_SIZE);
+    EXPECT_EQ(dir.listing(), "QUORVALD.BIN"); // no temporary file left
+}
+
+TEST_F(FileFormat, SavingKeepsPermissionsAndFollowsSymbolicLinks)
+{
+    WriteBytes(path, cleanImage());
+    ::chmod(path.c_str(), 0640);
+    const std::string link = dir.file("link.bin");
+    std::filesystem::create_symlink(path, link);
+
+    ScenarioTable table;
+    ASSERT_TRUE(ReadScenarioFile(link, table));
+    table[0].SetName("Changed");
+    ASSERT_TRUE(WriteScenarioFile(link, table));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ScenarioTable back;
+    ASSERT_TRUE(ReadScenarioFile(path, back));
+    EXPECT_EQ(back[0].GetName(), "Changed");
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+# Installs, from Debian's repository, the packages of the given groups that
+# are missing; does nothing when everything is present. Sourced by run.sh and
+# test.sh.
+
+HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev libsimpleini-dev"
+HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip"
+
+halquorv_install_missing() {
+    local group missing=() pkg
+    for group in "$@"; do
+        local list="HALQUORV_PACKAGES_${group}"
+        for pkg in ${!list}; do
+            dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+        done
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
