@@ -8,4 +8,8 @@ halquorv_install_missing build test
 
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
+
+# Every fuzz target briefly, so that they keep building and running.
+./fuzz.sh 3
+
 ctest --preset test -j"$(nproc)"
