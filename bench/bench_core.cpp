@@ -1,0 +1,76 @@
+// Time per operation of the core on a real table. Files go to the folder in
+// HALQUORV_BENCH_DIR (default: the system's temporary folder).
+#include "scenario/scenariofile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string benchDir()
+{
+    const char* dir = std::getenv("HALQUORV_BENCH_DIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+ScenarioTable sampleTable()
+{
+    ScenarioTable table;
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        table[i].SetName("Scenario " + std::to_string(i));
+        table[i].SetDescription(std::string(120, static_cast<char>('a' + i % 26)) + "\r\nSecond line.");
+        table[i].bActive = static_cast<std::int16_t>(i % 3 != 0);
+    }
+    return table;
+}
+
+class TableFile : public benchmark::Fixture {
+public:
+    void SetUp(const benchmark::State&) override
+    {
+        path = benchDir() + "/halquorv-bench-" + std::to_string(::getpid()) + ".bin";
+        if (!WriteScenarioFile(path, table))
+            std::abort();
+    }
+    void TearDown(const benchmark::State&) override { ::unlink(path.c_str()); }
+
+    ScenarioTable table = sampleTable();
+    std::string path;
+};
+
+BENCHMARK_F(TableFile, Load)(benchmark::State& state)
+{
+    ScenarioTable loaded;
+    for (auto _ : state) {
+        if (!ReadScenarioFile(path, loaded))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+BENCHMARK_F(TableFile, SaveAtomically)(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!WriteScenarioFile(path, table))
+            state.SkipWithError("save failed");
+    }
+}
+
+void ListLines(benchmark::State& state)
+{
+    const ScenarioTable table = sampleTable();
+    for (auto _ : state) {
+        for (int i = 0; i < MAX_SCENARIOS; ++i) {
+            std::string line = ScenarioListLine(i, table[i]);
+            benchmark::DoNotOptimize(line);
+        }
+    }
+}
+BENCHMARK(ListLines);
+
+} // namespace
+
+BENCHMARK_MAIN();
