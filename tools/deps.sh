@@ -3,7 +3,7 @@
 # test.sh.
 
 HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev libsimpleini-dev libbenchmark-dev"
-HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev"
+HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev man-db desktop-file-utils appstream"
 
 halquorv_install_missing() {
     local group missing=() pkg
