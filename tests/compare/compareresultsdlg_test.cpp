@@ -1,5 +1,11 @@
 #include "compare/compareresultsdlg.h"
 
+#include "compare/comparescenarios.h"
+#include "editor/codepage.h"
+#include "scenario/scenariofile.h"
+#include "support/process.h"
+#include "support/tempdir.h"
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMainWindow>
@@ -223,6 +229,42 @@ TEST_F(ResultsWindow, LooksAndNamesItsControls)
         order << w->objectName();
     }
     EXPECT_EQ(order, (QStringList{"showMatch", "showModified", "showAdded", "showDeleted", "showMoved"}));
+}
+
+TEST_F(ResultsWindow, ShowsTheLinesTheCommandLineToolPrints)
+{
+    TempDir dir;
+    ScenarioTable reference;
+    for (int i = 0; i < 12; ++i) {
+        reference[i].SetName("Na\xEFve " + std::to_string(i));
+        reference[i].SetDescription("Story " + std::to_string(i));
+        reference[i].bActive = 1;
+    }
+    ScenarioTable target = reference;
+    std::swap(target[0], target[9]);
+    target[2].SetName("Renamed");
+    target[3].Reset();
+    target[20].SetName("Brand new");
+    ASSERT_TRUE(WriteScenarioFile(dir.file("ref.bin"), reference));
+    ASSERT_TRUE(WriteScenarioFile(dir.file("target.bin"), target));
+
+    ScenarioTable loadedReference;
+    ScenarioTable loadedTarget;
+    ASSERT_TRUE(ReadScenarioFile(dir.file("ref.bin"), loadedReference));
+    ASSERT_TRUE(ReadScenarioFile(dir.file("target.bin"), loadedTarget));
+    std::vector<CCompareResult> results;
+    CompareScenarios(loadedReference, loadedTarget, results);
+    auto* dlg = open(results);
+
+    std::string listed;
+    for (const QString& line : shown(dlg))
+        listed += CodePage::fromUnicode(line).value() + "\n";
+    const auto r = RunProcess({HALQUORV_CLI_PATH, "compare", dir.file("ref.bin"), dir.file("target.bin")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, listed);
+    // Slot 20 of the reference is found at the target slot 3 that was reset.
+    EXPECT_EQ(shown(dlg).size(), 41);
+    EXPECT_TRUE(shown(dlg).contains("20. (Unused) Moved to 3"));
 }
 
 } // namespace
