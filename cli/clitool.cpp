@@ -1,9 +1,11 @@
 #include "cli/clitool.h"
 
+#include "compare/comparescenarios.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/scenariofile.h"
 
 #include <iostream>
+#include <utility>
 #include <unistd.h>
 
 CliTool::CliTool(std::ostream& out, std::ostream& err, AnswerPolicy policy)
@@ -103,4 +105,49 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& change,
         record.bActive = static_cast<std::int16_t>(*change.active != 0 ? 1 : 0);
     table[slot] = record;
     return save(output.value_or(path), table) ? 0 : 1;
+}
+
+int CliTool::compare(const std::string& reference, const std::string& target, const std::set<int>& kinds)
+{
+    ScenarioTable referenceTable;
+    ScenarioTable targetTable;
+    const bool referenceLoaded = load(reference, referenceTable);
+    const bool targetLoaded = load(target, targetTable);
+    if (!referenceLoaded || !targetLoaded)
+        return 1;
+
+    std::vector<CCompareResult> results;
+    CompareScenarios(referenceTable, targetTable, results);
+    for (const auto& result : results) {
+        if (kinds.count(result.m_nKind) != 0)
+            m_out << result.m_strText << '\n';
+    }
+    return 0;
+}
+
+std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
+{
+    static const std::pair<const char*, int> names[] = {
+        {"match", CCompareResult::kindMatch},       {"deleted", CCompareResult::kindDeleted},
+        {"added", CCompareResult::kindAdded},       {"modified", CCompareResult::kindModified},
+        {"moved", CCompareResult::kindMoved},
+    };
+    std::set<int> kinds;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        bool known = false;
+        for (const auto& [text, kind] : names) {
+            if (name == text) {
+                kinds.insert(kind);
+                known = true;
+            }
+        }
+        if (!known)
+            return std::nullopt;
+        if (comma == std::string::npos)
+            return kinds;
+        start = comma + 1;
+    }
 }

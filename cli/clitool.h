@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
         std::optional<int> active;
     };
     int set(const std::string& path, int slot, const SlotChange& change, const std::optional<std::string>& output);
+
+    // Prints the comparison's lines of the kinds given (CCompareResult::Kind values).
+    int compare(const std::string& reference, const std::string& target, const std::set<int>& kinds);
+
+    // The kinds named by a comma-separated list of match, deleted, added,
+    // modified and moved; nothing when a name is not one of them.
+    static std::optional<std::set<int>> ParseKinds(const std::string& list);
 
     // Prints the question on the error stream and answers it by the policy:
     // on the terminal when asking and standard input is one, else No.

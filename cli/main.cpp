@@ -4,11 +4,12 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: halquorv-cli COMMAND ARGS...  (commands: list, check, set; see halquorv-cli --help)";
+    "Usage: halquorv-cli COMMAND ARGS...  (commands: list, check, set, compare; see halquorv-cli --help)";
 
 int usageError(const CLI::Error& error)
 {
@@ -39,6 +40,24 @@ int main(int argc, char** argv)
     auto* check = app.add_subcommand("check", "Check that each FILE loads");
     check->add_option("FILE", files, "scenario-status files")->required();
 
+    std::string target;
+    std::set<int> kinds = *CliTool::ParseKinds("match,deleted,added,modified,moved");
+    auto* compare = app.add_subcommand("compare", "Compare TARGET with the reference REF, slot by slot");
+    compare->add_option("REF", file, "reference scenario-status file")->required();
+    compare->add_option("TARGET", target, "target scenario-status file")->required();
+    compare
+        ->add_option_function<std::string>(
+            "--show",
+            [&kinds](const std::string& list) { kinds = *CliTool::ParseKinds(list); },
+            "kinds of lines to print, comma-separated: match,deleted,added,modified,moved (default all)")
+        ->check(CLI::Validator(
+            [](std::string& list) {
+                return CliTool::ParseKinds(list)
+                           ? std::string()
+                           : "'" + list + "' is not a comma-separated list of match,deleted,added,modified,moved";
+            },
+            "KINDS"));
+
     auto* set = app.add_subcommand("set", "Change one slot of FILE");
     set->add_option("FILE", file, "scenario-status file")->required();
     set->add_option("SLOT", slot, "slot number, 0 to 39")->required()->check(CLI::Range(0, MAX_SCENARIOS - 1));
@@ -68,6 +87,8 @@ int main(int argc, char** argv)
         status = tool.list(file);
     else if (check->parsed())
         status = tool.check(files);
+    else if (compare->parsed())
+        status = tool.compare(file, target, kinds);
     else if (set->parsed())
         status = tool.set(file, slot, change, output);
     std::cout.flush();

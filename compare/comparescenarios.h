@@ -1,0 +1,15 @@
+#pragma once
+
+#include "compare/compareresult.h"
+#include "scenario/scenario.h"
+
+#include <vector>
+
+// Compares the target table with the reference table, slot by slot. `results`
+// is emptied and then receives, in order, one line for each reference slot 0
+// to 39 (match, moved, deleted or modified) followed by one added line for
+// each target slot that no reference slot accounts for: 40 to 80 lines.
+// Records are equal when all 176 bytes of their images are equal. Neither
+// table is changed, and every pair of tables gives a list.
+void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
+                      std::vector<CCompareResult>& results);
