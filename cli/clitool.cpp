@@ -1,5 +1,6 @@
 #include "cli/clitool.h"
 
+#include "csv/scenariocsv.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/scenariofile.h"
 
@@ -102,5 +103,34 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& change,
     if (change.active)
         record.bActive = static_cast<std::int16_t>(*change.active != 0 ? 1 : 0);
     table[slot] = record;
+    return save(output.value_or(path), table) ? 0 : 1;
+}
+
+int CliTool::exportCsv(const std::string& path, const std::string& out)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    if (out == "-") {
+        const std::string image = ScenarioCsvImage(table);
+        m_out.write(image.data(), static_cast<std::streamsize>(image.size()));
+        return m_out.flush() ? 0 : 1;
+    }
+    const FileStatus status = ExportScenarioCsv(out, table);
+    if (!status)
+        report(out, status, FileDirection::writing);
+    return status ? 0 : 1;
+}
+
+int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    const FileStatus status = ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); });
+    if (!status) {
+        report(csv, status, FileDirection::reading);
+        return 1;
+    }
     return save(output.value_or(path), table) ? 0 : 1;
 }
