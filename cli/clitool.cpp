@@ -113,8 +113,10 @@ int CliTool::exportCsv(const std::string& path, const std::string& out)
         return 1;
     if (out == "-") {
         const std::string image = ScenarioCsvImage(table);
-        m_out.write(image.data(), static_cast<std::streamsize>(image.size()));
-        return m_out.flush() ? 0 : 1;
+        if (m_out.write(image.data(), static_cast<std::streamsize>(image.size())).flush())
+            return 0;
+        report(out, FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
+        return 1;
     }
     const FileStatus status = ExportScenarioCsv(out, table);
     if (!status)

@@ -22,7 +22,8 @@ const std::map<std::string, AnswerPolicy> kAnswers{{"yes", AnswerPolicy::yes}, {
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Reads, checks, changes, exports and imports Halvex QUORVALD.BIN scenario-status files.", "halquorv-cli"};
+    CLI::App app{"Reads, checks, changes, exports and imports Halvex QUORVALD.BIN scenario-status files.",
+                 "halquorv-cli"};
     app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);
     app.require_subcommand(1, 1);
 
