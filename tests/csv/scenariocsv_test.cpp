@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -368,6 +369,34 @@ TEST(ScenarioImport, RoundTripGivesBackEverySlot)
     ASSERT_TRUE(ExportScenarioCsv(path, table));
     ASSERT_TRUE(ImportScenarioCsv(path, back, nullptr));
     EXPECT_EQ(back[0].bActive, 1);
+}
+
+TEST(ScenarioImport, AnyTextEitherCompletesOrLeavesTheTable)
+{
+    // Random mixes of the characters that matter, behind a valid header or not.
+    const std::string alphabet = std::string("0139,\" \t\r\nxA\0\xFF", 14);
+    std::mt19937 random(20240501);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 3 == 0 ? std::string() : kHeader;
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        int asked = 0;
+        const bool answer = round % 2 == 0;
+        ScenarioTable table = otherTable();
+        const FileStatus status = ImportScenarioCsvText(text, table, [&](const std::string& q) {
+            ++asked;
+            EXPECT_NE(q.find("(Y/N)?"), std::string::npos);
+            return answer;
+        });
+        if (!status) {
+            EXPECT_EQ(table, otherTable());
+            EXPECT_EQ(status.cause, FileCause::invalidFile);
+        }
+        if (!answer && asked > 0) {
+            EXPECT_FALSE(status);
+        }
+    }
 }
 
 TEST(ScenarioImport, RefusesWrongExtensionsAndMissingFiles)
