@@ -1,6 +1,7 @@
 #include "cli/clitool.h"
 
 #include "compare/comparescenarios.h"
+#include "csv/scenariocsv.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/scenariofile.h"
 
@@ -150,4 +151,35 @@ std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
             return kinds;
         start = comma + 1;
     }
+}
+
+int CliTool::exportCsv(const std::string& path, const std::string& out)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    if (out == "-") {
+        const std::string image = ScenarioCsvImage(table);
+        if (m_out.write(image.data(), static_cast<std::streamsize>(image.size())).flush())
+            return 0;
+        report(out, FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
+        return 1;
+    }
+    const FileStatus status = ExportScenarioCsv(out, table);
+    if (!status)
+        report(out, status, FileDirection::writing);
+    return status ? 0 : 1;
+}
+
+int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    const FileStatus status = ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); });
+    if (!status) {
+        report(csv, status, FileDirection::reading);
+        return 1;
+    }
+    return save(output.value_or(path), table) ? 0 : 1;
 }

@@ -35,6 +35,12 @@ public:
     // modified and moved; nothing when a name is not one of them.
     static std::optional<std::set<int>> ParseKinds(const std::string& list);
 
+    // Writes the comma-delimited export of FILE to `out`; "-" is the output stream.
+    int exportCsv(const std::string& path, const std::string& out);
+    // Imports `csv` into the table of FILE and writes it to `output` (default
+    // FILE). A stopped import writes nothing.
+    int importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output);
+
     // Prints the question on the error stream and answers it by the policy:
     // on the terminal when asking and standard input is one, else No.
     bool ask(const std::string& question);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: halquorv-cli COMMAND ARGS...  (commands: list, check, set, compare; see halquorv-cli --help)";
+    "Usage: halquorv-cli COMMAND ARGS...  (commands: list, export, import, compare, check, set; see halquorv-cli --help)";
 
 int usageError(const CLI::Error& error)
 {
@@ -23,11 +23,13 @@ const std::map<std::string, AnswerPolicy> kAnswers{{"yes", AnswerPolicy::yes}, {
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Reads, checks and changes Halvex QUORVALD.BIN scenario-status files.", "halquorv-cli"};
+    CLI::App app{"Reads, checks, changes, exports, imports and compares Halvex QUORVALD.BIN scenario-status files.",
+                 "halquorv-cli"};
     app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);
     app.require_subcommand(1, 1);
 
     std::string file;
+    std::string target;
     std::vector<std::string> files;
     std::optional<std::string> output;
     AnswerPolicy answer = AnswerPolicy::ask;
@@ -37,10 +39,20 @@ int main(int argc, char** argv)
     auto* list = app.add_subcommand("list", "Print the 40 list lines of FILE");
     list->add_option("FILE", file, "scenario-status file")->required();
 
+    auto* exportCsv = app.add_subcommand("export", "Write the comma-delimited export of FILE to OUT");
+    exportCsv->add_option("FILE", file, "scenario-status file")->required();
+    exportCsv->add_option("OUT", target, "comma-delimited file, - for standard output")->required();
+
+    auto* importCsv = app.add_subcommand("import", "Import a comma-delimited file into FILE");
+    importCsv->add_option("FILE", file, "scenario-status file")->required();
+    importCsv->add_option("CSV", target, "comma-delimited file (.csv)")->required();
+    importCsv->add_option("--answer", answer, "answer to every question: yes or no")
+        ->transform(CLI::CheckedTransformer(kAnswers));
+    importCsv->add_option("--output", output, "write here instead of FILE");
+
     auto* check = app.add_subcommand("check", "Check that each FILE loads");
     check->add_option("FILE", files, "scenario-status files")->required();
 
-    std::string target;
     std::set<int> kinds = *CliTool::ParseKinds("match,deleted,added,modified,moved");
     auto* compare = app.add_subcommand("compare", "Compare TARGET with the reference REF, slot by slot");
     compare->add_option("REF", file, "reference scenario-status file")->required();
@@ -85,6 +97,10 @@ int main(int argc, char** argv)
     int status = 2;
     if (list->parsed())
         status = tool.list(file);
+    else if (exportCsv->parsed())
+        status = tool.exportCsv(file, target);
+    else if (importCsv->parsed())
+        status = tool.importCsv(file, target, output);
     else if (check->parsed())
         status = tool.check(files);
     else if (compare->parsed())

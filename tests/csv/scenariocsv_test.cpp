@@ -1,0 +1,437 @@
+#include "csv/scenariocsv.h"
+#include "scenario/scenariofile.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string kHeader = "\"Number\",\"Active\",\"Name\",\"Description\"\r\n";
+const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
+
+ScenarioTable sampleTable()
+{
+    ScenarioTable table;
+    EXPECT_TRUE(ReadScenarioFile(kSample, table));
+    return table;
+}
+
+// A table whose every slot differs from the reset state and from the sample.
+ScenarioTable otherTable()
+{
+    ScenarioTable table;
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        table[i].SetName("Other " + std::to_string(i));
+        table[i].SetDescription("Before the import");
+        table[i].bActive = static_cast<std::int16_t>(i % 2);
+    }
+    return table;
+}
+
+std::string unusedLine(int slot) { return std::to_string(slot) + ",0,\"Unused\",\"Unused\"\r\n"; }
+
+// An import over `text` with scripted answers; records every question.
+struct Import {
+    FileStatus status;
+    std::vector<std::string> questions;
+    ScenarioTable table;
+};
+
+Import runImport(const std::string& text, std::vector<bool> answers = {}, ScenarioTable table = otherTable())
+{
+    Import result;
+    std::size_t next = 0;
+    result.status = ImportScenarioCsvText(text, table, [&](const std::string& question) {
+        result.questions.push_back(question);
+        return next < answers.size() && answers[next++];
+    });
+    result.table = table;
+    return result;
+}
+
+std::string tooLongName(int line)
+{
+    return "Line " + std::to_string(line) +
+           " contained a scenario name that was longer than 14 characters. Truncate and continue (Y/N)?";
+}
+std::string tooLongDescription(int line)
+{
+    return "Line " + std::to_string(line) +
+           " contained a scenario description that was longer than 160 characters. Continue (Y/N)?";
+}
+std::string badNumber(int line)
+{
+    return "Line " + std::to_string(line) + " contained an invalid scenario number. Continue (Y/N)?";
+}
+std::string noData(int line) { return "Could not get data from line " + std::to_string(line) + ". Continue (Y/N)?"; }
+
+TEST(ScenarioExport, WritesTheHeaderAndFortySlotsWithCrLf)
+{
+    ScenarioTable table;
+    table[0].SetName("Say \"Go\"");
+    table[0].SetDescription("Two lines\r\nof text, with a comma");
+    table[0].bActive = 1;
+    table[1].SetName(std::string(14, 'N'));
+    table[1].SetDescription(std::string(160, 'd'));
+    table[1].bActive = -1;
+    table[2].SetName("");
+    table[2].SetDescription("Lone\nfeed and lone\rreturn");
+    table[2].bActive = 0;
+
+    std::string expected = kHeader;
+    expected += "0,1,\"Say \"\"Go\"\"\",\"Two lines\r\nof text, with a comma\"\r\n";
+    expected += "1,65535,\"" + std::string(14, 'N') + "\",\"" + std::string(160, 'd') + "\"\r\n";
+    expected += "2,0,\"\",\"Lone\r\nfeed and lone\r\nreturn\"\r\n";
+    for (int slot = 3; slot < MAX_SCENARIOS; ++slot)
+        expected += unusedLine(slot);
+    EXPECT_EQ(ScenarioCsvImage(table), expected);
+
+    std::string resetImage = kHeader;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot)
+        resetImage += unusedLine(slot);
+    EXPECT_EQ(ScenarioCsvImage(ScenarioTable()), resetImage);
+}
+
+TEST(ScenarioExport, WritesTheFileAtomically)
+{
+    TempDir dir;
+    const std::string path = dir.file("out.csv");
+    const ScenarioTable table = sampleTable();
+    ASSERT_TRUE(ExportScenarioCsv(path, table));
+    EXPECT_EQ(ReadBytes(path), ScenarioCsvImage(table));
+    EXPECT_EQ(dir.listing(), "out.csv");
+}
+
+// Host calls whose writes fail with a full disk after the first 100 bytes.
+class FullDisk : public FileOps {
+public:
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        if (m_written >= 100) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t n = FileOps::write(fd, data, std::min<size_t>(size, 100));
+        m_written += n;
+        return n;
+    }
+
+private:
+    ssize_t m_written = 0;
+};
+
+TEST(ScenarioExport, AFailedExportKeepsTheEarlierFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("old.csv");
+    const std::string earlier = "earlier export\r\n";
+    WriteBytes(path, earlier);
+
+    FullDisk full;
+    FileStatus status = ExportScenarioCsv(path, sampleTable(), full);
+    EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), "Destination disk drive is full.");
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(dir.listing(), "old.csv");
+
+    ::chmod(path.c_str(), 0444);
+    status = ExportScenarioCsv(path, sampleTable());
+    EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
+              "Unable to write to " + path + ", it is read-only or opened by someone else.");
+    EXPECT_EQ(ReadBytes(path), earlier);
+
+    const std::string missing = dir.file("gone/out.csv");
+    status = ExportScenarioCsv(missing, sampleTable());
+    EXPECT_EQ(ReportSaveLoadException(missing, status, FileDirection::writing),
+              missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
+    EXPECT_EQ(dir.listing(), "old.csv");
+}
+
+TEST(ScenarioExport, FailuresWithoutTextFallBackToTheExportPrompts)
+{
+    FileStatus status = ExportScenarioCsv("/nonexistent-dir-for-test/x.csv", ScenarioTable());
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.defaultPrompt, "Invalid filename.");
+
+    TempDir dir;
+    FullDisk full;
+    status = ExportScenarioCsv(dir.file("x.csv"), ScenarioTable(), full);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.defaultPrompt, "Failed to save document.");
+}
+
+TEST(ScenarioImport, ReadsTheColumnsByNameInAnyOrderAndCase)
+{
+    const auto r = runImport("\"DESCRIPTION\",\"name\",\"Active\",\"NUMBER\"\r\n"
+                             "\"Fog, then rain\",\"Moorside\",1,3\r\n"
+                             "\"\",\"\",0,4\r\n");
+    ASSERT_TRUE(r.status);
+    EXPECT_TRUE(r.questions.empty());
+    ScenarioTable expected = otherTable();
+    expected[3].SetName("Moorside");
+    expected[3].SetDescription("Fog, then rain");
+    expected[3].bActive = 1;
+    expected[4].SetName("");
+    expected[4].SetDescription("");
+    expected[4].bActive = 0;
+    EXPECT_EQ(r.table, expected);
+}
+
+TEST(ScenarioImport, StoresEachAcceptedLine)
+{
+    const struct {
+        const char* label;
+        std::string line;
+        int slot;
+        std::string name;
+        std::string description;
+        std::int16_t active;
+    } cases[] = {
+        {"active 2 is 1", "5,2,\"N\",\"D\"", 5, "N", "D", 1},
+        {"active 65535 is 1", "5,65535,N,D", 5, "N", "D", 1},
+        {"active 0", "6,0,N,D", 6, "N", "D", 0},
+        {"active without digits is 0", "7,yes,N,D", 7, "N", "D", 0},
+        {"number without digits is slot 0", "none,1,N,D", 0, "N", "D", 1},
+        {"empty name keeps the description", "8,1,,Only a description", 8, "", "Only a description", 1},
+        {"missing fields are empty", "9,1", 9, "", "", 1},
+        {"slot 38 without a question", "38,1,Spare,x", 38, "Spare", "x", 1},
+        {"slot 39 without a question", "39,0,Spare,x", 39, "Spare", "x", 0},
+        {"14 characters", "1,1,\"" + std::string(14, 'n') + "\",x", 1, std::string(14, 'n'), "x", 1},
+        {"160 characters", "1,1,n,\"" + std::string(160, 'd') + "\"", 1, "n", std::string(160, 'd'), 1},
+        {"multi-line description", "2,1,n,\"one\ntwo\r\nthree\"", 2, "n", "one\r\ntwo\r\nthree", 1},
+    };
+    for (const auto& c : cases) {
+        const auto r = runImport(kHeader + c.line + "\r\n");
+        ASSERT_TRUE(r.status) << c.label;
+        EXPECT_TRUE(r.questions.empty()) << c.label;
+        ScenarioTable expected = otherTable();
+        expected[c.slot].SetName(c.name);
+        expected[c.slot].SetDescription(c.description);
+        expected[c.slot].bActive = c.active;
+        EXPECT_EQ(r.table, expected) << c.label;
+    }
+}
+
+TEST(ScenarioImport, QuestionsNameTheLineAndYesGoesOn)
+{
+    const std::string text = kHeader +
+                             "\r\n"                                                   // line 1, blank
+                             "40,1,Forty,x\r\n"                                       // line 2
+                             "-1,1,Minus,x\r\n"                                       // line 3
+                             "10,1,Long,\"on\r\nthree\r\nlines\"\r\n"              // lines 4 to 6
+                             "11,1," + std::string(15, 'f') + ",short\r\n"            // line 7
+                             ",,,\r\n"                                                // line 8, empty
+                             "12,0," + std::string(20, 't') + "," + std::string(200, 'u') + "\r\n" // line 9
+                             "13,1,Plain,x\r\n"
+                             "13,0,Later,wins\r\n";
+    const auto r = runImport(text, {true, true, true, true, true});
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.questions, (std::vector<std::string>{badNumber(2), badNumber(3), tooLongName(7), tooLongName(9),
+                                                     tooLongDescription(9)}));
+    ScenarioTable expected = otherTable();
+    expected[10].SetName("Long");
+    expected[10].SetDescription("on\r\nthree\r\nlines");
+    expected[10].bActive = 1;
+    expected[11].SetName(std::string(14, 'f'));
+    expected[11].SetDescription("short");
+    expected[11].bActive = 1;
+    expected[12].SetName(std::string(14, 't'));
+    expected[12].SetDescription(std::string(160, 'u'));
+    expected[12].bActive = 0;
+    expected[13].SetName("Later");
+    expected[13].SetDescription("wins");
+    expected[13].bActive = 0;
+    EXPECT_EQ(r.table, expected);
+}
+
+TEST(ScenarioImport, AMissingColumnAsksForEveryLine)
+{
+    const auto r = runImport("Number,Active,Name\r\n1,1,x\r\n\r\n2,0,y\r\n", {true, true});
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.questions, (std::vector<std::string>{noData(1), noData(3)}));
+    EXPECT_EQ(r.table, otherTable());
+}
+
+TEST(ScenarioImport, AStopLeavesTheTableExactlyAsItWas)
+{
+    const std::string accepted = kHeader + "0,1,Changed,first\r\n1,0,Changed,too\r\n";
+    const struct {
+        const char* label;
+        std::string text;
+        std::vector<bool> answers;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"No to a long name", accepted + "2,1," + std::string(15, 'x') + ",d\r\n", {}, {tooLongName(3)}},
+        {"No to the second question of a line",
+         accepted + "2,1," + std::string(15, 'x') + "," + std::string(161, 'y') + "\r\n",
+         {true},
+         {tooLongName(3), tooLongDescription(3)}},
+        {"No to a bad number after Yes", accepted + "40,1,a,b\r\n41,1,a,b\r\n", {true}, {badNumber(3), badNumber(4)}},
+        {"No to missing data", "Number,Active,Name\r\n0,1,x\r\n", {}, {noData(1)}},
+        {"empty file", "", {}, {}},
+        {"header without line end", "\"Number\",\"Active\",\"Name\",\"Description\"", {}, {}},
+        {"header of five fields", "Number,Active,Name,Description,Extra\r\n0,1,x,y\r\n", {}, {}},
+        {"header of 4095 characters", std::string(4095, 'h') + "\r\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto r = runImport(c.text, c.answers);
+        ASSERT_FALSE(r.status) << c.label;
+        EXPECT_EQ(r.status.cause, FileCause::invalidFile) << c.label;
+        EXPECT_EQ(ReportSaveLoadException("in.csv", r.status, FileDirection::reading),
+                  "An unexpected error occurred while reading in.csv.")
+            << c.label;
+        EXPECT_EQ(r.questions, c.questions) << c.label;
+        EXPECT_EQ(r.table, otherTable()) << c.label;
+    }
+
+    // No answerer at all answers No.
+    ScenarioTable table = otherTable();
+    EXPECT_FALSE(ImportScenarioCsvText(accepted + "50,1,a,b\r\n", table, nullptr));
+    EXPECT_EQ(table, otherTable());
+}
+
+TEST(ScenarioImport, ALineThatCannotBeReadEndsTheImportQuietly)
+{
+    const std::string first = kHeader + "0,1,Kept,yes\r\n";
+    const std::string after = "1,1,Not,read\r\n";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"too many fields", first + "5,1,a,b,c\r\n" + after},
+        {"empty fifth field", first + "5,1,a,b,\r\n" + after},
+        {"4095 characters", first + std::string(4095, 'z') + "\r\n" + after},
+        {"NUL in a line", first + std::string("5,1,a\0b,c\r\n", 11) + after},
+        {"quoted line too long", first + "5,1,\"a\r\n" + std::string(4095, 'z') + "\"\r\n" + after},
+        {"last line without line end", first + "1,1,Not,read"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runImport(c.text);
+        ASSERT_TRUE(r.status) << c.label;
+        EXPECT_TRUE(r.questions.empty()) << c.label;
+        ScenarioTable expected = otherTable();
+        expected[0].SetName("Kept");
+        expected[0].SetDescription("yes");
+        expected[0].bActive = 1;
+        EXPECT_EQ(r.table, expected) << c.label;
+    }
+}
+
+TEST(ScenarioImport, AQuotedPartOpenAtTheEndOfTheFileKeepsWhatItHolds)
+{
+    const auto r = runImport(kHeader + "4,1,Open,\"first line\r\nsecond line\r\n");
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.table[4].GetDescription(), "first line\r\nsecond line\r\n");
+}
+
+TEST(ScenarioImport, RoundTripGivesBackEverySlot)
+{
+    ScenarioTable table = sampleTable();
+    table[21].SetName("");
+    table[21].SetDescription("A slot without a name, and a description longer than fourteen");
+    table[21].bActive = 1;
+    table[22].SetName("The \"Quote\"");
+    table[22].SetDescription("\"Quoted\" description, \"\" and ,,,");
+    table[23].SetName("  Spaced, out ");
+    table[23].SetDescription("Line one\r\n\r\n  indented line three\r\n");
+    std::string low, high;
+    for (int b = 1; b < 128; ++b) {
+        if (b != '\r' && b != '\n')
+            low += static_cast<char>(b);
+    }
+    for (int b = 128; b < 256; ++b)
+        high += static_cast<char>(b);
+    table[24].SetName("\xC4rger \xDF\xE9\x80");
+    table[24].SetDescription(low.substr(0, 150) + "\r\n");
+    table[25].SetDescription(high.substr(0, 128));
+    table[26].SetDescription(std::string(79, 'x') + "\r\n" + std::string(79, 'y'));
+
+    TempDir dir;
+    const std::string path = dir.file("round.csv");
+    ASSERT_TRUE(ExportScenarioCsv(path, table));
+    ScenarioTable back = otherTable();
+    int questions = 0;
+    ASSERT_TRUE(ImportScenarioCsv(path, back, [&](const std::string&) { return ++questions, false; }));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(back, table);
+    EXPECT_EQ(back[4].GetName().size(), 14u);
+    EXPECT_EQ(back[5].GetDescription().size(), 160u);
+    EXPECT_EQ(back[26].GetDescription().size(), 160u);
+
+    // A flag other than 0 and 1 comes back as 1.
+    table[0].bActive = -1;
+    ASSERT_TRUE(ExportScenarioCsv(path, table));
+    ASSERT_TRUE(ImportScenarioCsv(path, back, nullptr));
+    EXPECT_EQ(back[0].bActive, 1);
+}
+
+TEST(ScenarioImport, AnyTextEitherCompletesOrLeavesTheTable)
+{
+    // Random mixes of the characters that matter, behind a valid header or not.
+    const std::string alphabet = std::string("0139,\" \t\r\nxA\0\xFF", 14);
+    std::mt19937 random(20240501);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 3 == 0 ? std::string() : kHeader;
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        int asked = 0;
+        const bool answer = round % 2 == 0;
+        ScenarioTable table = otherTable();
+        const FileStatus status = ImportScenarioCsvText(text, table, [&](const std::string& q) {
+            ++asked;
+            EXPECT_NE(q.find("(Y/N)?"), std::string::npos);
+            return answer;
+        });
+        if (!status) {
+            EXPECT_EQ(table, otherTable());
+            EXPECT_EQ(status.cause, FileCause::invalidFile);
+        }
+        if (!answer && asked > 0) {
+            EXPECT_FALSE(status);
+        }
+    }
+}
+
+TEST(ScenarioImport, RefusesWrongExtensionsAndMissingFiles)
+{
+    TempDir dir;
+    const std::string text = kHeader + "0,1,Upper,case\r\n";
+    WriteBytes(dir.file("UPPER.CSV"), text);
+    WriteBytes(dir.file("data.txt"), text);
+    WriteBytes(dir.file("csv"), text);
+
+    ScenarioTable table = otherTable();
+    ASSERT_TRUE(ImportScenarioCsv(dir.file("UPPER.CSV"), table, nullptr));
+    EXPECT_EQ(table[0].GetName(), "Upper");
+
+    const struct {
+        std::string path;
+        std::string report;
+    } cases[] = {
+        {dir.file("data.txt"), "Invalid filename."},
+        {dir.file("csv"), "Invalid filename."},
+        {dir.file("missing.csv"),
+         dir.file("missing.csv") +
+             "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    };
+    for (const auto& c : cases) {
+        ScenarioTable untouched = otherTable();
+        const FileStatus status = ImportScenarioCsv(c.path, untouched, nullptr);
+        ASSERT_FALSE(status) << c.path;
+        EXPECT_EQ(ReportSaveLoadException(c.path, status, FileDirection::reading), c.report);
+        EXPECT_EQ(untouched, otherTable());
+    }
+    EXPECT_FALSE(HasCsvExtension("csv"));
+    EXPECT_TRUE(HasCsvExtension(".csv"));
+    EXPECT_TRUE(HasCsvExtension("a.CsV"));
+    EXPECT_FALSE(HasCsvExtension("a.csv.bak"));
+}
+
+} // namespace
