@@ -56,10 +56,11 @@ std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget*
     else if (preview && m_nNumPreviewPages > 2)
         preview->setViewMode(QPrintPreviewWidget::AllPagesView);
 
-    QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(), [this, &table](QPrinter* printer) {
-        CScenarioPrintJob job(table);
-        m_nLastPreviewPageCount = std::max(0, job.PrintAllPages(*printer));
-    });
+    QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+                     [this, &table](QPrinter* printer) {
+                         CScenarioPrintJob job(table);
+                         m_nLastPreviewPageCount = std::max(0, job.PrintAllPages(*printer));
+                     });
     QObject::connect(dialog.get(), &QDialog::finished, dialog.get(), [this, preview]() {
         if (!preview)
             return;
