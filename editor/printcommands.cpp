@@ -1,0 +1,74 @@
+#include "editor/printcommands.h"
+
+#include "editor/scenarioprintjob.h"
+
+#include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+#include <algorithm>
+
+CPrintCommands::CPrintCommands()
+    : m_printer(QPrinter::HighResolution)
+{
+}
+
+CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const ScenarioTable& table)
+{
+    const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(pParent);
+    if (dialog->exec() != QDialog::Accepted)
+        return Result::Cancelled;
+    CScenarioPrintJob job(table);
+    return job.Print(m_printer) < 0 ? Result::Failed : Result::Printed;
+}
+
+void CPrintCommands::FilePrintPreview(QWidget* pParent, const ScenarioTable& table)
+{
+    const std::unique_ptr<QPrintPreviewDialog> dialog = CreatePrintPreview(pParent, table);
+    dialog->exec();
+}
+
+bool CPrintCommands::FilePrintSetup(QWidget* pParent)
+{
+    QPageSetupDialog dialog(&m_printer, pParent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent)
+{
+    // Every print starts with all pages chosen.
+    m_printer.setPrintRange(QPrinter::AllPages);
+    m_printer.setPageRanges(QPageRanges());
+    auto dialog = std::make_unique<QPrintDialog>(&m_printer, pParent);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                       | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog;
+}
+
+std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget* pParent, const ScenarioTable& table)
+{
+    auto dialog = std::make_unique<QPrintPreviewDialog>(&m_printer, pParent);
+    QPrintPreviewWidget* preview = dialog->findChild<QPrintPreviewWidget*>();
+    if (preview && m_nNumPreviewPages == 2)
+        preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    else if (preview && m_nNumPreviewPages > 2)
+        preview->setViewMode(QPrintPreviewWidget::AllPagesView);
+
+    QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+                     [this, &table](QPrinter* printer) {
+                         CScenarioPrintJob job(table);
+                         m_nLastPreviewPageCount = std::max(0, job.PrintAllPages(*printer));
+                     });
+    QObject::connect(dialog.get(), &QDialog::finished, dialog.get(), [this, preview]() {
+        if (!preview)
+            return;
+        switch (preview->viewMode()) {
+        case QPrintPreviewWidget::SinglePageView: m_nNumPreviewPages = 1; break;
+        case QPrintPreviewWidget::FacingPagesView: m_nNumPreviewPages = 2; break;
+        case QPrintPreviewWidget::AllPagesView: m_nNumPreviewPages = std::max(1, preview->pageCount()); break;
+        }
+    });
+    return dialog;
+}

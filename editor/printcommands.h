@@ -1,0 +1,55 @@
+#pragma once
+
+#include "scenario/scenario.h"
+
+#include <QPrinter>
+
+#include <memory>
+
+class QPrintDialog;
+class QPrintPreviewDialog;
+class QWidget;
+
+// The Print, Print Preview and Print Setup commands over one printer. The
+// printer keeps what the last dialog chose (printer, paper, margins) for the
+// next print; the dialogs only choose, CScenarioPrintJob does the printing.
+class CPrintCommands {
+public:
+    enum class Result { Printed, Cancelled, Failed };
+
+    CPrintCommands();
+    CPrintCommands(const CPrintCommands&) = delete;
+    CPrintCommands& operator=(const CPrintCommands&) = delete;
+
+    QPrinter& GetPrinter() { return m_printer; }
+
+    // The print dialog (printer or PDF file, page ranges, copies), then the
+    // chosen pages of the table. Cancelled when the dialog is cancelled;
+    // Failed when the printer could not print the job.
+    Result FilePrint(QWidget* pParent, const ScenarioTable& table);
+    // The modal print preview of every page of the table on the printer.
+    void FilePrintPreview(QWidget* pParent, const ScenarioTable& table);
+    // The page setup dialog; true when it was accepted.
+    bool FilePrintSetup(QWidget* pParent);
+
+    // The print dialog of FilePrint, not yet shown.
+    std::unique_ptr<QPrintDialog> CreatePrintDialog(QWidget* pParent);
+    // The preview dialog of FilePrintPreview, not yet shown. It paints the
+    // table's pages whenever it asks for them, and notes its page count and
+    // how many pages it showed at once. The table must outlive the dialog.
+    std::unique_ptr<QPrintPreviewDialog> CreatePrintPreview(QWidget* pParent, const ScenarioTable& table);
+
+    // How many pages a preview shows at once: 1 one page, 2 facing pages,
+    // more all pages; 0 not yet known (the preview's default, one page).
+    // Set from the settings before a preview; a closed preview leaves the
+    // number it showed last.
+    int GetNumPreviewPages() const { return m_nNumPreviewPages; }
+    void SetNumPreviewPages(int nPages) { m_nNumPreviewPages = nPages; }
+    // The number of pages the last preview painted.
+    int GetLastPreviewPageCount() const { return m_nLastPreviewPageCount; }
+
+private:
+    QPrinter m_printer;
+    int m_nNumPreviewPages = 0;
+    int m_nLastPreviewPageCount = 0;
+};

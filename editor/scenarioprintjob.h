@@ -1,0 +1,52 @@
+#pragma once
+
+#include "scenario/scenario.h"
+
+#include <QRect>
+
+#include <memory>
+
+class CScenarioPrintData;
+struct PrintMeasures;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+// Prints a scenario table: every slot as a block of a heading line
+// ("Scenario %d: ", the name, "   Inactive" for an inactive slot) and the
+// word-wrapped description, as many blocks to a page as fit. All measuring is
+// done on the printer's own device, so a preview shows the printed pages.
+class CScenarioPrintJob {
+public:
+    explicit CScenarioPrintJob(const ScenarioTable& table);
+    ~CScenarioPrintJob();
+    CScenarioPrintJob(const CScenarioPrintJob&) = delete;
+    CScenarioPrintJob& operator=(const CScenarioPrintJob&) = delete;
+
+    // Starts a job on the device: makes the fonts, measures every block and
+    // splits the table into pages. Drops the layout of an earlier job.
+    void OnBeginPrinting(const QPaintDevice& device);
+    // The number of the last page (pages count from 1); 0 outside a job.
+    int GetMaxPage() const;
+    // Prints page nCurPage into rectDraw, the printable page in device
+    // pixels, with the painter open on the device of OnBeginPrinting.
+    void OnPrint(QPainter& painter, int nCurPage, const QRect& rectDraw);
+    // Ends the job and drops its layout.
+    void OnEndPrinting();
+    const CScenarioPrintData* GetPrintData() const { return m_pPrintData.get(); }
+
+    // One whole job on the printer: the pages its print range chooses (all,
+    // or the page ranges the print dialog set), in its page order and number
+    // of copies. Returns the number of pages printed, or -1 when the printer
+    // could not start the job (such as PDF output without a file name).
+    int Print(QPrinter& printer);
+    // One whole job of every page, once, in order: what a preview shows.
+    int PrintAllPages(QPrinter& printer);
+
+private:
+    int PrintPages(QPrinter& printer, bool bAllPages);
+    void PrintBlock(QPainter& painter, const PrintMeasures& measures, int nSlot, int& y, const QRect& rectDraw);
+
+    const ScenarioTable& m_table;
+    std::unique_ptr<CScenarioPrintData> m_pPrintData;
+};
