@@ -1,5 +1,7 @@
 // Time per operation of the core on a real table. Files go to the folder in
 // HALQUORV_BENCH_DIR (default: the system's temporary folder).
+#include "compare/comparescenarios.h"
+#include "csv/scenariocsv.h"
 #include "scenario/scenariofile.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,56 @@ void ListLines(benchmark::State& state)
     }
 }
 BENCHMARK(ListLines);
+
+BENCHMARK_F(TableFile, ExportCsv)(benchmark::State& state)
+{
+    const std::string csv = path + ".csv";
+    for (auto _ : state) {
+        if (!ExportScenarioCsv(csv, table))
+            state.SkipWithError("export failed");
+    }
+    ::unlink(csv.c_str());
+}
+
+BENCHMARK_F(TableFile, ImportCsv)(benchmark::State& state)
+{
+    const std::string csv = path + ".csv";
+    if (!ExportScenarioCsv(csv, table))
+        std::abort();
+    ScenarioTable into;
+    const auto yes = [](const std::string&) { return true; };
+    for (auto _ : state) {
+        if (!ImportScenarioCsv(csv, into, yes))
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(into);
+    }
+    ::unlink(csv.c_str());
+}
+
+// Targets whose every slot matches, moved one place on, or is gone.
+ScenarioTable targetFor(const ScenarioTable& reference, int how)
+{
+    ScenarioTable target = reference;
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        if (how == 1)
+            target[(i + 1) % MAX_SCENARIOS] = reference[i];
+        else if (how == 2)
+            target[i].SetName("Replaced " + std::to_string(i));
+    }
+    return target;
+}
+
+void Compare(benchmark::State& state)
+{
+    const ScenarioTable reference = sampleTable();
+    const ScenarioTable target = targetFor(reference, static_cast<int>(state.range(0)));
+    std::vector<CCompareResult> results;
+    for (auto _ : state) {
+        CompareScenarios(reference, target, results);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(Compare)->ArgName("equal0_moved1_deleted2")->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
 
