@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,18 +163,34 @@ bool SingleInstance::Listen()
 {
     if (m_strSocketPath.isEmpty())
         return false;
-    if (m_pServer->isListening() || m_pServer->listen(m_strSocketPath))
+    if (m_pServer->isListening())
         return true;
-    if (m_pServer->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // In use: by a live editor, or a socket file that a killed one left behind.
-    QLocalSocket probe;
-    probe.connectToServer(m_strSocketPath);
-    if (probe.waitForConnected(kDefaultSendTimeoutMs) || probe.error() == QLocalSocket::SocketTimeoutError) {
-        probe.abort();
-        return false;
+    // Two editors starting at once must not both take the socket: the check
+    // and the listen happen under a lock beside it.
+    const QByteArray lockPath = QFile::encodeName(m_strSocketPath + QStringLiteral(".lock"));
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    const bool listening = listenUnlocked();
+    if (lock >= 0)
+        ::close(lock);
+    return listening;
+}
+
+bool SingleInstance::listenUnlocked()
+{
+    // Qt's listen() would take over a socket in use, so look first: a live
+    // editor answers; a socket file left by a killed one refuses.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_strSocketPath).constData(), &st) == 0) {
+        QLocalSocket probe;
+        probe.connectToServer(m_strSocketPath);
+        if (probe.waitForConnected(kDefaultSendTimeoutMs) || probe.error() == QLocalSocket::SocketTimeoutError) {
+            probe.abort();
+            return false;
+        }
+        QLocalServer::removeServer(m_strSocketPath);
     }
-    QLocalServer::removeServer(m_strSocketPath);
     return m_pServer->listen(m_strSocketPath);
 }
 

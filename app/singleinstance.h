@@ -62,6 +62,7 @@ signals:
     void openRequested(const QString& path);
 
 private:
+    bool listenUnlocked();
     void onNewConnection();
     void serve(QLocalSocket* socket);
 
