@@ -42,10 +42,12 @@ bool isCommentOrBlank(std::string_view line)
 }
 
 // The comment block after the last section or key line, LF line ends.
+// SimpleIni keeps a file of comments alone as its file comment.
 std::string trailingCommentBlock(std::string_view text)
 {
     std::string block;
     bool hasComment = false;
+    bool hasEntry = false;
     std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
@@ -57,13 +59,14 @@ std::string trailingCommentBlock(std::string_view text)
         if (!isCommentOrBlank(line)) {
             block.clear();
             hasComment = false;
+            hasEntry = true;
         } else {
             block.append(line).push_back('\n');
             hasComment = hasComment || line.find_first_not_of(" \t") != std::string_view::npos;
         }
         start = end + 1;
     }
-    return hasComment ? block : std::string();
+    return hasEntry && hasComment ? block : std::string();
 }
 
 void load(const std::string& path, LoadedSettings& settings)

@@ -94,6 +94,13 @@ TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
     EXPECT_EQ(ReadBytes(m_path), once);
 }
 
+TEST_F(SettingsFileTest, CommentsOnlyFileKeepsThemOnce)
+{
+    WriteBytes(m_path, "; written by hand\n# nothing set yet\n");
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), "; written by hand\n# nothing set yet\n\n\n[Options]\nIgnoreCase=0\n");
+}
+
 TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndsOfAWindowsFile)
 {
     WriteBytes(m_path, "\xEF\xBB\xBF[Options]\r\nIgnoreCase=0\r\n");
