@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+inline constexpr const char* kAboutCaption = "About Halvex (DOS) QUORVALD Editor";
+inline constexpr const char* kAboutVersionText = "Halvex (DOS) Quorvald.bin Editor 0.9.03";
+
+// The About box, dialog 100: the application icon, the name and version, and
+// OK as the default button. Nothing to exchange; OK closes it.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    QLabel* iconLabel() const { return m_pIcon; }
+    QLabel* textLabel() const { return m_pText; }
+    QPushButton* okButton() const { return m_pOk; }
+
+private:
+    QLabel* m_pIcon;
+    QLabel* m_pText;
+    QPushButton* m_pOk;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+class QIcon;
+
+// Makes the editor's compiled-in resources (icons) available; safe to call often.
+void InitApplicationResources();
+
+// The editor's own icon, for the main window, the About box and the desktop.
+QIcon ApplicationIcon();

@@ -1,0 +1,121 @@
+#include "app/recentfilelist.h"
+
+#include "app/settingsfile.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string entryKey(int index)
+{
+    return "File" + std::to_string(index + 1);
+}
+
+} // namespace
+
+RecentFileList::RecentFileList(int size) : m_nSize(size > 0 ? size : kDefaultSize) {}
+
+std::string RecentFileList::CanonicalPath(std::string_view path)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec)
+        absolute = std::filesystem::path(path);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : canonical).string();
+}
+
+int RecentFileList::findEntry(std::string_view path) const
+{
+    const std::string wanted = CanonicalPath(path);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (CanonicalPath(m_entries[i]) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void RecentFileList::ReadList(const SettingsFile& settings)
+{
+    m_entries.clear();
+    for (int i = 0; i < m_nSize; ++i) {
+        std::string entry = settings.GetProfileString(kSection, entryKey(i));
+        if (!entry.empty() && findEntry(entry) < 0)
+            m_entries.push_back(std::move(entry));
+    }
+}
+
+bool RecentFileList::WriteList(SettingsFile& settings) const
+{
+    bool ok = true;
+    for (int i = 0; i < m_nSize; ++i) {
+        if (i < GetCount())
+            ok = settings.WriteProfileString(kSection, entryKey(i), m_entries[static_cast<std::size_t>(i)]) && ok;
+        else
+            ok = settings.WriteProfileString(kSection, entryKey(i), std::nullopt) && ok;
+    }
+    return ok;
+}
+
+void RecentFileList::Add(std::string_view path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    const std::string entry = (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    if (const int existing = findEntry(entry); existing >= 0)
+        m_entries.erase(m_entries.begin() + existing);
+    m_entries.insert(m_entries.begin(), entry);
+    if (GetCount() > m_nSize)
+        m_entries.resize(static_cast<std::size_t>(m_nSize));
+}
+
+void RecentFileList::Remove(int index)
+{
+    if (index >= 0 && index < GetCount())
+        m_entries.erase(m_entries.begin() + index);
+}
+
+void RecentFileList::Remove(std::string_view path)
+{
+    Remove(findEntry(path));
+}
+
+std::string RecentFileList::AbbreviatePath(std::string_view path, std::size_t maxLength)
+{
+    if (path.size() <= maxLength)
+        return std::string(path);
+    const auto lastSlash = path.rfind('/');
+    if (lastSlash == std::string_view::npos || lastSlash == 0)
+        return std::string(path);
+    // The root part: "/first" for an absolute path, "first" for a relative one.
+    const auto rootEnd = path.find('/', path.front() == '/' ? 1 : 0);
+    if (rootEnd == std::string_view::npos || rootEnd >= lastSlash)
+        return std::string(path);
+    const std::string_view root = path.substr(0, rootEnd);
+    constexpr std::string_view kEllipsis = "/...";
+    // Take whole trailing parts while they fit; the file name always.
+    std::size_t tailStart = lastSlash;
+    while (tailStart > rootEnd) {
+        const auto previous = path.rfind('/', tailStart - 1);
+        if (previous == std::string_view::npos || previous <= rootEnd)
+            break;
+        if (root.size() + kEllipsis.size() + (path.size() - previous) > maxLength)
+            break;
+        tailStart = previous;
+    }
+    return std::string(root) + std::string(kEllipsis) + std::string(path.substr(tailStart));
+}
+
+std::string RecentFileList::GetDisplayName(int index, std::size_t maxLength) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    std::string text = "&" + std::to_string(index + 1) + " ";
+    for (const char c : AbbreviatePath(m_entries[static_cast<std::size_t>(index)], maxLength)) {
+        if (c == '&')
+            text += '&';
+        text += c;
+    }
+    return text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The editor's private settings file: plain INI text ("[Options]",
+// "IgnoreCase=1"), looked up like the Windows profile functions, with
+// section and key names compared without regard to letter case. Every call
+// reads the file afresh; every write goes to disk at once, through an atomic
+// replace, and keeps the order and the comments of a hand-written file.
+// Nothing here ever fails loudly: a file that cannot be read gives the
+// defaults, a file that cannot be written makes the write return false.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::string path);
+
+    // The settings file of this user: $HALQUORV_SETTINGS when set (a full
+    // path), else `baseName`.ini in $XDG_CONFIG_HOME, else in ~/.config.
+    static std::string DefaultPath(std::string_view baseName = "halquorv");
+
+    const std::string& path() const { return m_path; }
+
+    // A missing section, key or file gives `defaultValue`; a present value is
+    // read as an optional sign and the digits that follow ("5" is 5, "7x" is
+    // 7, "abc" and "" are 0); one beyond the range of int gives the default.
+    int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
+    std::string GetProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue = {}) const;
+
+    // Writes the value as decimal text ("0", "1", "-3").
+    bool WriteProfileInt(std::string_view section, std::string_view key, int value);
+    // Sets the value, or removes the key when `value` is empty (nullopt).
+    // Values holding a line break or a NUL byte are refused.
+    bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+
+    // GetProfileInt's reading of one value; nullopt when it overflows int.
+    static std::optional<int> ParseProfileInt(std::string_view text);
+
+    // Files larger than this are not settings files: read as absent, never overwritten.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
+
+private:
+    std::string m_path;
+};

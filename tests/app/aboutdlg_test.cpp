@@ -1,0 +1,57 @@
+#include "app/aboutdlg.h"
+
+#include "app/appicon.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AboutBox, CaptionTextIconAndDefaultButton)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), "About Halvex (DOS) QUORVALD Editor");
+    EXPECT_EQ(about.textLabel()->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.03");
+    EXPECT_EQ(about.okButton()->text(), "OK");
+    EXPECT_TRUE(about.okButton()->isDefault());
+    EXPECT_FALSE(about.iconLabel()->pixmap().isNull());
+    EXPECT_FALSE(about.windowIcon().isNull());
+}
+
+TEST(AboutBox, OkAndEnterClose)
+{
+    for (const bool byKey : {false, true}) {
+        CAboutDlg about;
+        about.show();
+        QSignalSpy accepted(&about, &QDialog::accepted);
+        if (byKey)
+            QTest::keyClick(&about, Qt::Key_Return);
+        else
+            QTest::mouseClick(about.okButton(), Qt::LeftButton);
+        EXPECT_EQ(accepted.count(), 1) << byKey;
+        EXPECT_FALSE(about.isVisible());
+    }
+}
+
+TEST(ApplicationIcon, RendersFromTheCompiledInSvg)
+{
+    const QIcon icon = ApplicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(48, 48).toImage();
+    ASSERT_EQ(image.size(), QSize(48, 48));
+    // Drawn, not blank: the flag's red is somewhere in it.
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red = c.alpha() > 200 && c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "app/settingsfile.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+class SettingsFileTest : public testing::Test {
+protected:
+    TempDir m_dir;
+    std::string m_path = m_dir.file("halquorv.ini");
+    SettingsFile m_settings {m_path};
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndReadingWritesNothing)
+{
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
+    EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", 0), 0);
+    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1"), "");
+    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1", "none"), "none");
+    EXPECT_EQ(m_dir.listing(), "");
+}
+
+TEST_F(SettingsFileTest, TogglingFromTheDefaultWritesZeroThenOne)
+{
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
+    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(m_dir.listing(), "halquorv.ini");
+}
+
+TEST_F(SettingsFileTest, FiveCountsAsOnAndIsReplacedInPlace)
+{
+    WriteBytes(m_path, "[Options]\nIgnoreCase=5\n");
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 5);
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=0\n");
+}
+
+TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
+{
+    WriteBytes(m_path, "; Halquorv settings, edited by hand\n"
+                       "\n"
+                       "[compare]\n"
+                       "showmatch = 0\n"
+                       "ShowMoved=1\n"
+                       "[options]\n"
+                       "; 0 = exact case\n"
+                       "ignorecase = 1\n"
+                       "[Recent File List]\n"
+                       "File1=C:\\Games\\Halvex\\quorvald.bin\n"
+                       "; the end\n");
+    // Names are found whatever their letter case, as the Windows profile calls do.
+    EXPECT_EQ(m_settings.GetProfileInt("Compare", "ShowMatch", 1), 0);
+    EXPECT_EQ(m_settings.GetProfileInt("OPTIONS", "IGNORECASE", 0), 1);
+    EXPECT_EQ(m_settings.GetProfileString("recent file list", "file1"), "C:\\Games\\Halvex\\quorvald.bin");
+
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    ASSERT_TRUE(m_settings.WriteProfileString("Settings", "PreviewPages", "2"));
+    EXPECT_EQ(ReadBytes(m_path), "; Halquorv settings, edited by hand\n"
+                                 "\n"
+                                 "\n"
+                                 "[compare]\n"
+                                 "showmatch=0\n"
+                                 "ShowMoved=1\n"
+                                 "\n"
+                                 "\n"
+                                 "[options]\n"
+                                 "\n"
+                                 "; 0 = exact case\n"
+                                 "ignorecase=0\n"
+                                 "\n"
+                                 "\n"
+                                 "[Recent File List]\n"
+                                 "File1=C:\\Games\\Halvex\\quorvald.bin\n"
+                                 "\n"
+                                 "\n"
+                                 "[Settings]\n"
+                                 "PreviewPages=2\n"
+                                 "; the end\n");
+    // A second write does not let the layout drift.
+    const std::string once = ReadBytes(m_path);
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), once);
+}
+
+TEST_F(SettingsFileTest, CommentsOnlyFileKeepsThemOnce)
+{
+    WriteBytes(m_path, "; written by hand\n# nothing set yet\n");
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), "; written by hand\n# nothing set yet\n\n\n[Options]\nIgnoreCase=0\n");
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndsOfAWindowsFile)
+{
+    WriteBytes(m_path, "\xEF\xBB\xBF[Options]\r\nIgnoreCase=0\r\n");
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
+    ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
+    EXPECT_EQ(ReadBytes(m_path), "\xEF\xBB\xBF[Options]\nIgnoreCase=1\n");
+}
+
+TEST_F(SettingsFileTest, RemovingKeysAndRefusedValues)
+{
+    WriteBytes(m_path, "[Recent File List]\nFile1=/a.bin\nFile2=/b.bin\n[Options]\nIgnoreCase=1\n");
+    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File2", std::nullopt));
+    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File3", std::nullopt));
+    EXPECT_EQ(ReadBytes(m_path), "[Recent File List]\nFile1=/a.bin\n\n\n[Options]\nIgnoreCase=1\n");
+    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File1", std::nullopt));
+    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=1\n");
+
+    // A line break would smuggle in keys of its own.
+    const std::string before = ReadBytes(m_path);
+    EXPECT_FALSE(m_settings.WriteProfileString("Recent File List", "File1", "/x.bin\n[Options]"));
+    EXPECT_FALSE(m_settings.WriteProfileString("Options", "", "1"));
+    EXPECT_FALSE(m_settings.WriteProfileString("Opt\rions", "IgnoreCase", "1"));
+    EXPECT_EQ(ReadBytes(m_path), before);
+}
+
+TEST_F(SettingsFileTest, UnreadableFilesGiveDefaultsAndAreNeverOverwritten)
+{
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"a NUL byte", std::string("[Options]\nIgnoreCase=0\n\0[Compare]\nShowMatch=0\n", 44)},
+        {"oversized", "[Options]\nIgnoreCase=0\n" + std::string(SettingsFile::kMaxFileSize, ';')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(m_path, c.contents);
+        EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
+        EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
+        EXPECT_EQ(ReadBytes(m_path), c.contents);
+    }
+
+    // A folder where the file should be.
+    std::filesystem::remove(m_path);
+    std::filesystem::create_directory(m_path);
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
+    EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+}
+
+TEST_F(SettingsFileTest, UnwritableFileIsToleratedAndLeftAlone)
+{
+    WriteBytes(m_path, "[Options]\nIgnoreCase=1\n");
+    ::chmod(m_path.c_str(), 0444);
+    EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 0), 1);
+
+    // Below a regular file no folder can be made.
+    WriteBytes(m_dir.file("plain"), "x");
+    SettingsFile blocked(m_dir.file("plain/sub/halquorv.ini"));
+    EXPECT_EQ(blocked.GetProfileInt("Options", "IgnoreCase", 1), 1);
+    EXPECT_FALSE(blocked.WriteProfileInt("Options", "IgnoreCase", 0));
+
+    SettingsFile nowhere {""};
+    EXPECT_EQ(nowhere.GetProfileInt("Options", "IgnoreCase", 1), 1);
+    EXPECT_FALSE(nowhere.WriteProfileInt("Options", "IgnoreCase", 0));
+}
+
+TEST_F(SettingsFileTest, MissingFoldersAreCreatedPrivate)
+{
+    SettingsFile nested(m_dir.file("config/halquorv/halquorv.ini"));
+    ASSERT_TRUE(nested.WriteProfileInt("Options", "IgnoreCase", 0));
+    EXPECT_EQ(ReadBytes(m_dir.file("config/halquorv/halquorv.ini")), "[Options]\nIgnoreCase=0\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(m_dir.file("config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(SettingsFileParse, ValueIsReadAsSignAndLeadingDigits)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"5", 5},          {"0", 0},
+        {"abc", 0},        {"", 0},
+        {"7x", 7},         {"-3", -3},
+        {"+12", 12},       {"-", 0},
+        {"0x10", 0},       {"007", 7},
+        {" 5", 0},         {"1 2", 1},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFile::ParseProfileInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(SettingsFileTest, OutOfRangeAndMalformedValuesGiveTheirReading)
+{
+    WriteBytes(m_path, "[Options]\nIgnoreCase=99999999999\n[Settings]\nPreviewPages=two\n[Broken\nx\n");
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
+    EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", 3), 0);
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(SettingsFilePath, EnvironmentChoosesTheFile)
+{
+    {
+        ScopedEnv settings("HALQUORV_SETTINGS", "/tmp/elsewhere/test.ini");
+        EXPECT_EQ(SettingsFile::DefaultPath(), "/tmp/elsewhere/test.ini");
+    }
+    ScopedEnv settings("HALQUORV_SETTINGS", nullptr);
+    ScopedEnv home("HOME", "/home/ann");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(SettingsFile::DefaultPath(), "/cfg/halquorv.ini");
+    }
+    {
+        // A relative XDG_CONFIG_HOME is to be ignored.
+        ScopedEnv config("XDG_CONFIG_HOME", "cfg");
+        EXPECT_EQ(SettingsFile::DefaultPath(), "/home/ann/.config/halquorv.ini");
+    }
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(SettingsFile::DefaultPath(), "/home/ann/.config/halquorv.ini");
+    EXPECT_EQ(SettingsFile::DefaultPath("other"), "/home/ann/.config/other.ini");
+}
+
+} // namespace
