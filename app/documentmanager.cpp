@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QStyle>
 
 #include <new>
 
@@ -81,7 +82,8 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     if (CQuorvaldDoc* open = FindDocument(fullPath)) {
         const auto frames = FramesOf(*open);
         if (!frames.isEmpty()) {
-            frames.constFirst()->showNormal();
+            if (frames.constFirst()->isMinimized())
+                frames.constFirst()->showNormal();
             m_area.setActiveSubWindow(frames.constFirst());
         }
         return open;
@@ -139,6 +141,7 @@ CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
     auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
                                   [this](CChildFrame* f) { FrameClosed(f); });
     frame->setWidget(new CQuorvaldView(doc, m_prompts));
+    frame->setWindowIcon(frame->style()->standardIcon(QStyle::SP_FileIcon));
     m_area.addSubWindow(frame);
     return frame;
 }

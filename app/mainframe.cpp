@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,7 +48,9 @@ CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
     });
     UpdateActions();
     UpdateCaption();
-    resize(800, 600);
+    // Room for a document window and some space around it, in the user's font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(std::max(800, metrics.averageCharWidth() * 120), std::max(600, metrics.height() * 40));
 }
 
 CMainFrame::~CMainFrame()

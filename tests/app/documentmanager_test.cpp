@@ -49,7 +49,7 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 
 TEST_F(Documents, CancelledFileOpenOpensNothing)
 {
-    prompts.files = {std::nullopt};
+    prompts.files = {QString()};
     frame.Actions().fileOpen->trigger();
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
     EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
@@ -319,7 +319,7 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
 
     // Cancelling the Save As keeps the document open.
     prompts.answers = {Answer::yes};
-    prompts.files = {std::nullopt};
+    prompts.files = {QString()};
     frame.Actions().fileClose->trigger();
     flushDeletes();
     ASSERT_FALSE(doc.isNull());

@@ -24,8 +24,10 @@ std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& 
         ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
         return std::nullopt;
     }
-    auto file = files.front();
+    const QString file = files.front();
     files.pop_front();
+    if (file.isEmpty())
+        return std::nullopt;
     return file;
 }
 
@@ -37,8 +39,10 @@ std::optional<QString> ScriptedPrompts::chooseSaveFile(QWidget*, const QString& 
         ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
         return std::nullopt;
     }
-    auto file = files.front();
+    const QString file = files.front();
     files.pop_front();
+    if (file.isEmpty())
+        return std::nullopt;
     return file;
 }
 

@@ -40,7 +40,8 @@ public:
     void clear();
 
     std::deque<Answer> answers;
-    std::deque<std::optional<QString>> files;
+    // File dialog answers; an empty name cancels the dialog.
+    std::deque<QString> files;
     std::vector<Asked> asked;
     std::vector<FileDialog> fileDialogs;
 };
