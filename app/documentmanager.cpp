@@ -122,6 +122,17 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     return doc;
 }
 
+std::unique_ptr<CQuorvaldDoc> DocumentManager::ReadHiddenDocument(const QString& path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    auto doc = std::make_unique<CQuorvaldDoc>(m_prompts);
+    if (!doc->OnOpenDocument(fullPath))
+        return nullptr;
+    doc->SetPathName(fullPath);
+    emit documentPathTaken(fullPath);
+    return doc;
+}
+
 CQuorvaldDoc* DocumentManager::OnFileOpen()
 {
     const auto path = m_prompts.chooseOpenFile(m_pDialogParent, tr("File Open"),

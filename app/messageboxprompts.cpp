@@ -1,5 +1,6 @@
 #include "app/messageboxprompts.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -22,12 +23,15 @@ QMessageBox::Icon toIcon(UserPrompts::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Boxes without a parent of their own belong to the active window.
+QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
 } // namespace
 
 UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text, const QString& caption,
                                            Buttons buttons, Icon icon)
 {
-    QMessageBox box(parent);
+    QMessageBox box(owner(parent));
     box.setWindowTitle(caption.isEmpty() ? AppTitle() : caption);
     box.setIcon(toIcon(icon));
     box.setTextFormat(Qt::PlainText);
@@ -62,7 +66,7 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
 std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const QString& caption,
                                                          const QStringList& filters)
 {
-    QFileDialog dialog(parent, caption);
+    QFileDialog dialog(owner(parent), caption);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
@@ -75,7 +79,7 @@ std::optional<QString> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const 
                                                          const QString& initialPath, const QStringList& filters,
                                                          const QString& defaultSuffix)
 {
-    QFileDialog dialog(parent, caption);
+    QFileDialog dialog(owner(parent), caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
