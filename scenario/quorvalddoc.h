@@ -44,8 +44,6 @@ public:
     void RemoveView(QObject* view);
     const QList<QObject*>& GetViews() const { return m_viewList; }
 
-    UserPrompts& Prompts() const { return m_prompts; }
-
     ScenarioTable m_aScenarios;
 
 signals:

@@ -227,14 +227,34 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
     CQuorvaldDoc* doc = open(path);
     edit(0, "Changed");
     const QString nowhere = QString::fromStdString(dir.file("gone/x.bin"));
-    prompts.files = {nowhere};
-    frame.Actions().fileSaveAs->trigger();
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].text,
-              nowhere + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
-    EXPECT_EQ(doc->GetPathName(), path);
-    EXPECT_EQ(doc->GetTitle(), "q.bin");
-    EXPECT_TRUE(doc->IsModified());
+    const QString readOnly = write("locked.bin", "Locked");
+    ::chmod(readOnly.toStdString().c_str(), 0444);
+    struct Case {
+        QString target;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {nowhere,
+         {nowhere + "\nCannot find this file.\nPlease verify that the correct path and file name are given."}},
+        {readOnly,
+         {readOnly + " already exists.\nDo you want to replace it?",
+          "Unable to write to " + readOnly + ", it is read-only or opened by someone else."}},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        prompts.files = {c.target};
+        prompts.answers = {Answer::yes};
+        frame.Actions().fileSaveAs->trigger();
+        EXPECT_EQ(prompts.texts(), c.texts);
+        EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_EQ(doc->GetTitle(), "q.bin");
+        EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "q.bin");
+        EXPECT_TRUE(doc->IsModified());
+        prompts.answers.clear();
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(table("Locked")));
 }
 
 TEST_F(Documents, SaveOfAReadOnlyOrVanishedFileGoesToSaveAs)
