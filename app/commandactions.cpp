@@ -1,62 +1,45 @@
 #include "app/commandactions.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include <QKeySequence>
 
-QList<QKeySequence> CommandShortcuts(int id)
+CommandActions::CommandActions(QObject* parent)
 {
-    QList<QKeySequence> shortcuts;
-    for (const AcceleratorText& accelerator : kAccelerators)
-        if (accelerator.id == id)
-            shortcuts << QKeySequence(QString::fromLatin1(accelerator.key), QKeySequence::PortableText);
-    return shortcuts;
+    fileNew = make(parent, "ID_FILE_NEW", 57600, QStringLiteral("&New\tCtrl+N"),
+                   QStringLiteral("Create a new document"));
+    fileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    fileNew->setEnabled(false);
+    fileOpen = make(parent, "ID_FILE_OPEN", 57601, QStringLiteral("&Open...\tCtrl+O"),
+                    QStringLiteral("Open an existing document"));
+    fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileClose = make(parent, "ID_FILE_CLOSE", 57602, QStringLiteral("&Close"),
+                     QStringLiteral("Close the active document"));
+    fileSave = make(parent, "ID_FILE_SAVE", 57603, QStringLiteral("&Save\tCtrl+S"),
+                    QStringLiteral("Save the active document"));
+    fileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileSaveAs = make(parent, "ID_FILE_SAVE_AS", 57604, QStringLiteral("Save &As..."),
+                      QStringLiteral("Save the active document with a new name"));
+    appExit = make(parent, "ID_APP_EXIT", 57665, QStringLiteral("E&xit"),
+                   QStringLiteral("Quit the application; prompts to save documents"));
+    appExit->setMenuRole(QAction::QuitRole);
+
+    windowNew = make(parent, "ID_WINDOW_NEW", 57648, QStringLiteral("&New Window"),
+                     QStringLiteral("Open another window for the active document"));
+    windowCascade = make(parent, "ID_WINDOW_CASCADE", 57650, QStringLiteral("&Cascade"),
+                         QStringLiteral("Arrange windows so they overlap"));
+    windowTile = make(parent, "ID_WINDOW_TILE_HORZ", 57651, QStringLiteral("&Tile"),
+                      QStringLiteral("Arrange windows as non-overlapping tiles"));
+    windowArrange = make(parent, "ID_WINDOW_ARRANGE", 57649, QStringLiteral("&Arrange Icons"),
+                         QStringLiteral("Arrange icons at the bottom of the window"));
 }
 
-QAction* MakeCommandAction(int id, const QString& text, QObject* parent, bool checkable)
+QAction* CommandActions::make(QObject* parent, const char* id, int number, const QString& text,
+                              const QString& prompt)
 {
     auto* action = new QAction(text, parent);
-    action->setObjectName(QStringLiteral("command%1").arg(id));
-    action->setData(id);
-    const std::string_view prompt = CommandPrompt(id);
-    action->setStatusTip(QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size())));
-    action->setShortcuts(CommandShortcuts(id));
-    action->setCheckable(checkable);
-    action->setEnabled(false);
+    action->setObjectName(QString::fromLatin1(id));
+    action->setData(number);
+    action->setStatusTip(prompt);
+    m_all.append(action);
     return action;
-}
-
-void AddMenuItems(QMenu* menu, std::span<const MenuItemText> items, CommandActionMap& actions, QObject* owner)
-{
-    for (const MenuItemText& item : items) {
-        if (item.id == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction*& action = actions[item.id];
-        if (!action)
-            action = MakeCommandAction(item.id, QString::fromLatin1(item.text), owner, item.checkable);
-        menu->addAction(action);
-    }
-}
-
-QMenu* AddMenu(QMenuBar* menuBar, const MenuText& text, CommandActionMap& actions, QObject* owner)
-{
-    QMenu* menu = menuBar->addMenu(QString::fromLatin1(text.title));
-    AddMenuItems(menu, text.items, actions, owner);
-    return menu;
-}
-
-QString PlainCommandText(const QString& menuText)
-{
-    QString text = menuText.section(QLatin1Char('\t'), 0, 0);
-    if (text.endsWith(QLatin1String("...")))
-        text.chop(3);
-    QString plain;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        plain += text[i];
-    }
-    return plain;
 }

@@ -1,36 +1,36 @@
 #pragma once
 
-#include "app/commandtexts.h"
-
-#include <QKeySequence>
 #include <QList>
-#include <QString>
-
-#include <map>
-#include <span>
 
 class QAction;
-class QMenu;
-class QMenuBar;
 class QObject;
+class QString;
 
-using CommandActionMap = std::map<int, QAction*>;
+// The editor's commands, each one QAction with the menu text, status-bar
+// prompt and shortcut of its command, made in one place. The object name is
+// the command's identifier (ID_FILE_OPEN) and the data its number (57601).
+// Menus, toolbar and handlers take the actions from here.
+class CommandActions {
+public:
+    explicit CommandActions(QObject* parent);
 
-// The accelerators of command `id`, in the order of the accelerator table.
-QList<QKeySequence> CommandShortcuts(int id);
+    QAction* fileNew;
+    QAction* fileOpen;
+    QAction* fileClose;
+    QAction* fileSave;
+    QAction* fileSaveAs;
+    QAction* appExit;
 
-// An action for command `id`: the text, the command's status-bar prompt, its
-// accelerators and the command number as data(). It starts grey: enable it
-// where a handler takes the command.
-QAction* MakeCommandAction(int id, const QString& text, QObject* parent, bool checkable = false);
+    QAction* windowNew;
+    QAction* windowCascade;
+    QAction* windowTile;
+    QAction* windowArrange;
 
-// Appends the items to `menu`. An item's action is taken from `actions` when
-// there is one (as it is, text included), else made and added to `actions`.
-void AddMenuItems(QMenu* menu, std::span<const MenuItemText> items, CommandActionMap& actions, QObject* owner);
+    // Every action above.
+    const QList<QAction*>& all() const { return m_all; }
 
-// A menu with the title and items of `text`, appended to `menuBar`.
-QMenu* AddMenu(QMenuBar* menuBar, const MenuText& text, CommandActionMap& actions, QObject* owner);
+private:
+    QAction* make(QObject* parent, const char* id, int number, const QString& text, const QString& prompt);
 
-// The text before the tab, without accelerator marks or a trailing "...":
-// "&Open...\tCtrl+O" gives "Open".
-QString PlainCommandText(const QString& menuText);
+    QList<QAction*> m_all;
+};

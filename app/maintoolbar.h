@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commandactions.h"
+#include "app/commandmenus.h"
 
 class QIcon;
 class QStyle;

@@ -1,6 +1,6 @@
 #include "app/statusbarpanes.h"
 
-#include "app/commandactions.h"
+#include "app/commandmenus.h"
 
 #include <QAction>
 #include <QKeyEvent>

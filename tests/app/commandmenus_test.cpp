@@ -1,4 +1,4 @@
-#include "app/commandactions.h"
+#include "app/commandmenus.h"
 #include "app/maintoolbar.h"
 
 #include <QAction>

@@ -1,0 +1,303 @@
+#include "app/documentmanager.h"
+
+#include "app/childframe.h"
+#include "app/userprompts.h"
+#include "editor/quorvaldview.h"
+#include "scenario/filestore.h"
+#include "scenario/quorvalddoc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+#include <QStyle>
+
+#include <new>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Quorvald Files (*.bin)");
+const QString kDefaultExtension = QStringLiteral(".bin");
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// A name typed without an extension gets the default one.
+QString withDefaultExtension(const QString& path)
+{
+    return QFileInfo(path).fileName().contains(QLatin1Char('.')) ? path : path + kDefaultExtension;
+}
+
+} // namespace
+
+DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, QObject* parent)
+    : QObject(parent), m_area(area), m_prompts(prompts)
+{
+}
+
+DocumentManager::~DocumentManager()
+{
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        if (auto* frame = qobject_cast<CChildFrame*>(window))
+            delete frame;
+    }
+    qDeleteAll(m_docs);
+}
+
+CQuorvaldDoc* DocumentManager::FindDocument(const QString& path) const
+{
+    const QString wanted = canonical(path);
+    if (wanted.isEmpty())
+        return nullptr;
+    for (CQuorvaldDoc* doc : m_docs) {
+        if (canonical(doc->GetPathName()) == wanted)
+            return doc;
+    }
+    return nullptr;
+}
+
+CChildFrame* DocumentManager::ActiveFrame() const { return qobject_cast<CChildFrame*>(m_area.currentSubWindow()); }
+
+CQuorvaldDoc* DocumentManager::ActiveDocument() const
+{
+    const CChildFrame* frame = ActiveFrame();
+    const CQuorvaldView* view = frame ? frame->GetView() : nullptr;
+    return view ? view->GetDocument() : nullptr;
+}
+
+QList<CChildFrame*> DocumentManager::FramesOf(const CQuorvaldDoc& doc) const
+{
+    QList<CChildFrame*> frames;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (frame && frame->GetView() && frame->GetView()->GetDocument() == &doc)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (CQuorvaldDoc* open = FindDocument(fullPath)) {
+        const auto frames = FramesOf(*open);
+        if (!frames.isEmpty()) {
+            if (frames.constFirst()->isMinimized())
+                frames.constFirst()->showNormal();
+            m_area.setActiveSubWindow(frames.constFirst());
+        }
+        return open;
+    }
+
+    CQuorvaldDoc* doc = nullptr;
+    CChildFrame* frame = nullptr;
+    try {
+        doc = new CQuorvaldDoc(m_prompts);
+        frame = CreateNewFrame(*doc);
+    } catch (const std::bad_alloc&) {
+        frame = nullptr;
+    }
+    if (!frame) {
+        delete doc;
+        m_prompts.message(m_pDialogParent, tr("Failed to create empty document."), AppTitle(),
+                          UserPrompts::Icon::exclamation);
+        return nullptr;
+    }
+    if (!doc->OnOpenDocument(fullPath)) {
+        m_area.removeSubWindow(frame);
+        delete frame;
+        delete doc;
+        return nullptr;
+    }
+    doc->SetPathName(fullPath);
+    m_docs.append(doc);
+    connect(doc, &CQuorvaldDoc::titleChanged, this, [this, doc] {
+        UpdateFrameTitles(*doc);
+        emit documentsChanged();
+    });
+    emit documentPathTaken(fullPath);
+    InitialUpdateFrame(*frame);
+    UpdateFrameTitles(*doc);
+    emit documentsChanged();
+    return doc;
+}
+
+std::unique_ptr<CQuorvaldDoc> DocumentManager::ReadHiddenDocument(const QString& path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    auto doc = std::make_unique<CQuorvaldDoc>(m_prompts);
+    if (!doc->OnOpenDocument(fullPath))
+        return nullptr;
+    doc->SetPathName(fullPath);
+    emit documentPathTaken(fullPath);
+    return doc;
+}
+
+CQuorvaldDoc* DocumentManager::OnFileOpen()
+{
+    const auto path = m_prompts.chooseOpenFile(m_pDialogParent, tr("File Open"),
+                                               {kFilter, QStringLiteral("All Files (*.*)")});
+    return path ? OpenDocumentFile(*path) : nullptr;
+}
+
+void DocumentManager::OnFileNew()
+{
+    CQuorvaldDoc doc(m_prompts);
+    // Refused by the document: no window is made and nothing is shown.
+    doc.OnNewDocument();
+}
+
+CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
+{
+    auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
+                                  [this](CChildFrame* f) { FrameClosed(f); });
+    frame->setWidget(new CQuorvaldView(doc, m_prompts));
+    frame->setWindowIcon(frame->style()->standardIcon(QStyle::SP_FileIcon));
+    m_area.addSubWindow(frame);
+    return frame;
+}
+
+void DocumentManager::InitialUpdateFrame(CChildFrame& frame)
+{
+    frame.GetView()->OnInitialUpdate();
+    frame.show();
+    m_area.setActiveSubWindow(&frame);
+}
+
+CChildFrame* DocumentManager::OnWindowNew(CQuorvaldDoc& doc)
+{
+    CChildFrame* frame = CreateNewFrame(doc);
+    InitialUpdateFrame(*frame);
+    UpdateFrameTitles(doc);
+    emit documentsChanged();
+    return frame;
+}
+
+void DocumentManager::UpdateFrameTitles(const CQuorvaldDoc& doc)
+{
+    const auto frames = FramesOf(doc);
+    for (int i = 0; i < frames.size(); ++i) {
+        frames[i]->setWindowTitle(frames.size() == 1 ? doc.GetTitle()
+                                                     : QStringLiteral("%1:%2").arg(doc.GetTitle()).arg(i + 1));
+    }
+}
+
+bool DocumentManager::OnFileSave(CQuorvaldDoc& doc)
+{
+    const QString path = doc.GetPathName();
+    const bool writable = !path.isEmpty() && QFileInfo::exists(path)
+                          && !IsReadOnlyTarget(QFile::encodeName(path).toStdString());
+    return DoSave(doc, writable ? path : QString());
+}
+
+bool DocumentManager::OnFileSaveAs(CQuorvaldDoc& doc) { return DoSave(doc, QString()); }
+
+std::optional<QString> DocumentManager::ChooseSaveAsPath(const CQuorvaldDoc& doc)
+{
+    for (;;) {
+        const auto chosen =
+            m_prompts.chooseSaveFile(m_pDialogParent, tr("File Save As"), doc.GetPathName(), {kFilter},
+                                     kDefaultExtension);
+        if (!chosen)
+            return std::nullopt;
+        const QString path = QFileInfo(withDefaultExtension(*chosen)).absoluteFilePath();
+        if (!QFileInfo::exists(path))
+            return path;
+        const auto answer =
+            m_prompts.ask(m_pDialogParent, tr("%1 already exists.\nDo you want to replace it?").arg(path),
+                          tr("File Save As"), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
+        if (answer == UserPrompts::Answer::yes)
+            return path;
+    }
+}
+
+bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        const auto chosen = ChooseSaveAsPath(doc);
+        if (!chosen)
+            return false;
+        target = *chosen;
+    }
+    if (!doc.OnSaveDocument(target))
+        return false;
+    if (target != doc.GetPathName()) {
+        doc.SetPathName(target);
+        emit documentPathTaken(target);
+    }
+    return true;
+}
+
+bool DocumentManager::SaveModified(CQuorvaldDoc& doc)
+{
+    if (!doc.IsModified())
+        return true;
+    const auto answer = m_prompts.ask(m_pDialogParent, tr("Save Changes to %1?").arg(doc.GetPathName()), AppTitle(),
+                                      UserPrompts::Buttons::yesNoCancel, UserPrompts::Icon::question);
+    switch (answer) {
+    case UserPrompts::Answer::yes:
+        return OnFileSave(doc);
+    case UserPrompts::Answer::no:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentManager::OnFileClose(CQuorvaldDoc& doc)
+{
+    if (!SaveModified(doc))
+        return false;
+    m_closing.insert(&doc);
+    QList<QPointer<CChildFrame>> frames;
+    for (CChildFrame* frame : FramesOf(doc))
+        frames.append(frame);
+    // The document goes with the last of its windows.
+    for (const auto& frame : frames) {
+        if (frame)
+            frame->close();
+    }
+    return true;
+}
+
+bool DocumentManager::CloseAllForExit()
+{
+    for (CQuorvaldDoc* doc : m_docs) {
+        if (!SaveModified(*doc))
+            return false;
+    }
+    const auto docs = m_docs;
+    for (CQuorvaldDoc* doc : docs) {
+        m_closing.insert(doc);
+        for (CChildFrame* frame : FramesOf(*doc))
+            frame->close();
+    }
+    return true;
+}
+
+bool DocumentManager::CanCloseFrame(CChildFrame* frame)
+{
+    CQuorvaldView* view = frame->GetView();
+    CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || m_closing.contains(doc) || doc->GetViews().size() > 1)
+        return true;
+    return SaveModified(*doc);
+}
+
+void DocumentManager::FrameClosed(CChildFrame* frame)
+{
+    CQuorvaldView* view = frame->GetView();
+    CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
+    // The view leaves its document now; the empty frame itself goes later.
+    delete view;
+    if (doc && doc->GetViews().isEmpty()) {
+        m_docs.removeAll(doc);
+        m_closing.remove(doc);
+        doc->DeleteContents();
+        delete doc;
+    } else if (doc) {
+        UpdateFrameTitles(*doc);
+    }
+    emit documentsChanged();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class CChildFrame;
+class CQuorvaldDoc;
+class QMdiArea;
+class QWidget;
+class UserPrompts;
+
+// The life cycle of the open documents: the open-document step, the
+// windows on each document, Save and Save As, and the save question on
+// closing a document, its last window or the application. A document is
+// destroyed with its last window.
+class DocumentManager : public QObject {
+    Q_OBJECT
+
+public:
+    DocumentManager(QMdiArea& area, UserPrompts& prompts, QObject* parent = nullptr);
+    ~DocumentManager() override;
+
+    // Parent of the dialogs and questions the manager shows.
+    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+
+    // The open-document step: activates the window of a document already
+    // open on the same file; otherwise reads the file into a new document
+    // and shows it in a new window. Null when nothing was opened, after the
+    // user has been told why.
+    CQuorvaldDoc* OpenDocumentFile(const QString& path);
+    // A document of its own on a file, without a window and whether or not
+    // the file is open elsewhere (the comparison reads files this way). The
+    // path goes to the recent-file list as for an open. Null when the read
+    // failed, after the user has been told why.
+    std::unique_ptr<CQuorvaldDoc> ReadHiddenDocument(const QString& path);
+    // File Open: the dialog, then the open-document step.
+    CQuorvaldDoc* OnFileOpen();
+    // New documents are refused: nothing is opened and nothing shown.
+    void OnFileNew();
+
+    // Another window on a document, shown and active.
+    CChildFrame* OnWindowNew(CQuorvaldDoc& doc);
+
+    // Save: to the document's file, or as Save As when that file is
+    // read-only or gone. True when the document was saved.
+    bool OnFileSave(CQuorvaldDoc& doc);
+    bool OnFileSaveAs(CQuorvaldDoc& doc);
+    // Asks "Save Changes to %1?" for a modified document; false on Cancel
+    // or when the save failed.
+    bool SaveModified(CQuorvaldDoc& doc);
+    // Close: the save question, then every window of the document goes.
+    bool OnFileClose(CQuorvaldDoc& doc);
+    // Leaving the application: asks about every modified document, then
+    // closes them all. False, with everything still open, on a Cancel.
+    bool CloseAllForExit();
+
+    const QList<CQuorvaldDoc*>& GetDocuments() const { return m_docs; }
+    CQuorvaldDoc* FindDocument(const QString& path) const;
+    CChildFrame* ActiveFrame() const;
+    CQuorvaldDoc* ActiveDocument() const;
+    QList<CChildFrame*> FramesOf(const CQuorvaldDoc& doc) const;
+
+signals:
+    // A document took this path by an open or a Save As (for the recent-file list).
+    void documentPathTaken(const QString& path);
+    // Documents or their titles changed.
+    void documentsChanged();
+
+private:
+    CChildFrame* CreateNewFrame(CQuorvaldDoc& doc);
+    void InitialUpdateFrame(CChildFrame& frame);
+    bool DoSave(CQuorvaldDoc& doc, const QString& path);
+    std::optional<QString> ChooseSaveAsPath(const CQuorvaldDoc& doc);
+    bool CanCloseFrame(CChildFrame* frame);
+    void FrameClosed(CChildFrame* frame);
+    void UpdateFrameTitles(const CQuorvaldDoc& doc);
+
+    QMdiArea& m_area;
+    UserPrompts& m_prompts;
+    QWidget* m_pDialogParent = nullptr;
+    QList<CQuorvaldDoc*> m_docs;
+    // Documents whose windows are being closed without a further question.
+    QSet<CQuorvaldDoc*> m_closing;
+};

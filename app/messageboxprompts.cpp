@@ -1,0 +1,94 @@
+#include "app/messageboxprompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toIcon(UserPrompts::Icon icon)
+{
+    switch (icon) {
+    case UserPrompts::Icon::none:
+        return QMessageBox::NoIcon;
+    case UserPrompts::Icon::information:
+        return QMessageBox::Information;
+    case UserPrompts::Icon::exclamation:
+        return QMessageBox::Warning;
+    case UserPrompts::Icon::question:
+        return QMessageBox::Question;
+    case UserPrompts::Icon::stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Boxes without a parent of their own belong to the active window.
+QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+} // namespace
+
+UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text, const QString& caption,
+                                           Buttons buttons, Icon icon)
+{
+    QMessageBox box(owner(parent));
+    box.setWindowTitle(caption.isEmpty() ? AppTitle() : caption);
+    box.setIcon(toIcon(icon));
+    box.setTextFormat(Qt::PlainText);
+    // Texts written for the old message box break lines with CR LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(shown);
+    switch (buttons) {
+    case Buttons::ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::yesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::yesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::yes;
+    case QMessageBox::No:
+        return Answer::no;
+    case QMessageBox::Cancel:
+        return Answer::cancel;
+    default:
+        // Escape on a Yes/No box counts as No, on an OK box as OK.
+        return buttons == Buttons::ok ? Answer::ok : buttons == Buttons::yesNo ? Answer::no : Answer::cancel;
+    }
+}
+
+std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const QString& caption,
+                                                         const QStringList& filters)
+{
+    QFileDialog dialog(owner(parent), caption);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const QString& caption,
+                                                         const QString& initialPath, const QStringList& filters,
+                                                         const QString& defaultSuffix)
+{
+    QFileDialog dialog(owner(parent), caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The caller asks before replacing, with its own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,339 @@
+#include "editor/quorvaldview.h"
+
+#include "app/userprompts.h"
+#include "editor/codepage.h"
+#include "scenario/fieldcheck.h"
+#include "scenario/quorvalddoc.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+// Dialog units of the form's font: a quarter of the average character
+// width across, an eighth of the line height down.
+int dluX(const QWidget* w, int units) { return units * w->fontMetrics().averageCharWidth() / 4; }
+int dluY(const QWidget* w, int units) { return units * w->fontMetrics().height() / 8; }
+
+// The control shows a line break of any kind as one; compare against the
+// stored text read the same way.
+QString asShownInControl(std::string_view description)
+{
+    QString text = CodePage::descriptionToControl(description);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Names the first character of `text` that the code page cannot hold.
+QString unmappableMessage(const QString& text, const QString& field)
+{
+    QString shown;
+    char32_t code = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (CodePage::fromUnicode(text.mid(i, 1)))
+            continue;
+        shown = text.mid(i, 1);
+        code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            shown = text.mid(i, 2);
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        }
+        break;
+    }
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
+                          "Remove it from the scenario %3.")
+        .arg(shown, hex, field);
+}
+
+} // namespace
+
+CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent), m_pDocument(&document), m_prompts(prompts)
+{
+    BuildForm();
+    document.AddView(this);
+    connect(&document, &CQuorvaldDoc::viewsUpdated, this, [this](QObject* sender, qint32 hint) {
+        if (sender != this)
+            OnUpdate(sender, hint);
+    });
+
+    connect(m_btnApply, &QPushButton::clicked, this, &CQuorvaldView::OnApplyChanges);
+    connect(m_checkActive, &QCheckBox::clicked, this, &CQuorvaldView::CheckForChanges);
+    connect(m_listScenarios, &QListWidget::currentRowChanged, this, &CQuorvaldView::OnSelChangeScenarios);
+    connect(m_editDescription, &QPlainTextEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
+    connect(m_editName, &QLineEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
+}
+
+CQuorvaldView::~CQuorvaldView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
+
+void CQuorvaldView::BuildForm()
+{
+    setObjectName(QStringLiteral("IDD_SCENARIO_FORM"));
+    setAutoFillBackground(true);
+
+    auto* scenariosLabel = new QLabel(tr("Scenarios"), this);
+    scenariosLabel->setAlignment(Qt::AlignHCenter);
+    m_listScenarios = new QListWidget(this);
+    m_listScenarios->setObjectName(QStringLiteral("IDC_SCENARIO_LIST"));
+    m_listScenarios->setAccessibleName(tr("Scenarios"));
+    m_listScenarios->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listScenarios->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_listScenarios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_listScenarios->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listScenarios->setUniformItemSizes(true);
+    m_listScenarios->setMinimumSize(dluX(this, 95), dluY(this, 160));
+    scenariosLabel->setBuddy(m_listScenarios);
+
+    auto* current = new QGroupBox(tr("Current Scenario"), this);
+    auto* nameLabel = new QLabel(tr("Name:"), current);
+    m_editName = new QLineEdit(current);
+    m_editName->setObjectName(QStringLiteral("IDC_NAME"));
+    m_editName->setAccessibleName(tr("Name"));
+    m_editName->setMinimumWidth(dluX(this, 65));
+    nameLabel->setBuddy(m_editName);
+    m_checkActive = new QCheckBox(tr("Active"), current);
+    m_checkActive->setObjectName(QStringLiteral("IDC_ACTIVE"));
+    m_checkActive->setAccessibleName(tr("Active"));
+    auto* descriptionLabel = new QLabel(tr("Description"), current);
+    m_editDescription = new QPlainTextEdit(current);
+    m_editDescription->setObjectName(QStringLiteral("IDC_DESCRIPTION"));
+    m_editDescription->setAccessibleName(tr("Description"));
+    m_editDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editDescription->setTabChangesFocus(true);
+    m_editDescription->setMinimumSize(dluX(this, 95), dluY(this, 45));
+    descriptionLabel->setBuddy(m_editDescription);
+    m_btnApply = new QPushButton(tr("Apply Changes"), current);
+    m_btnApply->setObjectName(QStringLiteral("IDC_APPLY"));
+    m_btnApply->setAccessibleName(tr("Apply Changes"));
+    m_btnApply->setAutoDefault(false);
+    m_btnApply->setMinimumWidth(dluX(this, 75));
+
+    auto* currentLayout = new QGridLayout(current);
+    currentLayout->addWidget(nameLabel, 0, 0);
+    currentLayout->addWidget(m_editName, 0, 1);
+    currentLayout->addWidget(m_checkActive, 1, 0, 1, 2);
+    currentLayout->addWidget(descriptionLabel, 2, 0, 1, 2);
+    currentLayout->addWidget(m_editDescription, 3, 0, 1, 2);
+    currentLayout->addWidget(m_btnApply, 4, 0, 1, 2, Qt::AlignHCenter);
+    currentLayout->setRowStretch(3, 1);
+    currentLayout->setColumnStretch(1, 1);
+
+    auto* find = new QGroupBox(tr("Find"), this);
+    m_editFind = new QLineEdit(find);
+    m_editFind->setObjectName(QStringLiteral("IDC_FIND_TEXT"));
+    m_editFind->setAccessibleName(tr("Find"));
+    m_btnFindFirst = new QPushButton(tr("Find &First"), find);
+    m_btnFindFirst->setObjectName(QStringLiteral("IDC_FIND_FIRST"));
+    m_btnFindFirst->setAccessibleName(tr("Find First"));
+    m_btnFindFirst->setAutoDefault(false);
+    m_btnFindNext = new QPushButton(tr("Find &Next"), find);
+    m_btnFindNext->setObjectName(QStringLiteral("IDC_FIND_NEXT"));
+    m_btnFindNext->setAccessibleName(tr("Find Next"));
+    m_btnFindNext->setAutoDefault(false);
+    auto* findLayout = new QGridLayout(find);
+    findLayout->addWidget(m_editFind, 0, 0, 1, 3);
+    findLayout->addWidget(m_btnFindFirst, 1, 0);
+    findLayout->setColumnStretch(1, 1);
+    findLayout->addWidget(m_btnFindNext, 1, 2);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(scenariosLabel);
+    left->addWidget(m_listScenarios, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(current, 1);
+    right->addWidget(find);
+    auto* form = new QHBoxLayout(this);
+    form->addLayout(left, 1);
+    form->addLayout(right, 1);
+
+    // The template's order: list, name, active, description, apply, find text, find buttons.
+    setTabOrder(m_listScenarios, m_editName);
+    setTabOrder(m_editName, m_checkActive);
+    setTabOrder(m_checkActive, m_editDescription);
+    setTabOrder(m_editDescription, m_btnApply);
+    setTabOrder(m_btnApply, m_editFind);
+    setTabOrder(m_editFind, m_btnFindFirst);
+    setTabOrder(m_btnFindFirst, m_btnFindNext);
+}
+
+QString CQuorvaldView::DescriptionText() const
+{
+    // The raw text keeps a no-break space as it is; paragraph and line
+    // separators are the control's line breaks.
+    QString text = m_editDescription->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void CQuorvaldView::OnInitialUpdate()
+{
+    UpdateData(false);
+    OnUpdate(nullptr, 0);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->adjustSize();
+    FillScenarioList();
+}
+
+void CQuorvaldView::OnUpdate(QObject*, qint32)
+{
+    update();
+    FillScenarioList();
+}
+
+void CQuorvaldView::FillScenarioList()
+{
+    if (!m_pDocument)
+        return;
+    const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
+    {
+        const QSignalBlocker block(m_listScenarios);
+        m_listScenarios->setUpdatesEnabled(false);
+        m_listScenarios->clear();
+        for (int i = 0; i < MAX_SCENARIOS; ++i) {
+            m_listScenarios->addItem(CodePage::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i))));
+            if (m_listScenarios->count() != i + 1) {
+                m_prompts.message(this, tr("Error adding scenario to the list box"), AppTitle(),
+                                  UserPrompts::Icon::exclamation);
+                std::abort();
+            }
+        }
+        if (m_nCurScenario == -1)
+            m_nCurScenario = 0;
+        m_listScenarios->setCurrentRow(m_nCurScenario);
+        if (top >= 0) {
+            m_listScenarios->doItemsLayout();
+            m_listScenarios->verticalScrollBar()->setValue(top);
+        }
+        m_listScenarios->setUpdatesEnabled(true);
+    }
+    m_listScenarios->viewport()->update();
+
+    m_scenario = m_pDocument->GetScenario(m_nCurScenario);
+    ShowScenario(m_scenario);
+    EnableApply(false);
+}
+
+void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
+{
+    m_editName->setText(CodePage::toUnicode(scenario.GetName()));
+    m_editDescription->setPlainText(CodePage::descriptionToControl(scenario.GetDescription()));
+    m_checkActive->setChecked(scenario.bActive != 0);
+}
+
+void CQuorvaldView::EnableApply(bool enable)
+{
+    m_bApplyEnabled = enable;
+    m_btnApply->setEnabled(enable);
+}
+
+void CQuorvaldView::CheckForChanges()
+{
+    if (m_bLoading)
+        return;
+    const QString name = m_editName->text();
+    const QString description = DescriptionText();
+    if (name.isEmpty() || description.isEmpty())
+        return;
+    const bool changed = name != CodePage::toUnicode(m_scenario.GetName())
+                         || description != asShownInControl(m_scenario.GetDescription())
+                         || m_checkActive->isChecked() != (m_scenario.bActive != 0);
+    EnableApply(changed);
+}
+
+void CQuorvaldView::LoadScenario(int slot)
+{
+    m_nCurScenario = slot;
+    m_scenario = m_pDocument->GetScenario(slot);
+    m_bLoading = true;
+    ShowScenario(m_scenario);
+    m_bLoading = false;
+}
+
+void CQuorvaldView::OnSelChangeScenarios()
+{
+    const int selection = m_listScenarios->currentRow();
+    if (selection == m_nCurScenario || selection < 0 || m_bLoading || !m_pDocument)
+        return;
+    LoadScenario(selection);
+    EnableApply(false);
+}
+
+bool CQuorvaldView::UpdateData(bool bSaveAndValidate) { return DoDataExchange(bSaveAndValidate); }
+
+bool CQuorvaldView::RefuseField(QWidget* field, const QString& text)
+{
+    m_prompts.ask(this, text, AppTitle(), UserPrompts::Buttons::ok, UserPrompts::Icon::stop);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
+{
+    if (!bSaveAndValidate) {
+        const int selection = m_listScenarios->currentRow();
+        m_nCurScenario = selection;
+        if (selection >= 0 && m_pDocument)
+            LoadScenario(selection);
+        return true;
+    }
+
+    const QString nameText = m_editName->text();
+    const auto name = CodePage::fromUnicode(nameText);
+    if (!name)
+        return RefuseField(m_editName, unmappableMessage(nameText, tr("name")));
+    if (const auto failure = CheckScenarioFields(*name, {}))
+        return RefuseField(m_editName, QString::fromLatin1(FieldCheckMessage(*failure)));
+
+    const QString descriptionText = DescriptionText();
+    const auto description = CodePage::descriptionFromControl(descriptionText);
+    if (!description)
+        return RefuseField(m_editDescription,
+                           unmappableMessage(descriptionText, tr("description")));
+    if (const auto failure = CheckScenarioFields({}, *description))
+        return RefuseField(m_editDescription, QString::fromLatin1(FieldCheckMessage(*failure)));
+
+    m_scenario.bActive = m_checkActive->isChecked() ? 1 : 0;
+    m_scenario.SetName(*name);
+    m_scenario.SetDescription(*description);
+    return true;
+}
+
+void CQuorvaldView::OnApplyChanges()
+{
+    if (!m_pDocument || !UpdateData(true))
+        return;
+    if (IsUnusedByGame(m_nCurScenario)) {
+        const auto answer = m_prompts.ask(this, QString::fromLatin1(kUnusedSlotQuestion), tr("Warning"),
+                                          UserPrompts::Buttons::yesNo, UserPrompts::Icon::question);
+        if (answer != UserPrompts::Answer::yes)
+            return;
+    }
+    m_pDocument->GetScenario(m_nCurScenario) = m_scenario;
+    m_pDocument->SetModifiedFlag(true);
+    FillScenarioList();
+    m_pDocument->UpdateAllViews(this, m_nCurScenario);
+}

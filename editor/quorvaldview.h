@@ -1,0 +1,66 @@
+#pragma once
+
+#include "scenario/scenario.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CQuorvaldDoc;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class UserPrompts;
+
+// The form in which one document's 40 scenarios are listed and edited. It
+// edits a working copy of the selected slot and writes it back whole on
+// Apply Changes; each view has its own selection and working copy.
+class CQuorvaldView : public QWidget {
+    Q_OBJECT
+
+public:
+    CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, QWidget* parent = nullptr);
+    ~CQuorvaldView() override;
+
+    // Null once the document has gone.
+    CQuorvaldDoc* GetDocument() const;
+
+    void OnInitialUpdate();
+    void OnUpdate(QObject* sender, qint32 hint);
+    void FillScenarioList();
+    void ShowScenario(const SCENARIO& scenario);
+    void EnableApply(bool enable);
+    void CheckForChanges();
+    void OnSelChangeScenarios();
+    void OnApplyChanges();
+    // Runs the data exchange one way; false when a field check failed,
+    // after its message was shown and the focus put on the field.
+    bool UpdateData(bool bSaveAndValidate = true);
+
+    // The text of the description control with each line break one "\n".
+    QString DescriptionText() const;
+
+    QListWidget* m_listScenarios;
+    QLineEdit* m_editName;
+    QLineEdit* m_editFind;
+    QPushButton* m_btnFindNext;
+    QPushButton* m_btnFindFirst;
+    QPlainTextEdit* m_editDescription;
+    QPushButton* m_btnApply;
+    QCheckBox* m_checkActive;
+
+    int m_nCurScenario = -1;
+    bool m_bApplyEnabled = false;
+    SCENARIO m_scenario;
+    bool m_bLoading = false;
+
+private:
+    bool DoDataExchange(bool bSaveAndValidate);
+    void LoadScenario(int slot);
+    bool RefuseField(QWidget* field, const QString& text);
+    void BuildForm();
+
+    QPointer<CQuorvaldDoc> m_pDocument;
+    UserPrompts& m_prompts;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/childframe.h"
+#include "app/documentmanager.h"
+#include "app/mainframe.h"
+#include "editor/quorvaldview.h"
+#include "scenario/quorvalddoc.h"
+#include "scenario/scenariofile.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A main window on scripted prompts, and scenario files made in a temporary folder.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame.show();
+        frame.activateWindow();
+    }
+
+    // A table whose slot 0 is named after `tag`, so that files tell apart.
+    static ScenarioTable table(const std::string& tag)
+    {
+        ScenarioTable t;
+        for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
+            t[i].SetName(tag + " " + std::to_string(i));
+            t[i].SetDescription("About " + std::to_string(i));
+            t[i].bActive = i % 2 ? 0 : 1;
+        }
+        return t;
+    }
+
+    QString write(const std::string& name, const std::string& tag = "Map")
+    {
+        const std::string path = dir.file(name);
+        WriteBytes(path, ScenarioFileImage(table(tag)));
+        return QString::fromStdString(path);
+    }
+
+    CQuorvaldDoc* open(const QString& path) { return docs().OpenDocumentFile(path); }
+
+    DocumentManager& docs() { return frame.DocManager(); }
+
+    CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
+
+    // Deletes the windows whose close went through.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Renames slot `slot` in the active view and applies.
+    void edit(int slot, const QString& name)
+    {
+        CQuorvaldView* v = activeView();
+        ASSERT_NE(v, nullptr);
+        v->m_listScenarios->setCurrentRow(slot);
+        v->m_editName->setText(name);
+        QTest::mouseClick(v->m_btnApply, Qt::LeftButton);
+    }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    CMainFrame frame{prompts};
+};

@@ -1,0 +1,454 @@
+#include "apptestfixture.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using Answer = UserPrompts::Answer;
+
+const QString kAppTitle = "Halquorv Windows Application";
+
+QString saveQuestion(const QString& path) { return "Save Changes to " + path + "?"; }
+
+using Documents = MainWindowTest;
+
+TEST_F(Documents, FileOpenShowsTheFortyLines)
+{
+    const QString path = write("quorvald.bin", "Ford");
+    prompts.files = {path};
+    frame.Actions().fileOpen->trigger();
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].caption, "File Open");
+    EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)", "All Files (*.*)"}));
+    ASSERT_EQ(docs().GetDocuments().size(), 1);
+    CQuorvaldDoc* doc = docs().GetDocuments()[0];
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->GetTitle(), "quorvald.bin");
+    EXPECT_FALSE(doc->IsModified());
+
+    CQuorvaldView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    const ScenarioTable expected = table("Ford");
+    ASSERT_EQ(view->m_listScenarios->count(), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(view->m_listScenarios->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
+    EXPECT_EQ(view->m_listScenarios->item(0)->text(), "00. + Ford 0");
+    EXPECT_EQ(view->m_listScenarios->item(39)->text(), "39. - Unused");
+    EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "quorvald.bin");
+    EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - quorvald.bin");
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(Documents, CancelledFileOpenOpensNothing)
+{
+    prompts.files = {QString()};
+    frame.Actions().fileOpen->trigger();
+    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
+{
+    const QString a = write("a.bin", "First");
+    const QString b = write("b.bin", "Second");
+    CQuorvaldDoc* docA = open(a);
+    open(b);
+    ASSERT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "b.bin");
+    // Changed on disk: a second open must not read it again.
+    WriteBytes(a.toStdString(), ScenarioFileImage(table("Changed")));
+    std::filesystem::create_symlink(a.toStdString(), dir.file("link.bin"));
+    for (const QString& same : {a, QString::fromStdString(dir.path() + "/./a.bin"),
+                                QString::fromStdString(dir.file("link.bin"))}) {
+        EXPECT_EQ(open(same), docA);
+        EXPECT_EQ(docs().GetDocuments().size(), 2);
+        EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
+        EXPECT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "a.bin");
+        EXPECT_EQ(activeView()->m_listScenarios->item(0)->text(), "00. + First 0");
+        open(b);
+    }
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
+{
+    const QString kept = write("kept.bin");
+    open(kept);
+    const std::string image = ScenarioFileImage(table("x"));
+    WriteBytes(dir.file("short.bin"), image.substr(1));
+    WriteBytes(dir.file("long.bin"), image + '\0');
+    WriteBytes(dir.file("empty.bin"), "");
+    WriteBytes(dir.file("right.txt"), image);
+    std::filesystem::create_directory(dir.file("folder.bin"));
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"short.bin", "An unexpected error occurred while reading %1."},
+        {"long.bin", "An unexpected error occurred while reading %1."},
+        {"empty.bin", "An unexpected error occurred while reading %1."},
+        {"folder.bin", "An unexpected error occurred while reading %1."},
+        {"right.txt", "Invalid filename."},
+        {"missing.bin", "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        const QString path = QString::fromStdString(dir.file(c.name));
+        EXPECT_EQ(open(path), nullptr) << c.name;
+        ASSERT_EQ(prompts.asked.size(), 1u) << c.name;
+        EXPECT_EQ(prompts.asked[0].text, QString::fromLatin1(c.message).replace("%1", path));
+        EXPECT_EQ(prompts.asked[0].caption, kAppTitle);
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
+        EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok);
+        EXPECT_EQ(docs().GetDocuments().size(), 1) << c.name;
+        EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(dir.file("short.bin")), image.substr(1));
+}
+
+TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
+{
+    // Flag bytes beyond 0/1 and high-bit names survive an unedited save.
+    ScenarioTable t = table("Keep");
+    t[1].bActive = -128;
+    t[2].bActive = -1;
+    t[3].SetName("\xE9t\xE9\x81\xFF");
+    const std::string path = dir.file("q.bin");
+    WriteBytes(path, ScenarioFileImage(t));
+    const std::string original = ReadBytes(path);
+    CQuorvaldDoc* doc = open(QString::fromStdString(path));
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(true);
+    frame.Actions().fileSave->trigger();
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_FALSE(doc->IsModified());
+
+    edit(5, "Renamed");
+    EXPECT_TRUE(doc->IsModified());
+    frame.Actions().fileSave->trigger();
+    EXPECT_FALSE(doc->IsModified());
+    t[5].SetName("Renamed");
+    EXPECT_EQ(ReadBytes(path), ScenarioFileImage(t));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.fileDialogs.empty());
+
+    frame.Actions().fileClose->trigger();
+    flushDeletes();
+    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    open(QString::fromStdString(path));
+    EXPECT_EQ(activeView()->m_listScenarios->item(5)->text(), "05. - Renamed");
+    EXPECT_EQ(activeView()->m_listScenarios->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
+}
+
+TEST_F(Documents, SaveAsAddsTheDefaultExtension)
+{
+    const QString path = write("q.bin");
+    CQuorvaldDoc* doc = open(path);
+    edit(0, "Copy");
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    const QString copy = QString::fromStdString(dir.file("copy"));
+    prompts.files = {copy};
+    frame.Actions().fileSaveAs->trigger();
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
+    EXPECT_EQ(prompts.fileDialogs[0].initialPath, path);
+    EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)"}));
+    EXPECT_EQ(prompts.fileDialogs[0].defaultSuffix, ".bin");
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(doc->GetPathName(), copy + ".bin");
+    EXPECT_EQ(doc->GetTitle(), "copy.bin");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "copy.bin");
+    EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - copy.bin");
+    ASSERT_EQ(taken.count(), 1);
+    EXPECT_EQ(taken[0][0].toString(), copy + ".bin");
+    ScenarioTable expected = table("Map");
+    expected[0].SetName("Copy");
+    EXPECT_EQ(ReadBytes(dir.file("copy.bin")), ScenarioFileImage(expected));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+}
+
+TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
+{
+    const QString path = write("q.bin");
+    CQuorvaldDoc* doc = open(path);
+    edit(0, "Changed");
+    const std::string other = dir.file("notes.txt");
+    WriteBytes(other, "keep me");
+    prompts.files = {QString::fromStdString(other)};
+    prompts.answers = {Answer::yes};
+    frame.Actions().fileSaveAs->trigger();
+
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(other) + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts.asked[0].caption, "File Save As");
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+    EXPECT_EQ(prompts.asked[1].text, "Invalid filename.");
+    EXPECT_EQ(prompts.asked[1].caption, kAppTitle);
+    EXPECT_EQ(prompts.asked[1].icon, UserPrompts::Icon::exclamation);
+    EXPECT_EQ(ReadBytes(other), "keep me");
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->GetTitle(), "q.bin");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(dir.listing(), "notes.txt q.bin");
+}
+
+TEST_F(Documents, SaveAsAsksBeforeReplacing)
+{
+    CQuorvaldDoc* doc = open(write("q.bin"));
+    const QString existing = write("existing.bin", "Old");
+    const QString fresh = QString::fromStdString(dir.file("fresh.bin"));
+    prompts.files = {existing, fresh};
+    prompts.answers = {Answer::no};
+    frame.Actions().fileSaveAs->trigger();
+    EXPECT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(table("Old")));
+    EXPECT_EQ(doc->GetPathName(), fresh);
+
+    prompts.files = {existing};
+    prompts.answers = {Answer::yes};
+    frame.Actions().fileSaveAs->trigger();
+    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(table("Map")));
+    EXPECT_EQ(doc->GetPathName(), existing);
+}
+
+TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
+{
+    const QString path = write("q.bin");
+    CQuorvaldDoc* doc = open(path);
+    edit(0, "Changed");
+    const QString nowhere = QString::fromStdString(dir.file("gone/x.bin"));
+    const QString readOnly = write("locked.bin", "Locked");
+    ::chmod(readOnly.toStdString().c_str(), 0444);
+    struct Case {
+        QString target;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {nowhere,
+         {nowhere + "\nCannot find this file.\nPlease verify that the correct path and file name are given."}},
+        {readOnly,
+         {readOnly + " already exists.\nDo you want to replace it?",
+          "Unable to write to " + readOnly + ", it is read-only or opened by someone else."}},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        prompts.files = {c.target};
+        prompts.answers = {Answer::yes};
+        frame.Actions().fileSaveAs->trigger();
+        EXPECT_EQ(prompts.texts(), c.texts);
+        EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_EQ(doc->GetTitle(), "q.bin");
+        EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "q.bin");
+        EXPECT_TRUE(doc->IsModified());
+        prompts.answers.clear();
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(table("Locked")));
+}
+
+TEST_F(Documents, SaveOfAReadOnlyOrVanishedFileGoesToSaveAs)
+{
+    for (const bool vanish : {false, true}) {
+        prompts.clear();
+        const QString path = write(vanish ? "vanish.bin" : "ro.bin");
+        CQuorvaldDoc* doc = open(path);
+        if (vanish)
+            std::filesystem::remove(path.toStdString());
+        else
+            ::chmod(path.toStdString().c_str(), 0444);
+        const QString target = QString::fromStdString(dir.file(vanish ? "v2" : "ro2"));
+        prompts.files = {target};
+        frame.Actions().fileSave->trigger();
+        ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+        EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
+        EXPECT_EQ(doc->GetPathName(), target + ".bin");
+        EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
+        if (!vanish) {
+            EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+        }
+    }
+}
+
+struct CloseCase {
+    const char* label;
+    Answer answer;
+    bool closed;
+    bool saved;
+    bool byWindow; // closing the last window rather than File Close
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.label; }
+
+class CloseQuestion : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseQuestion, AnswerDecides)
+{
+    const CloseCase& c = GetParam();
+    const QString path = write("q.bin");
+    QPointer<CQuorvaldDoc> doc = open(path);
+    edit(2, "Edited");
+    prompts.answers = {c.answer};
+    if (c.byWindow)
+        docs().ActiveFrame()->close();
+    else
+        frame.Actions().fileClose->trigger();
+    flushDeletes();
+
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, saveQuestion(path));
+    EXPECT_EQ(prompts.asked[0].caption, kAppTitle);
+    EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::question);
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNoCancel);
+    EXPECT_EQ(doc.isNull(), c.closed);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().isEmpty(), c.closed);
+    EXPECT_EQ(docs().GetDocuments().isEmpty(), c.closed);
+    ScenarioTable edited = table("Map");
+    edited[2].SetName("Edited");
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(c.saved ? edited : table("Map")));
+    if (!c.closed) {
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, CloseQuestion,
+                         ::testing::Values(CloseCase{"yes", Answer::yes, true, true, false},
+                                           CloseCase{"no", Answer::no, true, false, false},
+                                           CloseCase{"cancel", Answer::cancel, false, false, false},
+                                           CloseCase{"yesByWindow", Answer::yes, true, true, true},
+                                           CloseCase{"noByWindow", Answer::no, true, false, true},
+                                           CloseCase{"cancelByWindow", Answer::cancel, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
+{
+    const QString path = write("q.bin");
+    QPointer<CQuorvaldDoc> doc = open(path);
+    edit(1, "Edited");
+    ::chmod(path.toStdString().c_str(), 0444);
+
+    // Cancelling the Save As keeps the document open.
+    prompts.answers = {Answer::yes};
+    prompts.files = {QString()};
+    frame.Actions().fileClose->trigger();
+    flushDeletes();
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_TRUE(doc->IsModified());
+
+    const QString target = QString::fromStdString(dir.file("elsewhere.bin"));
+    prompts.answers = {Answer::yes};
+    prompts.files = {target};
+    frame.Actions().fileClose->trigger();
+    flushDeletes();
+    EXPECT_TRUE(doc.isNull());
+    ASSERT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_EQ(prompts.fileDialogs[1].caption, "File Save As");
+    ScenarioTable edited = table("Map");
+    edited[1].SetName("Edited");
+    EXPECT_EQ(ReadBytes(target.toStdString()), ScenarioFileImage(edited));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+}
+
+TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
+{
+    QPointer<CQuorvaldDoc> doc = open(write("q.bin"));
+    CChildFrame* first = docs().ActiveFrame();
+    frame.Actions().windowNew->trigger();
+    CChildFrame* second = docs().ActiveFrame();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), "q.bin:1");
+    EXPECT_EQ(second->windowTitle(), "q.bin:2");
+    EXPECT_EQ(doc->GetViews().size(), 2);
+
+    edit(3, "Shared");
+    EXPECT_EQ(first->GetView()->m_listScenarios->item(3)->text(), "03. - Shared");
+    EXPECT_EQ(first->GetView()->m_listScenarios->currentRow(), 0);
+
+    // Only the last window asks.
+    second->close();
+    flushDeletes();
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_EQ(first->windowTitle(), "q.bin");
+    prompts.answers = {Answer::no};
+    first->close();
+    flushDeletes();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor");
+}
+
+TEST_F(Documents, ExitAsksForEveryModifiedDocument)
+{
+    const QString a = write("a.bin");
+    const QString b = write("b.bin");
+    const QString c = write("c.bin");
+    open(a);
+    edit(0, "A");
+    open(b);
+    open(c);
+    edit(0, "C");
+
+    prompts.answers = {Answer::no, Answer::cancel};
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(docs().GetDocuments().size(), 3);
+
+    prompts.clear();
+    prompts.answers = {Answer::no, Answer::yes};
+    frame.Actions().appExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    EXPECT_EQ(ReadBytes(a.toStdString()), ScenarioFileImage(table("Map")));
+    ScenarioTable edited = table("Map");
+    edited[0].SetName("C");
+    EXPECT_EQ(ReadBytes(c.toStdString()), ScenarioFileImage(edited));
+}
+
+TEST_F(Documents, HiddenDocumentsAreReadWithoutAWindow)
+{
+    const QString path = write("q.bin", "Hidden");
+    CQuorvaldDoc* shown = open(path);
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    const auto hidden = docs().ReadHiddenDocument(path);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden.get(), shown);
+    EXPECT_EQ(hidden->GetScenario(0).GetName(), "Hidden 0");
+    EXPECT_EQ(hidden->GetTitle(), "q.bin");
+    EXPECT_FALSE(hidden->IsModified());
+    EXPECT_EQ(taken.count(), 1);
+    EXPECT_EQ(docs().GetDocuments().size(), 1);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+
+    EXPECT_EQ(docs().ReadHiddenDocument(QString::fromStdString(dir.file("none.bin"))), nullptr);
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(taken.count(), 1);
+}
+
+TEST_F(Documents, NewIsRefused)
+{
+    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
+    docs().OnFileNew();
+    open(write("q.bin"));
+    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
+    QTest::keyClick(frame.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    docs().OnFileNew();
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+} // namespace

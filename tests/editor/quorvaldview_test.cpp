@@ -1,0 +1,398 @@
+#include "editor/quorvaldview.h"
+
+#include "scenario/quorvalddoc.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Slot i is named "Slot i", every third one inactive; slot 0 is Alpha.
+void fillTable(CQuorvaldDoc& doc)
+{
+    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
+        SCENARIO& s = doc.GetScenario(i);
+        s.SetName("Slot " + std::to_string(i));
+        s.SetDescription("About slot " + std::to_string(i));
+        s.bActive = (i % 3 == 2) ? 0 : 1;
+    }
+    doc.GetScenario(0).SetName("Alpha");
+}
+
+class View : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fillTable(doc);
+        view = open();
+    }
+
+    std::unique_ptr<CQuorvaldView> open()
+    {
+        auto v = std::make_unique<CQuorvaldView>(doc, prompts);
+        v->OnInitialUpdate();
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        return v;
+    }
+
+    static void select(CQuorvaldView& v, int row)
+    {
+        QListWidget* list = v.m_listScenarios;
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    // Types text the way a keyboard does, character by character.
+    static void type(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A character outside the BMP is one key press of two code units.
+            const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+            const QString c = text.mid(i, length);
+            i += length - 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, c);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    static void setName(CQuorvaldView& v, const QString& text)
+    {
+        v.m_editName->selectAll();
+        QTest::keyClick(v.m_editName, Qt::Key_Delete);
+        type(v.m_editName, text);
+    }
+
+    static void setDescription(CQuorvaldView& v, const QString& text)
+    {
+        v.m_editDescription->selectAll();
+        QTest::keyClick(v.m_editDescription, Qt::Key_Delete);
+        const QStringList parts = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(v.m_editDescription, Qt::Key_Return);
+            type(v.m_editDescription, parts[i]);
+        }
+    }
+
+    static void apply(CQuorvaldView& v) { QTest::mouseClick(v.m_btnApply, Qt::LeftButton); }
+
+    static QStringList lines(const CQuorvaldView& v)
+    {
+        QStringList all;
+        for (int i = 0; i < v.m_listScenarios->count(); ++i)
+            all.append(v.m_listScenarios->item(i)->text());
+        return all;
+    }
+
+    ScriptedPrompts prompts;
+    CQuorvaldDoc doc{prompts};
+    std::unique_ptr<CQuorvaldView> view;
+};
+
+TEST_F(View, ListsTheFortySlotsAndLoadsSlotZero)
+{
+    const QStringList all = lines(*view);
+    ASSERT_EQ(all.size(), 40);
+    EXPECT_EQ(all[0], "00. + Alpha");
+    EXPECT_EQ(all[2], "02. - Slot 2");
+    EXPECT_EQ(all[37], "37. + Slot 37");
+    EXPECT_EQ(all[39], "39. - Unused");
+    EXPECT_EQ(view->m_nCurScenario, 0);
+    EXPECT_EQ(view->m_listScenarios->currentRow(), 0);
+    EXPECT_EQ(view->m_editName->text(), "Alpha");
+    EXPECT_EQ(view->DescriptionText(), "About slot 0");
+    EXPECT_TRUE(view->m_checkActive->isChecked());
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(View, EditAndApplyStoresTheRecordAndTellsTheOtherViews)
+{
+    QSignalSpy updates(&doc, &CQuorvaldDoc::viewsUpdated);
+    select(*view, 4);
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    setName(*view, "Iron Ford");
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    setDescription(*view, "Two lines\nof text");
+    view->m_checkActive->click();
+    apply(*view);
+
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetScenario(4).GetName(), "Iron Ford");
+    EXPECT_EQ(doc.GetScenario(4).GetDescription(), "Two lines\r\nof text");
+    EXPECT_EQ(doc.GetScenario(4).bActive, 0);
+    EXPECT_EQ(lines(*view)[4], "04. - Iron Ford");
+    EXPECT_EQ(view->m_listScenarios->currentRow(), 4);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates[0][0].value<QObject*>(), view.get());
+    EXPECT_EQ(updates[0][1].toInt(), 4);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(View, ApplyFollowsTheChangesAndIgnoresEmptyFields)
+{
+    view->m_checkActive->click();
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    view->m_checkActive->click();
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+
+    type(view->m_editName, "x");
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    // An empty field leaves the state as it was; applying stores the empty name.
+    setName(*view, "");
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    apply(*view);
+    EXPECT_EQ(doc.GetScenario(0).GetName(), "");
+    EXPECT_EQ(lines(*view)[0], "00. + ");
+}
+
+struct LimitCase {
+    const char* label;
+    int nameLength;
+    QString description;
+    const char* message; // nullptr: accepted
+    bool focusOnName;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+
+class Limits : public View, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limits, FieldCheck)
+{
+    const LimitCase& c = GetParam();
+    const SCENARIO before = doc.GetScenario(1);
+    select(*view, 1);
+    setName(*view, QString(c.nameLength, QLatin1Char('n')));
+    setDescription(*view, c.description);
+    ASSERT_TRUE(view->m_btnApply->isEnabled());
+    apply(*view);
+    if (!c.message) {
+        EXPECT_TRUE(prompts.asked.empty());
+        EXPECT_EQ(doc.GetScenario(1).GetName(), std::string(c.nameLength, 'n'));
+        EXPECT_EQ(doc.GetScenario(1).szName[13], c.nameLength == 14 ? 'n' : '\0');
+        EXPECT_EQ(QString::fromLatin1(doc.GetScenario(1).GetDescription()),
+                  QString(c.description).replace("\n", "\r\n"));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(view->m_btnApply->isEnabled());
+        return;
+    }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, c.message);
+    EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
+    EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok);
+    EXPECT_EQ(QApplication::focusWidget(),
+              c.focusOnName ? static_cast<QWidget*>(view->m_editName) : view->m_editDescription);
+    if (c.focusOnName) {
+        EXPECT_FALSE(view->m_editName->hasSelectedText());
+    }
+    EXPECT_EQ(doc.GetScenario(1), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->m_editName->text().size(), c.nameLength);
+}
+
+const char* const kNameTooLong = "You have specified more than 14 characters for the scenario name.";
+const char* const kDescriptionTooLong = "You have specified more than 160 characters for the scenario description.";
+
+INSTANTIATE_TEST_SUITE_P(
+    View, Limits,
+    ::testing::Values(LimitCase{"fullName", 14, "d", nullptr, true},
+                      LimitCase{"nameOneOver", 15, "d", kNameTooLong, true},
+                      LimitCase{"fullDescription", 3, QString(160, 'd'), nullptr, false},
+                      LimitCase{"descriptionOneOver", 3, QString(161, 'd'), kDescriptionTooLong, false},
+                      // A line break is CR LF in the table: two bytes.
+                      LimitCase{"lineBreakFits", 3, QString(79, 'a') + "\n" + QString(79, 'b'), nullptr, false},
+                      LimitCase{"lineBreakCountsTwo", 3, QString(80, 'a') + "\n" + QString(79, 'b'),
+                                kDescriptionTooLong, false},
+                      // The name is checked first.
+                      LimitCase{"bothTooLong", 15, QString(161, 'd'), kNameTooLong, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(View, UnusedSlotsAskFirst)
+{
+    for (const int slot : {38, 39}) {
+        prompts.clear();
+        select(*view, slot);
+        setName(*view, "Spare");
+        prompts.answers = {UserPrompts::Answer::no};
+        apply(*view);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text,
+                  "This item is not used by Halvex (DOS).\r\nAre you sure you want to change it?");
+        EXPECT_EQ(prompts.asked[0].caption, "Warning");
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::question);
+        EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+        EXPECT_EQ(doc.GetScenario(slot).GetName(), "Unused");
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(view->m_editName->text(), "Spare");
+        EXPECT_TRUE(view->m_btnApply->isEnabled());
+
+        prompts.answers = {UserPrompts::Answer::yes};
+        apply(*view);
+        EXPECT_EQ(doc.GetScenario(slot).GetName(), "Spare");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(view->m_btnApply->isEnabled());
+        doc.SetModifiedFlag(false);
+    }
+}
+
+TEST_F(View, AnotherSelectionDropsUnappliedEdits)
+{
+    select(*view, 3);
+    setName(*view, "Typed");
+    // Clicking the entry already selected reloads nothing.
+    select(*view, 3);
+    EXPECT_EQ(view->m_editName->text(), "Typed");
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+
+    select(*view, 5);
+    EXPECT_EQ(view->m_editName->text(), "Slot 5");
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    select(*view, 3);
+    EXPECT_EQ(view->m_editName->text(), "Slot 3");
+    EXPECT_EQ(doc.GetScenario(3).GetName(), "Slot 3");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(View, TwoViewsStayInStepEachWithItsOwnPlace)
+{
+    auto second = open();
+    QListWidget* firstList = view->m_listScenarios;
+    QListWidget* secondList = second->m_listScenarios;
+    ASSERT_GT(firstList->verticalScrollBar()->maximum(), 0) << "the list should scroll";
+
+    select(*view, 30);
+    firstList->verticalScrollBar()->setValue(firstList->verticalScrollBar()->maximum());
+    const int firstTop = firstList->verticalScrollBar()->value();
+    select(*second, 7);
+    secondList->verticalScrollBar()->setValue(2);
+    setName(*second, "Not applied");
+
+    setName(*view, "Changed");
+    apply(*view);
+
+    EXPECT_EQ(lines(*second)[30], "30. + Changed");
+    EXPECT_EQ(secondList->currentRow(), 7);
+    EXPECT_EQ(second->m_nCurScenario, 7);
+    EXPECT_EQ(secondList->verticalScrollBar()->value(), 2);
+    // The other view's unapplied edit gives way to the stored values.
+    EXPECT_EQ(second->m_editName->text(), "Slot 7");
+    EXPECT_FALSE(second->m_btnApply->isEnabled());
+
+    EXPECT_EQ(firstList->currentRow(), 30);
+    EXPECT_EQ(firstList->verticalScrollBar()->value(), firstTop);
+
+    // And back the other way.
+    select(*second, 8);
+    setName(*second, "From two");
+    apply(*second);
+    EXPECT_EQ(lines(*view)[8], "08. - From two");
+    EXPECT_EQ(firstList->currentRow(), 30);
+    EXPECT_EQ(firstList->verticalScrollBar()->value(), firstTop);
+}
+
+TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
+{
+    // é, the unassigned 0x81 and 0x9D, a no-break space and Ÿ.
+    const std::string name = "Caf\xE9\x81\x9D\xA0\x9F";
+    const std::string description = "Deux\xA0mots \x80 \xFF";
+    doc.GetScenario(6).SetName(name);
+    doc.GetScenario(6).SetDescription(description);
+    doc.UpdateAllViews(nullptr);
+    select(*view, 6);
+    EXPECT_EQ(view->m_editName->text(), QString::fromUtf8("Caf\u00e9\u0081\u009d\u00a0\u0178"));
+    EXPECT_EQ(lines(*view)[6], QString::fromUtf8("06. + Caf\u00e9\u0081\u009d\u00a0\u0178"));
+    EXPECT_EQ(view->DescriptionText(), QString::fromUtf8("Deux\u00a0mots \u20ac \u00ff"));
+    EXPECT_FALSE(view->m_btnApply->isEnabled());
+
+    view->m_checkActive->click();
+    apply(*view);
+    EXPECT_EQ(doc.GetScenario(6).GetName(), name);
+    EXPECT_EQ(doc.GetScenario(6).GetDescription(), description);
+    EXPECT_EQ(doc.GetScenario(6).bActive, 0);
+}
+
+TEST_F(View, TypedCharactersGoThroughTheCodePage)
+{
+    setName(*view, QString::fromUtf8("\u20ac uro"));
+    apply(*view);
+    EXPECT_EQ(doc.GetScenario(0).GetName(), "\x80 uro");
+}
+
+TEST_F(View, UnmappableCharactersAreRefused)
+{
+    struct Case {
+        QString name;
+        QString description;
+        QString message;
+        bool focusOnName;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("Om\u03a9ga"), "d",
+         QString::fromUtf8("The character \"\u03a9\" (U+03A9) cannot be stored in a scenario file. "
+                           "Remove it from the scenario name."),
+         true},
+        {"Fine", QString::fromUtf8("Smile \U0001F600"),
+         QString::fromUtf8("The character \"\U0001F600\" (U+1F600) cannot be stored in a scenario file. "
+                           "Remove it from the scenario description."),
+         false},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        const SCENARIO before = doc.GetScenario(0);
+        setName(*view, c.name);
+        setDescription(*view, c.description);
+        ASSERT_TRUE(view->m_btnApply->isEnabled());
+        apply(*view);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].text, c.message);
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
+        EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.focusOnName ? static_cast<QWidget*>(view->m_editName) : view->m_editDescription);
+        EXPECT_EQ(doc.GetScenario(0), before);
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(View, ControlsHaveNamesAndTheTemplatesTabOrder)
+{
+    const QWidget* order[] = {view->m_listScenarios, view->m_editName,  view->m_checkActive,
+                              view->m_editDescription, view->m_btnApply, view->m_editFind,
+                              view->m_btnFindFirst,  view->m_btnFindNext};
+    view->m_checkActive->click(); // Apply Changes takes the focus only while enabled
+    view->m_listScenarios->setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+    for (const QWidget* w : order)
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    EXPECT_EQ(view->m_btnFindFirst->text(), "Find &First");
+    EXPECT_EQ(view->m_btnFindNext->text(), "Find &Next");
+    EXPECT_EQ(view->m_btnApply->text(), "Apply Changes");
+    EXPECT_EQ(view->m_checkActive->text(), "Active");
+}
+
+} // namespace

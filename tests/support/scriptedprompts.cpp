@@ -1,0 +1,61 @@
+#include "support/scriptedprompts.h"
+
+#include <gtest/gtest.h>
+
+UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QString& caption, Buttons buttons,
+                                         Icon icon)
+{
+    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, buttons, icon});
+    if (buttons == Buttons::ok)
+        return Answer::ok;
+    if (answers.empty()) {
+        ADD_FAILURE() << "unscripted question: " << text.toStdString();
+        return buttons == Buttons::yesNo ? Answer::no : Answer::cancel;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QStringList& filters)
+{
+    fileDialogs.push_back({caption, {}, filters, {}, false});
+    if (files.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
+        return std::nullopt;
+    }
+    const QString file = files.front();
+    files.pop_front();
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& initialPath,
+                                                       const QStringList& filters, const QString& defaultSuffix)
+{
+    fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, true});
+    if (files.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
+        return std::nullopt;
+    }
+    const QString file = files.front();
+    files.pop_front();
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+QStringList ScriptedPrompts::texts() const
+{
+    QStringList all;
+    for (const Asked& a : asked)
+        all.append(a.text);
+    return all;
+}
+
+void ScriptedPrompts::clear()
+{
+    asked.clear();
+    fileDialogs.clear();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/userprompts.h"
+#include "support/qtprinters.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+// Prompts answered from a script, each one recorded, so that tests check
+// every text and never wait on a dialog. A question or file dialog with no
+// scripted answer fails the test and is cancelled.
+class ScriptedPrompts : public UserPrompts {
+public:
+    struct Asked {
+        QString text;
+        QString caption;
+        Buttons buttons;
+        Icon icon;
+    };
+    struct FileDialog {
+        QString caption;
+        QString initialPath;
+        QStringList filters;
+        QString defaultSuffix;
+        bool save;
+    };
+
+    Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+    std::optional<QString> chooseOpenFile(QWidget* parent, const QString& caption,
+                                          const QStringList& filters) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& initialPath,
+                                          const QStringList& filters, const QString& defaultSuffix) override;
+
+    // The texts of every box shown so far.
+    QStringList texts() const;
+    void clear();
+
+    std::deque<Answer> answers;
+    // File dialog answers; an empty name cancels the dialog.
+    std::deque<QString> files;
+    std::vector<Asked> asked;
+    std::vector<FileDialog> fileDialogs;
+};
