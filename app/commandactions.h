@@ -19,7 +19,23 @@ public:
     QAction* fileClose;
     QAction* fileSave;
     QAction* fileSaveAs;
+    QAction* fileExport;
+    QAction* fileImport;
+    QAction* fileCompare;
+    QAction* filePrint;
+    QAction* filePrintPreview;
+    QAction* filePrintSetup;
     QAction* appExit;
+
+    QAction* editUndo;
+    QAction* editCut;
+    QAction* editCopy;
+    QAction* editPaste;
+
+    QAction* viewToolbar;
+    QAction* viewStatusBar;
+    QAction* optionsIgnoreCase;
+    QAction* appAbout;
 
     QAction* windowNew;
     QAction* windowCascade;

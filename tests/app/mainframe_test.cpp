@@ -36,7 +36,23 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
         {a.fileClose, "ID_FILE_CLOSE", 57602, "&Close", "Close the active document"},
         {a.fileSave, "ID_FILE_SAVE", 57603, "&Save\tCtrl+S", "Save the active document"},
         {a.fileSaveAs, "ID_FILE_SAVE_AS", 57604, "Save &As...", "Save the active document with a new name"},
+        {a.fileExport, "ID_FILE_EXPORT", 32773, "&Export...", "Export the current file as a comma delimited file"},
+        {a.fileImport, "ID_FILE_IMPORT", 32774, "&Import...", "Import map names from a comma delimited file"},
+        {a.fileCompare, "ID_FILE_COMPARE", 32771, "Co&mpare...", "Compare two documents, and report the results"},
+        {a.filePrint, "ID_FILE_PRINT", 57607, "&Print...\tCtrl+P", "Print the active document"},
+        {a.filePrintPreview, "ID_FILE_PRINT_PREVIEW", 57608, "Print Pre&view", "Display full pages"},
+        {a.filePrintSetup, "ID_FILE_PRINT_SETUP", 57606, "P&rint Setup...", "Change the printer and printing options"},
         {a.appExit, "ID_APP_EXIT", 57665, "E&xit", "Quit the application; prompts to save documents"},
+        {a.editUndo, "ID_EDIT_UNDO", 57643, "&Undo\tCtrl+Z", "Undo the last action"},
+        {a.editCut, "ID_EDIT_CUT", 57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
+        {a.editCopy, "ID_EDIT_COPY", 57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
+        {a.editPaste, "ID_EDIT_PASTE", 57637, "&Paste\tCtrl+V", "Insert Clipboard contents"},
+        {a.viewToolbar, "ID_VIEW_TOOLBAR", 59392, "&Toolbar", "Show or hide the toolbar"},
+        {a.viewStatusBar, "ID_VIEW_STATUS_BAR", 59393, "&Status Bar", "Show or hide the status bar"},
+        {a.optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", 32772, "&Ignore case in searches",
+         "Ignore the case of strings when searching for a map name"},
+        {a.appAbout, "ID_APP_ABOUT", 57664, "&About Halquorv...",
+         "Display program information, version number and copyright"},
         {a.windowNew, "ID_WINDOW_NEW", 57648, "&New Window", "Open another window for the active document"},
         {a.windowCascade, "ID_WINDOW_CASCADE", 57650, "&Cascade", "Arrange windows so they overlap"},
         {a.windowTile, "ID_WINDOW_TILE_HORZ", 57651, "&Tile", "Arrange windows as non-overlapping tiles"},
@@ -52,6 +68,11 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
     EXPECT_EQ(a.fileOpen->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(a.fileSave->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(a.fileNew->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(a.filePrint->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(a.editCopy->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+    EXPECT_EQ(a.editPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
+    EXPECT_EQ(a.editCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
+    EXPECT_EQ(a.editUndo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
 }
 
 TEST_F(MainFrame, MenusFollowTheActiveWindow)
