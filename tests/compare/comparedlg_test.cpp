@@ -557,6 +557,14 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
     EXPECT_EQ(shown(resultsWindows().front()).size(), 40);
     // The dialog is gone once the command returns.
     EXPECT_TRUE(frame.findChildren<CCompareDlg*>().isEmpty());
+
+    // Export and Import reach the active document.
+    prompts.files = {"", ""};
+    a.fileExport->trigger();
+    a.fileImport->trigger();
+    ASSERT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_EQ(prompts.fileDialogs[0].caption, "Save As");
+    EXPECT_EQ(prompts.fileDialogs[1].caption, "Open");
 }
 
 } // namespace
