@@ -2,6 +2,8 @@
 
 #include "app/childframe.h"
 #include "app/documentmanager.h"
+#include "compare/compareservices.h"
+#include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@ const QString kFrameTitle = QStringLiteral("Halvex (DOS) Quorvald Editor");
 
 CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent),
+      m_prompts(prompts),
       m_pMdiArea(new QMdiArea(this)),
       m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts)),
       m_actions(this)
@@ -123,6 +126,19 @@ void CMainFrame::ConnectActions()
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
             docs.OnFileSaveAs(*doc);
     });
+    connect(a.fileExport, &QAction::triggered, this, [&docs] {
+        if (CQuorvaldDoc* doc = docs.ActiveDocument())
+            doc->OnFileExport();
+    });
+    connect(a.fileImport, &QAction::triggered, this, [&docs] {
+        if (CQuorvaldDoc* doc = docs.ActiveDocument())
+            doc->OnFileImport();
+    });
+    connect(a.fileCompare, &QAction::triggered, this, [this, &docs] {
+        CChildFrame* frame = docs.ActiveFrame();
+        if (frame && frame->GetView() && m_pCompareOptions)
+            frame->GetView()->OnFileCompare({docs, m_prompts, *m_pCompareOptions, this});
+    });
     connect(a.appExit, &QAction::triggered, this, &QWidget::close);
     connect(a.windowNew, &QAction::triggered, this, [&docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
@@ -140,6 +156,8 @@ void CMainFrame::UpdateActions()
         action->setVisible(hasDocument);
         action->setEnabled(hasDocument);
     }
+    for (QAction* action : {m_actions.fileExport, m_actions.fileImport, m_actions.fileCompare})
+        action->setEnabled(hasDocument);
     m_actions.windowNew->setEnabled(hasDocument);
     m_actions.windowCascade->setEnabled(hasDocument);
     m_actions.windowTile->setEnabled(hasDocument);

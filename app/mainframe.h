@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CompareOptionsStore;
 class DocumentManager;
 class QMdiArea;
 class QMenu;
@@ -25,6 +26,10 @@ public:
     DocumentManager& DocManager() const { return *m_pDocManager; }
     const CommandActions& Actions() const { return m_actions; }
 
+    // Where the comparison results windows keep their display options;
+    // File Compare needs them. The store must outlive the main window.
+    void SetCompareOptions(CompareOptionsStore& options) { m_pCompareOptions = &options; }
+
     // Lines the minimized document windows up along the bottom edge.
     void arrangeIcons();
     // Enables, disables and shows the commands for the active window.
@@ -39,6 +44,8 @@ private:
     void ConnectActions();
     void FillWindowMenu();
 
+    UserPrompts& m_prompts;
+    CompareOptionsStore* m_pCompareOptions = nullptr;
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
     CommandActions m_actions;

@@ -64,12 +64,16 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
 }
 
 std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const QString& caption,
-                                                         const QStringList& filters)
+                                                         const QStringList& filters, const QString& initialPath,
+                                                         const QString& defaultSuffix)
 {
     QFileDialog dialog(owner(parent), caption);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

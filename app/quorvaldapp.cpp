@@ -32,6 +32,7 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
 {
     SetDialogColours();
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts);
+    m_pMainFrame->SetCompareOptions(m_compareOptions);
     m_pMainFrame->show();
     for (const QString& file : files)
         m_pMainFrame->DocManager().OpenDocumentFile(file);

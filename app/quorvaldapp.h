@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/settingsfile.h"
+#include "compare/settingscompareoptions.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -23,5 +26,7 @@ private:
     void SetDialogColours();
 
     UserPrompts& m_prompts;
+    SettingsFile m_settings{SettingsFile::DefaultPath()};
+    SettingsCompareOptions m_compareOptions{m_settings};
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

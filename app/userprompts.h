@@ -26,9 +26,11 @@ public:
                        Icon icon) = 0;
 
     // An existing file chosen by the user, or nothing when the dialog was cancelled.
-    // `filters` are entries such as "Quorvald Files (*.bin)".
+    // `filters` are entries such as "Quorvald Files (*.bin)"; the dialog starts
+    // on `initialPath` and adds `defaultSuffix` to a name typed without one.
     virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& caption,
-                                                  const QStringList& filters) = 0;
+                                                  const QStringList& filters, const QString& initialPath = {},
+                                                  const QString& defaultSuffix = {}) = 0;
 
     // A file name to save to, starting from `initialPath`, or nothing when
     // cancelled. The name is returned as chosen: adding the default

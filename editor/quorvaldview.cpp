@@ -1,6 +1,7 @@
 #include "editor/quorvaldview.h"
 
 #include "app/userprompts.h"
+#include "compare/comparedlg.h"
 #include "editor/codepage.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/quorvalddoc.h"
@@ -86,6 +87,13 @@ CQuorvaldView::~CQuorvaldView()
 }
 
 CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
+
+void CQuorvaldView::OnFileCompare(const CompareServices& services)
+{
+    // Every use starts afresh: empty names, both sides Document.
+    CCompareDlg dialog(services, this);
+    dialog.DoModal();
+}
 
 void CQuorvaldView::BuildForm()
 {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CQuorvaldDoc;
+struct CompareServices;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -37,6 +38,9 @@ public:
     // Runs the data exchange one way; false when a field check failed,
     // after its message was shown and the focus put on the field.
     bool UpdateData(bool bSaveAndValidate = true);
+
+    // File Compare: the compare dialog over this view, run modally.
+    void OnFileCompare(const CompareServices& services);
 
     // The text of the description control with each line break one "\n".
     QString DescriptionText() const;

@@ -37,6 +37,12 @@ public:
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
 
+    // File Export: writes the table as a comma-delimited file. File Import:
+    // reads one into the table; a stopped import leaves the table and the
+    // modified flag as they were. Both tell the user of any failure.
+    void OnFileExport();
+    void OnFileImport();
+
     // Every view of the document but `sender` is told to update.
     void UpdateAllViews(QObject* sender, qint32 hint = 0);
 

@@ -17,9 +17,10 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
     return answer;
 }
 
-std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QStringList& filters)
+std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QStringList& filters,
+                                                       const QString& initialPath, const QString& defaultSuffix)
 {
-    fileDialogs.push_back({caption, {}, filters, {}, false});
+    fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, false});
     if (files.empty()) {
         ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
         return std::nullopt;

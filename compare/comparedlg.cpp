@@ -1,0 +1,291 @@
+#include "compare/comparedlg.h"
+
+#include "app/documentmanager.h"
+#include "app/userprompts.h"
+#include "compare/compareresultsdlg.h"
+#include "compare/comparescenarios.h"
+#include "compare/dialogcolours.h"
+#include "compare/filefilter.h"
+#include "compare/openhiddendocument.h"
+#include "compare/selectdocdlg.h"
+#include "scenario/quorvalddoc.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+// One side of the comparison: its controls, name, stored document and the
+// words of its checks.
+struct CCompareDlg::Side {
+    QLineEdit* edit;
+    QRadioButton* document;
+    QString& name;
+    QPointer<CQuorvaldDoc>& doc;
+    QString cannotRead;
+    QString notOpen;
+};
+
+namespace {
+
+// The kinds of document the file browser offers: the editor has one.
+const std::vector<DocumentFileType> kDocumentTypes = {{"Quorvald Files (*.bin)", ".bin"}};
+
+// True when the file can be opened for reading, as the C library's access() says.
+bool CanRead(const QString& name)
+{
+    if (name.contains(QChar(0)))
+        return false;
+    return ::access(QFile::encodeName(name).constData(), R_OK) == 0;
+}
+
+QLineEdit* MakeNameField(const QString& accessibleName, const char* objectName, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QRadioButton* MakeRadio(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(QString::fromLatin1(objectName));
+    radio->setAccessibleName(text);
+    return radio;
+}
+
+QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The name field above, the mode and the Browse button below.
+void LayOutSide(QGroupBox* group, QLineEdit* edit, QRadioButton* document, QRadioButton* file, QPushButton* browse)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(document);
+    row->addWidget(file);
+    row->addStretch(1);
+    row->addWidget(browse);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(edit);
+    layout->addLayout(row);
+}
+
+} // namespace
+
+CCompareDlg::CCompareDlg(const CompareServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("IDD_COMPARE"));
+    setWindowTitle(tr("Select file to compare"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogColours(*this);
+
+    auto* reference = new QGroupBox(tr("Reference file"), this);
+    reference->setAccessibleName(tr("Reference file"));
+    m_editReference = MakeNameField(tr("Reference file"), "editReference", reference);
+    m_radioReferenceDocument = MakeRadio(tr("Document"), "radioReferenceDocument", reference);
+    m_radioReferenceFile = MakeRadio(tr("File"), "radioReferenceFile", reference);
+    m_btnBrowseReference = MakeButton(tr("Browse"), "btnBrowseReference", reference);
+    LayOutSide(reference, m_editReference, m_radioReferenceDocument, m_radioReferenceFile, m_btnBrowseReference);
+
+    auto* target = new QGroupBox(tr("Target file"), this);
+    target->setAccessibleName(tr("Target file"));
+    m_editTarget = MakeNameField(tr("Target file"), "editTarget", target);
+    m_radioTargetDocument = MakeRadio(tr("Document"), "radioTargetDocument", target);
+    m_radioTargetFile = MakeRadio(tr("File"), "radioTargetFile", target);
+    m_btnBrowseTarget = MakeButton(tr("Browse"), "btnBrowseTarget", target);
+    LayOutSide(target, m_editTarget, m_radioTargetDocument, m_radioTargetFile, m_btnBrowseTarget);
+
+    m_btnCompare = MakeButton(tr("Compare"), "btnCompare", this);
+    m_btnCompare->setDefault(true);
+    m_btnCancel = MakeButton(tr("Cancel"), "btnCancel", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btnCompare);
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reference);
+    layout->addWidget(target);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_editReference, m_radioReferenceDocument);
+    setTabOrder(m_radioReferenceDocument, m_radioReferenceFile);
+    setTabOrder(m_radioReferenceFile, m_btnBrowseReference);
+    setTabOrder(m_btnBrowseReference, m_editTarget);
+    setTabOrder(m_editTarget, m_radioTargetDocument);
+    setTabOrder(m_radioTargetDocument, m_radioTargetFile);
+    setTabOrder(m_radioTargetFile, m_btnBrowseTarget);
+    setTabOrder(m_btnBrowseTarget, m_btnCompare);
+    setTabOrder(m_btnCompare, m_btnCancel);
+
+    connect(m_btnBrowseReference, &QPushButton::clicked, this, &CCompareDlg::OnBrowseReference);
+    connect(m_btnBrowseTarget, &QPushButton::clicked, this, &CCompareDlg::OnBrowseTarget);
+    connect(m_btnCompare, &QPushButton::clicked, this, &CCompareDlg::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // 154 by 141 dialog units of the 8-point system font.
+    resize(231, 229);
+}
+
+CCompareDlg::~CCompareDlg() = default;
+
+CCompareDlg::Side CCompareDlg::ReferenceSide()
+{
+    return {m_editReference,
+            m_radioReferenceDocument,
+            m_strReference,
+            m_pReferenceDoc,
+            tr("Cannot read the reference file you specified."),
+            tr("The reference document you specified is not currently open.")};
+}
+
+CCompareDlg::Side CCompareDlg::TargetSide()
+{
+    return {m_editTarget,
+            m_radioTargetDocument,
+            m_strTarget,
+            m_pTargetDoc,
+            tr("Cannot read the target file you specified."),
+            tr("The target document you specified is not currently open.")};
+}
+
+void CCompareDlg::OnInitDialog()
+{
+    m_radioReferenceDocument->setChecked(true);
+    m_radioTargetDocument->setChecked(true);
+    UpdateData(false);
+    m_editReference->setFocus(Qt::OtherFocusReason);
+}
+
+int CCompareDlg::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CCompareDlg::UpdateData(bool save)
+{
+    if (save) {
+        m_strReference = m_editReference->text();
+        m_strTarget = m_editTarget->text();
+    } else {
+        m_editReference->setText(m_strReference);
+        m_editTarget->setText(m_strTarget);
+    }
+}
+
+void CCompareDlg::OnBrowseReference() { Browse(ReferenceSide()); }
+
+void CCompareDlg::OnBrowseTarget() { Browse(TargetSide()); }
+
+void CCompareDlg::Browse(const Side& side)
+{
+    if (side.document->isChecked()) {
+        CSelectDocDlg chooser(m_services.docs.GetDocuments(), this);
+        chooser.m_strSelected = side.name;
+        chooser.m_pSelectedDoc = side.doc;
+        if (chooser.DoModal() == QDialog::Accepted) {
+            side.name = chooser.m_strSelected;
+            side.doc = chooser.m_pSelectedDoc;
+        }
+    } else {
+        std::string filter;
+        std::string defaultExtension;
+        BuildFileFilter(kDocumentTypes, filter, defaultExtension);
+        QStringList filters;
+        for (const std::string& entry : NameFiltersFromFileFilter(filter))
+            filters.append(QString::fromStdString(entry));
+        const auto chosen = m_services.prompts.chooseOpenFile(this, tr("Open"), filters, {},
+                                                              QString::fromStdString(defaultExtension));
+        if (chosen) {
+            side.doc = nullptr;
+            side.name = QFileInfo(*chosen).absoluteFilePath();
+        }
+    }
+    // Both fields show the stored names again; typed text not yet taken
+    // over by a Compare is replaced.
+    UpdateData(false);
+}
+
+bool CCompareDlg::Refuse(QLineEdit* focus, const QString& text)
+{
+    m_services.prompts.message(this, text, AppTitle(), UserPrompts::Icon::exclamation);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool CCompareDlg::CheckSide(const Side& side)
+{
+    if (side.name.isEmpty())
+        return Refuse(side.edit, tr("You must specify a file to compare to"));
+    if (!side.document->isChecked() && !CanRead(side.name))
+        return Refuse(side.edit, side.cannotRead);
+    if (side.document->isChecked() && !side.doc)
+        return Refuse(nullptr, side.notOpen);
+    return true;
+}
+
+const CQuorvaldDoc* CCompareDlg::SideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden)
+{
+    // A side in File mode is the named file as it is on disk, even when a
+    // document was chosen for it before the mode was switched.
+    if (side.document->isChecked())
+        return side.doc;
+    hidden = OpenHiddenDocument(m_services.docs, side.name);
+    return hidden.get();
+}
+
+void CCompareDlg::OnOK()
+{
+    UpdateData(true);
+    const Side reference = ReferenceSide();
+    const Side target = TargetSide();
+    if (!CheckSide(reference) || !CheckSide(target))
+        return;
+    if (m_strReference == m_strTarget) {
+        Refuse(nullptr, tr("Cannot compare a file to itself."));
+        return;
+    }
+
+    // Files read for the comparison are closed again when this ends; a file
+    // that cannot be read has been reported by the reader, and the dialog
+    // stays open for another try.
+    std::unique_ptr<CQuorvaldDoc> hiddenReference;
+    std::unique_ptr<CQuorvaldDoc> hiddenTarget;
+    const CQuorvaldDoc* referenceDoc = SideDocument(reference, hiddenReference);
+    if (!referenceDoc)
+        return;
+    const CQuorvaldDoc* targetDoc = SideDocument(target, hiddenTarget);
+    if (!targetDoc)
+        return;
+
+    std::vector<CCompareResult> results;
+    CompareScenarios(referenceDoc->m_aScenarios, targetDoc->m_aScenarios, results);
+    const QString caption = CCompareResultsDlg::Caption(m_strReference, m_strTarget);
+    hiddenReference.reset();
+    hiddenTarget.reset();
+
+    auto* window = new CCompareResultsDlg(m_services.options, m_services.resultsOwner);
+    window->m_results = std::move(results);
+    window->OnInitDialog();
+    window->setWindowTitle(caption);
+    window->showNormal();
+    accept();
+}

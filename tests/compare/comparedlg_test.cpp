@@ -1,0 +1,570 @@
+#include "compare/comparedlg.h"
+
+#include "app/childframe.h"
+#include "app/documentmanager.h"
+#include "app/mainframe.h"
+#include "compare/compareresultsdlg.h"
+#include "compare/comparescenarios.h"
+#include "compare/selectdocdlg.h"
+#include "compare/settingscompareoptions.h"
+#include "editor/codepage.h"
+#include "editor/quorvaldview.h"
+#include "scenario/quorvalddoc.h"
+#include "scenario/scenariofile.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Slot i named "TAG i"; the last two slots keep their reset state.
+ScenarioTable table(const std::string& tag)
+{
+    ScenarioTable t;
+    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
+        t[i].SetName(tag + " " + std::to_string(i));
+        t[i].SetDescription("About " + std::to_string(i));
+        t[i].bActive = i % 2 ? 0 : 1;
+    }
+    return t;
+}
+
+QStringList texts(const std::vector<CCompareResult>& results)
+{
+    QStringList lines;
+    for (const CCompareResult& r : results)
+        lines << CodePage::toUnicode(r.m_strText);
+    return lines;
+}
+
+QStringList shown(const CCompareResultsDlg* dlg)
+{
+    QStringList lines;
+    const auto* list = dlg->findChild<QListWidget*>("listResults");
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// The widget that Tab moves to from `w`.
+QWidget* nextTabStop(QWidget* w)
+{
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
+// Runs `answer` on the modal dialog that the next call opens; a dialog the
+// answer leaves open is cancelled, so that no test waits on it.
+void whenModal(std::function<void(QDialog*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+class CompareDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame.SetCompareOptions(options);
+        frame.show();
+        frame.activateWindow();
+    }
+    void TearDown() override { QDir::setCurrent(m_startDir); }
+
+    QString write(const std::string& name, const ScenarioTable& t)
+    {
+        const std::string path = dir.file(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteBytes(path, ScenarioFileImage(t));
+        return QString::fromStdString(path);
+    }
+
+    DocumentManager& docs() { return frame.DocManager(); }
+    CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
+
+    std::unique_ptr<CCompareDlg> dialog()
+    {
+        auto dlg = std::make_unique<CCompareDlg>(CompareServices{docs(), prompts, options, &frame}, activeView());
+        dlg->OnInitDialog();
+        dlg->show();
+        dlg->activateWindow();
+        return dlg;
+    }
+
+    QList<CCompareResultsDlg*> resultsWindows() const
+    {
+        return frame.findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    // Browse in Document mode, choosing the chooser's entry `row`.
+    static void chooseDocument(QPushButton* browse, int row)
+    {
+        whenModal([row](QDialog* d) {
+            auto* chooser = qobject_cast<CSelectDocDlg*>(d);
+            ASSERT_NE(chooser, nullptr);
+            chooser->m_listDocuments->setCurrentRow(row);
+            QTest::mouseClick(chooser->m_btnSelect, Qt::LeftButton);
+        });
+        QTest::mouseClick(browse, Qt::LeftButton);
+    }
+
+    // Browse in File mode; the file dialog answers `path`.
+    void chooseFile(QRadioButton* fileMode, QPushButton* browse, const QString& path)
+    {
+        QTest::mouseClick(fileMode, Qt::LeftButton);
+        prompts.files.push_back(path);
+        QTest::mouseClick(browse, Qt::LeftButton);
+    }
+
+    TempDir dir;
+    SettingsFile settings{dir.file("halquorv.ini")};
+    SettingsCompareOptions options{settings};
+    ScriptedPrompts prompts;
+    CMainFrame frame{prompts};
+    QString m_startDir = QDir::currentPath();
+};
+
+TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
+{
+    docs().OpenDocumentFile(write("a.bin", table("A")));
+    auto dlg = dialog();
+    EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
+    EXPECT_EQ(dlg->parent(), activeView());
+    EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
+    EXPECT_TRUE(dlg->m_editTarget->text().isEmpty());
+    EXPECT_TRUE(dlg->m_radioReferenceDocument->isChecked());
+    EXPECT_FALSE(dlg->m_radioReferenceFile->isChecked());
+    EXPECT_TRUE(dlg->m_radioTargetDocument->isChecked());
+    EXPECT_FALSE(dlg->m_radioTargetFile->isChecked());
+    EXPECT_EQ(dlg->focusWidget(), dlg->m_editReference);
+    EXPECT_EQ(dlg->palette().color(QPalette::Window), QColor(192, 192, 192));
+
+    // The two sides' mode buttons are independent of each other.
+    QTest::mouseClick(dlg->m_radioTargetFile, Qt::LeftButton);
+    EXPECT_TRUE(dlg->m_radioReferenceDocument->isChecked());
+    EXPECT_TRUE(dlg->m_radioTargetFile->isChecked());
+
+    const QList<QWidget*> order = {dlg->m_editReference,  dlg->m_radioReferenceDocument, dlg->m_radioReferenceFile,
+                                   dlg->m_btnBrowseReference, dlg->m_editTarget,       dlg->m_radioTargetDocument,
+                                   dlg->m_radioTargetFile,   dlg->m_btnBrowseTarget,    dlg->m_btnCompare,
+                                   dlg->m_btnCancel};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(nextTabStop(order[i]), order[i + 1]) << i;
+    const QStringList names = {"Reference file", "Document", "File", "Browse", "Target file", "Document", "File",
+                               "Browse", "Compare", "Cancel"};
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i]->accessibleName(), names[i]) << i;
+    EXPECT_EQ(dlg->m_radioReferenceDocument->text(), "Document");
+    EXPECT_EQ(dlg->m_btnCompare->text(), "Compare");
+    EXPECT_TRUE(dlg->m_btnCompare->isDefault());
+}
+
+TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
+{
+    const QString a = write("a.bin", table("A"));
+    CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
+    enum Focus { reference, target, unchanged };
+    struct Case {
+        const char* what;
+        bool referenceFile;
+        QString referenceName;
+        bool referenceStored;
+        bool targetFile;
+        QString targetName;
+        bool targetStored;
+        QString message;
+        Focus focus;
+    };
+    const QString missing = QString::fromStdString(dir.file("missing.bin"));
+    const Case cases[] = {
+        {"reference empty", false, "", false, false, "a.bin", true, "You must specify a file to compare to",
+         reference},
+        {"reference file unreadable", true, missing, false, false, "a.bin", true,
+         "Cannot read the reference file you specified.", reference},
+        {"reference document not chosen", false, "a.bin", false, false, "a.bin", true,
+         "The reference document you specified is not currently open.", unchanged},
+        {"target empty", true, a, false, false, "", false, "You must specify a file to compare to", target},
+        {"target file unreadable", false, "a.bin", true, true, missing, false,
+         "Cannot read the target file you specified.", target},
+        {"target document not chosen", true, a, false, false, "a.bin", false,
+         "The target document you specified is not currently open.", unchanged},
+        {"same names", false, "a.bin", true, false, "a.bin", true, "Cannot compare a file to itself.", unchanged},
+        {"same paths", true, a, false, true, a, false, "Cannot compare a file to itself.", unchanged},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        auto dlg = dialog();
+        (c.referenceFile ? dlg->m_radioReferenceFile : dlg->m_radioReferenceDocument)->setChecked(true);
+        (c.targetFile ? dlg->m_radioTargetFile : dlg->m_radioTargetDocument)->setChecked(true);
+        dlg->m_pReferenceDoc = c.referenceStored ? doc : nullptr;
+        dlg->m_pTargetDoc = c.targetStored ? doc : nullptr;
+        dlg->m_editReference->setText(c.referenceName);
+        dlg->m_editTarget->setText(c.targetName);
+        dlg->m_btnCancel->setFocus();
+        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+
+        ASSERT_EQ(prompts.asked.size(), 1u) << c.what;
+        EXPECT_EQ(prompts.asked[0].text, c.message) << c.what;
+        EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application") << c.what;
+        EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok) << c.what;
+        QWidget* expected = c.focus == reference ? dlg->m_editReference
+                            : c.focus == target  ? static_cast<QWidget*>(dlg->m_editTarget)
+                                                 : dlg->m_btnCompare;
+        EXPECT_EQ(dlg->focusWidget(), expected) << c.what;
+        // The dialog stays open with the names as typed.
+        EXPECT_TRUE(dlg->isVisible()) << c.what;
+        EXPECT_EQ(dlg->result(), 0) << c.what;
+        EXPECT_EQ(dlg->m_strReference, c.referenceName) << c.what;
+        EXPECT_EQ(dlg->m_editTarget->text(), c.targetName) << c.what;
+        EXPECT_TRUE(resultsWindows().isEmpty()) << c.what;
+    }
+    EXPECT_EQ(docs().GetDocuments().size(), 1);
+}
+
+TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
+{
+    ScenarioTable changed = table("A");
+    changed[1].SetName("Renamed");
+    const QString a = write("a.bin", table("A"));
+    const QString b = write("b.bin", changed);
+    CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
+    CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+
+    auto dlg = dialog();
+    dlg->m_editTarget->setText("typed, not yet taken");
+    chooseDocument(dlg->m_btnBrowseReference, 0);
+    EXPECT_EQ(dlg->m_pReferenceDoc, docA);
+    EXPECT_EQ(dlg->m_editReference->text(), "a.bin");
+    // Browse rewrites both fields from the stored names.
+    EXPECT_TRUE(dlg->m_editTarget->text().isEmpty());
+    chooseDocument(dlg->m_btnBrowseTarget, 1);
+    EXPECT_EQ(dlg->m_pTargetDoc, docB);
+    EXPECT_EQ(dlg->m_editTarget->text(), "b.bin");
+
+    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_EQ(resultsWindows().size(), 1);
+    CCompareResultsDlg* results = resultsWindows().front();
+    EXPECT_EQ(results->windowTitle(), "Comparison of a.bin to b.bin");
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_FALSE(results->isModal());
+    std::vector<CCompareResult> expected;
+    CompareScenarios(docA->m_aScenarios, docB->m_aScenarios, expected);
+    EXPECT_EQ(results->m_results, expected);
+    EXPECT_EQ(shown(results), texts(expected));
+    EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
+    // Open documents are not read again, nor put on the recent-file list.
+    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(docs().GetDocuments().size(), 2);
+}
+
+TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
+{
+    const QString a = write("alpha.bin", table("A"));
+    const QString b = write("beta.bin", table("B"));
+    CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
+    CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
+
+    struct Case {
+        QString stored;
+        int row;
+    } cases[] = {{"", 0}, {"BETA", 1}, {"beta.bin", 1}, {a, 0}, {"gamma", 0}};
+    for (const Case& c : cases) {
+        CSelectDocDlg chooser(docs().GetDocuments());
+        EXPECT_EQ(chooser.windowTitle(), "Select document");
+        chooser.m_strSelected = c.stored;
+        chooser.OnInitDialog();
+        ASSERT_EQ(chooser.m_listDocuments->count(), 2);
+        EXPECT_EQ(chooser.m_listDocuments->item(0)->text(), QStringLiteral("alpha.bin (%1)").arg(a));
+        EXPECT_EQ(chooser.m_listDocuments->item(1)->text(), QStringLiteral("beta.bin (%1)").arg(b));
+        EXPECT_EQ(chooser.m_listDocuments->currentRow(), c.row) << c.stored.toStdString();
+    }
+
+    // A double-click chooses; Select with nothing selected ends as if cancelled.
+    CSelectDocDlg chooser(docs().GetDocuments());
+    chooser.OnInitDialog();
+    chooser.show();
+    QListWidget* list = chooser.m_listDocuments;
+    list->scrollToItem(list->item(1));
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    // A double-click: a press and release, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.m_pSelectedDoc, docB);
+    EXPECT_EQ(chooser.m_strSelected, "beta.bin");
+
+    CSelectDocDlg empty(docs().GetDocuments());
+    empty.m_pSelectedDoc = docA;
+    empty.m_strSelected = "alpha.bin";
+    empty.OnInitDialog();
+    empty.show();
+    empty.m_listDocuments->clearSelection();
+    QTest::mouseClick(empty.m_btnSelect, Qt::LeftButton);
+    EXPECT_EQ(empty.result(), QDialog::Rejected);
+    EXPECT_EQ(empty.m_pSelectedDoc, docA);
+
+    // Cancel in the chooser leaves the side as it was.
+    auto dlg = dialog();
+    whenModal([](QDialog* d) { QTest::mouseClick(qobject_cast<CSelectDocDlg*>(d)->m_btnCancel, Qt::LeftButton); });
+    QTest::mouseClick(dlg->m_btnBrowseReference, Qt::LeftButton);
+    EXPECT_EQ(dlg->m_pReferenceDoc, nullptr);
+    EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
+}
+
+TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsNot)
+{
+    CQuorvaldDoc* first = docs().OpenDocumentFile(write("one/map.bin", table("One")));
+    const QString second = write("two/map.bin", table("Two"));
+    docs().OpenDocumentFile(second);
+
+    auto dlg = dialog();
+    chooseDocument(dlg->m_btnBrowseReference, 0);
+    chooseDocument(dlg->m_btnBrowseTarget, 1);
+    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts(), QStringList{"Cannot compare a file to itself."});
+    EXPECT_TRUE(resultsWindows().isEmpty());
+
+    prompts.clear();
+    chooseFile(dlg->m_radioTargetFile, dlg->m_btnBrowseTarget, second);
+    EXPECT_EQ(dlg->m_pTargetDoc, nullptr);
+    EXPECT_EQ(dlg->m_editTarget->text(), second);
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList{"Quorvald Files (*.bin)"});
+    EXPECT_EQ(prompts.fileDialogs[0].defaultSuffix, ".bin");
+    EXPECT_TRUE(prompts.fileDialogs[0].initialPath.isEmpty());
+    EXPECT_FALSE(prompts.fileDialogs[0].save);
+
+    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_EQ(resultsWindows().size(), 1);
+    EXPECT_EQ(resultsWindows().front()->windowTitle(), QStringLiteral("Comparison of map.bin to %1").arg(second));
+    std::vector<CCompareResult> expected;
+    CompareScenarios(first->m_aScenarios, table("Two"), expected);
+    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+}
+
+TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
+{
+    const QString a = write("a.bin", table("A"));
+    CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
+    CQuorvaldView* view = activeView();
+    view->m_listScenarios->setCurrentRow(2);
+    view->m_editName->setText("Applied");
+    QTest::mouseClick(view->m_btnApply, Qt::LeftButton);
+    ASSERT_TRUE(doc->IsModified());
+    const int windows = frame.MdiArea()->subWindowList().size();
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+
+    auto dlg = dialog();
+    chooseDocument(dlg->m_btnBrowseReference, 0);
+    chooseFile(dlg->m_radioTargetFile, dlg->m_btnBrowseTarget, a);
+    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_EQ(resultsWindows().size(), 1);
+    EXPECT_EQ(resultsWindows().front()->windowTitle(), QStringLiteral("Comparison of a.bin to %1").arg(a));
+    EXPECT_TRUE(shown(resultsWindows().front()).contains("02. (Applied) Modified: Name changed"))
+        << shown(resultsWindows().front()).join('\n').toStdString();
+    // The file was read without a window, beside the open document, and
+    // went on the recent-file list.
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), windows);
+    EXPECT_EQ(docs().GetDocuments(), QList<CQuorvaldDoc*>{doc});
+    ASSERT_EQ(taken.count(), 1);
+    EXPECT_EQ(taken[0][0].toString(), a);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetScenario(2).GetName(), "Applied");
+}
+
+TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
+{
+    ScenarioTable upper = table("Upper");
+    write("MixedCase.bin", upper);
+    write("mixedcase.bin", table("Lower"));
+    QDir::setCurrent(QString::fromStdString(dir.path()));
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+
+    // Names that differ only in letter case are two files here.
+    auto dlg = dialog();
+    dlg->m_radioReferenceFile->setChecked(true);
+    dlg->m_radioTargetFile->setChecked(true);
+    dlg->m_editReference->setText("MixedCase.bin");
+    dlg->m_editTarget->setText("mixedcase.bin");
+    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.texts().join('\n').toStdString();
+    ASSERT_EQ(resultsWindows().size(), 1);
+    EXPECT_EQ(resultsWindows().front()->windowTitle(), "Comparison of MixedCase.bin to mixedcase.bin");
+    std::vector<CCompareResult> expected;
+    CompareScenarios(upper, table("Lower"), expected);
+    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+    ASSERT_EQ(taken.count(), 2);
+    EXPECT_EQ(taken[0][0].toString(), QString::fromStdString(dir.file("MixedCase.bin")));
+    EXPECT_EQ(taken[1][0].toString(), QString::fromStdString(dir.file("mixedcase.bin")));
+    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
+{
+    const QString good = write("good.bin", table("Good"));
+    const std::string bad = dir.file("short.bin");
+    WriteBytes(bad, std::string(100, 'x'));
+    const QString badPath = QString::fromStdString(bad);
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+
+    struct Case {
+        QString reference;
+        QString target;
+    } cases[] = {{badPath, good}, {good, badPath}};
+    for (const Case& c : cases) {
+        prompts.clear();
+        taken.clear();
+        auto dlg = dialog();
+        dlg->m_radioReferenceFile->setChecked(true);
+        dlg->m_radioTargetFile->setChecked(true);
+        dlg->m_editReference->setText(c.reference);
+        dlg->m_editTarget->setText(c.target);
+        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_TRUE(prompts.asked[0].text.contains(badPath)) << prompts.asked[0].text.toStdString();
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
+        EXPECT_TRUE(resultsWindows().isEmpty());
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), 0);
+        // Only the good file was read, so only it went on the list.
+        const int goodFirst = c.reference == good ? 1 : 0;
+        ASSERT_EQ(taken.count(), goodFirst);
+    }
+    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+}
+
+TEST_F(CompareDialog, ResultsWindowsStayIndependent)
+{
+    ScenarioTable moved = table("A");
+    std::swap(moved[3], moved[4]);
+    const QString a = write("a.bin", table("A"));
+    const QString b = write("b.bin", moved);
+    const QString c = write("c.bin", table("C"));
+
+    auto run = [&](const QString& reference, const QString& target) {
+        auto dlg = dialog();
+        dlg->m_radioReferenceFile->setChecked(true);
+        dlg->m_radioTargetFile->setChecked(true);
+        dlg->m_editReference->setText(reference);
+        dlg->m_editTarget->setText(target);
+        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    };
+    run(a, b);
+    run(a, c);
+    ASSERT_EQ(resultsWindows().size(), 2);
+    CCompareResultsDlg* first = resultsWindows()[0];
+    CCompareResultsDlg* second = resultsWindows()[1];
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, b));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, c));
+    std::vector<CCompareResult> expectFirst;
+    std::vector<CCompareResult> expectSecond;
+    CompareScenarios(table("A"), moved, expectFirst);
+    CompareScenarios(table("A"), table("C"), expectSecond);
+    EXPECT_EQ(shown(first), texts(expectFirst));
+    EXPECT_EQ(shown(second), texts(expectSecond));
+
+    // A filter in one window writes the settings and leaves the other alone.
+    QTest::mouseClick(second->findChild<QCheckBox*>("showMatch"), Qt::LeftButton);
+    EXPECT_EQ(settings.GetProfileInt("Compare", "ShowMatch", 1), 0);
+    EXPECT_EQ(settings.GetProfileInt("Compare", "ShowMoved", 9), 1);
+    EXPECT_EQ(shown(first), texts(expectFirst));
+    EXPECT_TRUE(first->findChild<QCheckBox*>("showMatch")->isChecked());
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(resultsWindows().size(), 1);
+    EXPECT_EQ(shown(resultsWindows().front()).size(), static_cast<qsizetype>(expectSecond.size()) - 2);
+}
+
+TEST_F(CompareDialog, CancelDoesNothing)
+{
+    docs().OpenDocumentFile(write("a.bin", table("A")));
+    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    auto dlg = dialog();
+    dlg->m_radioReferenceFile->setChecked(true);
+    dlg->m_editReference->setText(QString::fromStdString(dir.file("a.bin")));
+    dlg->m_editTarget->setText("a.bin");
+    QTest::mouseClick(dlg->m_btnCancel, Qt::LeftButton);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(resultsWindows().isEmpty());
+    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(docs().GetDocuments().size(), 1);
+}
+
+TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
+{
+    const CommandActions& a = frame.Actions();
+    for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    docs().OpenDocumentFile(write("a.bin", table("A")));
+    for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+
+    bool seen = false;
+    whenModal([&](QDialog* d) {
+        auto* dlg = qobject_cast<CCompareDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        seen = true;
+        EXPECT_EQ(dlg->parent(), activeView());
+        EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
+        EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
+        EXPECT_TRUE(dlg->m_radioTargetDocument->isChecked());
+        chooseDocument(dlg->m_btnBrowseReference, 0);
+        dlg->m_radioTargetFile->setChecked(true);
+        dlg->m_editTarget->setText(QString::fromStdString(dir.file("a.bin")));
+        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    });
+    a.fileCompare->trigger();
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(resultsWindows().size(), 1);
+    EXPECT_EQ(resultsWindows().front()->parent(), &frame);
+    EXPECT_EQ(shown(resultsWindows().front()).size(), 40);
+    // The dialog is gone once the command returns.
+    EXPECT_TRUE(frame.findChildren<CCompareDlg*>().isEmpty());
+
+    // Export and Import reach the active document.
+    prompts.files = {"", ""};
+    a.fileExport->trigger();
+    a.fileImport->trigger();
+    ASSERT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_EQ(prompts.fileDialogs[0].caption, "Save As");
+    EXPECT_EQ(prompts.fileDialogs[1].caption, "Open");
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "scenario/quorvalddoc.h"
+
+#include "csv/scenariocsv.h"
+#include "editor/quorvaldview.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QStringList kFilters = {"Comma delimited files (*.csv)", "All files (*.*)"};
+
+// Slot i named "Slot i"; slot 5 has a quote in its name and a line break in
+// its description.
+void fillTable(CQuorvaldDoc& doc)
+{
+    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
+        SCENARIO& s = doc.GetScenario(i);
+        s.SetName("Slot " + std::to_string(i));
+        s.SetDescription("About slot " + std::to_string(i));
+        s.bActive = i % 3 ? 1 : 0;
+    }
+    doc.GetScenario(5).SetName("Say \"hi\"");
+    doc.GetScenario(5).SetDescription("First line\r\nSecond line");
+}
+
+class CsvCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fillTable(doc);
+        for (auto& view : views) {
+            view = std::make_unique<CQuorvaldView>(doc, prompts);
+            view->OnInitialUpdate();
+        }
+        original = doc.m_aScenarios;
+    }
+
+    QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
+
+    QString writeCsv(const std::string& name, const std::string& text) const
+    {
+        WriteBytes(dir.file(name), text);
+        return path(name);
+    }
+
+    static QString row(const CQuorvaldView& view, int slot) { return view.m_listScenarios->item(slot)->text(); }
+
+    TempDir dir;
+    ScriptedPrompts prompts;
+    CQuorvaldDoc doc{prompts};
+    std::unique_ptr<CQuorvaldView> views[2];
+    ScenarioTable original;
+};
+
+TEST_F(CsvCommands, ExportWritesTheExactBytes)
+{
+    prompts.files.push_back(path("out"));
+    doc.OnFileExport();
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    const auto& dialog = prompts.fileDialogs[0];
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.caption, "Save As");
+    EXPECT_EQ(dialog.initialPath, "quorvald.csv");
+    EXPECT_EQ(dialog.filters, kFilters);
+    EXPECT_EQ(dialog.defaultSuffix, "csv");
+    EXPECT_TRUE(prompts.asked.empty());
+    // The default extension is added to a name typed without one.
+    const std::string written = ReadBytes(dir.file("out.csv"));
+    EXPECT_EQ(written, ScenarioCsvImage(doc.m_aScenarios));
+    EXPECT_EQ(written.substr(0, 44), "\"Number\",\"Active\",\"Name\",\"Description\"\r\n0,0,");
+    EXPECT_NE(written.find("5,1,\"Say \"\"hi\"\"\",\"First line\r\nSecond line\"\r\n"), std::string::npos);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_aScenarios, original);
+}
+
+TEST_F(CsvCommands, ExportAsksBeforeReplacing)
+{
+    const QString target = writeCsv("old.csv", "kept");
+    // No goes back to the dialog, which is then cancelled.
+    prompts.files = {target, ""};
+    prompts.answers = {UserPrompts::Answer::no};
+    doc.OnFileExport();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, target + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+    EXPECT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_EQ(ReadBytes(dir.file("old.csv")), "kept");
+
+    prompts.clear();
+    prompts.files = {target};
+    prompts.answers = {UserPrompts::Answer::yes};
+    doc.OnFileExport();
+    EXPECT_EQ(ReadBytes(dir.file("old.csv")), ScenarioCsvImage(doc.m_aScenarios));
+}
+
+TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
+{
+    const QString target = path("missing/out.csv");
+    prompts.files.push_back(target);
+    doc.OnFileExport();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const std::string file = target.toStdString();
+    ScenarioTable unused;
+    const std::string expected =
+        ReportSaveLoadException(file, ExportScenarioCsv(file, unused), FileDirection::writing);
+    EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(expected));
+    EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
+    EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
+    EXPECT_EQ(dir.listing(), "");
+}
+
+TEST_F(CsvCommands, ImportRefreshesEveryView)
+{
+    const QString csv = writeCsv("in.CSV", "\"Number\",\"Active\",\"Name\",\"Description\"\r\n"
+                                           "3,0,\"Harbour\",\"Boats\"\r\n"
+                                           "39,1,\"Last\",\"End\"\r\n");
+    prompts.files.push_back(csv);
+    doc.OnFileImport();
+
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    const auto& dialog = prompts.fileDialogs[0];
+    EXPECT_FALSE(dialog.save);
+    EXPECT_EQ(dialog.caption, "Open");
+    EXPECT_EQ(dialog.initialPath, "quorvald.csv");
+    EXPECT_EQ(dialog.filters, kFilters);
+    EXPECT_EQ(dialog.defaultSuffix, "csv");
+    EXPECT_TRUE(prompts.asked.empty()) << prompts.texts().join('\n').toStdString();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetScenario(3).GetName(), "Harbour");
+    EXPECT_EQ(doc.GetScenario(39).bActive, 1);
+    for (const auto& view : views) {
+        EXPECT_EQ(row(*view, 3), "03. - Harbour");
+        EXPECT_EQ(row(*view, 39), "39. + Last");
+        EXPECT_EQ(row(*view, 4), "04. + Slot 4");
+    }
+}
+
+TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
+{
+    const QString csv = writeCsv("stop.csv", "Number,Active,Name,Description\r\n"
+                                             "0,1,Changed,First\r\n"
+                                             "\r\n"
+                                             "1,1,Fifteen chars!!,Second\r\n");
+    const std::string expectedReport = "An unexpected error occurred while reading " + csv.toStdString() + ".";
+    for (const bool modifiedBefore : {false, true}) {
+        prompts.clear();
+        doc.SetModifiedFlag(modifiedBefore);
+        // An edit not yet applied in a view stays where it is.
+        views[1]->m_listScenarios->setCurrentRow(7);
+        views[1]->m_editName->setText("Typed");
+        prompts.files.push_back(csv);
+        prompts.answers.push_back(UserPrompts::Answer::no);
+        doc.OnFileImport();
+
+        ASSERT_EQ(prompts.asked.size(), 2u);
+        EXPECT_EQ(prompts.asked[0].text, "Line 3 contained a scenario name that was longer than 14 characters. "
+                                         "Truncate and continue (Y/N)?");
+        EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
+        EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
+        EXPECT_EQ(prompts.asked[1].text, QString::fromStdString(expectedReport));
+        EXPECT_EQ(prompts.asked[1].icon, UserPrompts::Icon::exclamation);
+        EXPECT_EQ(doc.m_aScenarios, original);
+        EXPECT_EQ(doc.IsModified(), modifiedBefore);
+        EXPECT_EQ(row(*views[0], 0), "00. - Slot 0");
+        EXPECT_EQ(views[1]->m_editName->text(), "Typed");
+    }
+
+    // Answered Yes, the name is cut to 14 characters and the import goes through.
+    prompts.clear();
+    doc.SetModifiedFlag(false);
+    prompts.files.push_back(csv);
+    prompts.answers.push_back(UserPrompts::Answer::yes);
+    doc.OnFileImport();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");
+    EXPECT_EQ(doc.GetScenario(1).GetName(), "Fifteen chars!");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(row(*views[0], 1), "01. + Fifteen chars!");
+}
+
+TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
+{
+    for (const char* name : {"data.txt", "csv", "missing.bin"}) {
+        prompts.clear();
+        prompts.files.push_back(path(name));
+        doc.OnFileImport();
+        ASSERT_EQ(prompts.asked.size(), 1u) << name;
+        EXPECT_EQ(prompts.asked[0].text, "Invalid filename.") << name;
+        EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation) << name;
+        EXPECT_FALSE(doc.IsModified()) << name;
+        EXPECT_EQ(doc.m_aScenarios, original) << name;
+    }
+
+    prompts.clear();
+    const QString missing = path("missing.csv");
+    prompts.files.push_back(missing);
+    doc.OnFileImport();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.startsWith(missing + "\nCannot find this file."))
+        << prompts.asked[0].text.toStdString();
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(CsvCommands, CancelDoesNothing)
+{
+    prompts.files = {"", ""};
+    doc.OnFileExport();
+    doc.OnFileImport();
+    EXPECT_EQ(prompts.fileDialogs.size(), 2u);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(dir.listing(), "");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_aScenarios, original);
+}
+
+} // namespace
