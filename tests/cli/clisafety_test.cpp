@@ -52,16 +52,17 @@ const char* const kFaultNames[] = {"read-only target", "missing directory", "fil
 // (the same inode), and no file added or left behind in the folder.
 TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
 {
-    const std::string full = "Destination disk drive is full.\n";
-    const struct {
-        const char* command;
+    const Fault faults[] = {Fault::readOnlyTarget, Fault::missingDirectory, Fault::fileSizeLimit,
+                            Fault::lockedTarget,   Fault::lockedOutput,     Fault::answeredNo};
+    struct Case {
+        std::string command;
         Fault fault;
-    } cases[] = {
-        {"set", Fault::readOnlyTarget},   {"import", Fault::readOnlyTarget}, {"set", Fault::missingDirectory},
-        {"import", Fault::missingDirectory}, {"set", Fault::fileSizeLimit}, {"import", Fault::fileSizeLimit},
-        {"set", Fault::lockedTarget},     {"import", Fault::lockedTarget},   {"set", Fault::lockedOutput},
-        {"import", Fault::lockedOutput},  {"set", Fault::answeredNo},     {"import", Fault::answeredNo},
     };
+    std::vector<Case> cases;
+    for (const char* command : {"set", "import"}) {
+        for (const Fault fault : faults)
+            cases.push_back({command, fault});
+    }
     for (const auto& c : cases) {
         TempDir dir;
         const std::string file = dir.file("q.bin");
@@ -73,7 +74,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         const ino_t inode = inodeOf(file);
 
         std::vector<std::string> args{HALQUORV_CLI_PATH, c.command, file};
-        if (std::string(c.command) == "set")
+        if (c.command == "set")
             args.insert(args.end(), {c.fault == Fault::answeredNo ? "38" : "3", "--name", "Changed"});
         else
             args.push_back(csv);
@@ -90,7 +91,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
             break;
         case Fault::fileSizeLimit:
             args.insert(args.begin(), {"/usr/bin/prlimit", "--fsize=4096"});
-            expected = full;
+            expected = "Destination disk drive is full.\n";
             break;
         case Fault::lockedTarget:
             other = ::open(file.c_str(), O_RDONLY);
@@ -106,7 +107,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
             break;
         case Fault::answeredNo:
             args.insert(args.end(), {"--answer", "no"});
-            expected = std::string(c.command) == "set"
+            expected = c.command == "set"
                            ? "This item is not used by Halvex (DOS).\nAre you sure you want to change it?\n"
                            : "Line 1 contained an invalid scenario number. Continue (Y/N)?\n"
                              "An unexpected error occurred while reading " +
@@ -116,7 +117,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         const std::string listing = dir.listing();
 
         const ProcessResult r = RunProcess(args);
-        const std::string where = std::string(c.command) + ", " + kFaultNames[int(c.fault)];
+        const std::string where = c.command + ", " + kFaultNames[int(c.fault)];
         EXPECT_EQ(r.exitCode, 1) << where;
         EXPECT_EQ(r.out, "") << where;
         EXPECT_EQ(r.err, expected) << where;
