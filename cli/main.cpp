@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <set>
@@ -23,6 +24,10 @@ const std::map<std::string, AnswerPolicy> kAnswers{{"yes", AnswerPolicy::yes}, {
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails with EFBIG, which is reported
+    // as a full disk, instead of the signal killing the tool in mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     CLI::App app{"Reads, checks, changes, exports, imports and compares Halvex QUORVALD.BIN scenario-status files.",
                  "halquorv-cli"};
     app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);

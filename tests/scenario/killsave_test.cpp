@@ -1,13 +1,8 @@
 #include "scenario/scenariofile.h"
+#include "support/killloop.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <random>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,26 +29,17 @@ TEST(KillDuringSave, TheTargetIsAlwaysTheOldOrTheNewFile)
     const std::string a = ScenarioFileImage(first);
     const std::string b = ScenarioFileImage(second);
 
-    std::mt19937 random(20261222);
-    std::uniform_int_distribution<long> delay(0, 3'000'000); // up to 3 ms
-    int kills = 0;
-    for (int round = 0; round < 220; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    const int kills = KillRepeatedly(
+        220, 3'000'000, 20261222, // pauses of up to 3 ms
+        [&] {
             for (int i = 0;; ++i)
                 WriteScenarioFile(path, i % 2 ? first : second);
-        }
-        const timespec pause{0, delay(random)};
-        ::nanosleep(&pause, nullptr);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        kills += WIFSIGNALED(status) ? 1 : 0;
-
-        const std::string now = ReadBytes(path);
-        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
-    }
+        },
+        [&](int round) {
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+            return now == a || now == b;
+        });
     EXPECT_GE(kills, 200);
 }
 

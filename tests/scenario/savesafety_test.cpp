@@ -1,5 +1,6 @@
 #include "scenario/filestore.h"
 #include "scenario/scenariofile.h"
+#include "support/failingops.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -14,47 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-enum class Step { createTemp, write, flush, close, rename };
-
-// Host calls that fail at one chosen step of a save with a chosen error.
-class FailingOps : public FileOps {
-public:
-    FailingOps(Step step, int error) : m_step(step), m_error(error) {}
-
-    int createTemp(std::string& t) override { return fails(Step::createTemp) ? -1 : FileOps::createTemp(t); }
-    ssize_t write(int fd, const void* d, size_t n) override
-    {
-        // Part of the data reaches the disk first, as a real full disk does.
-        if (m_step == Step::write && n > 100)
-            return FileOps::write(fd, d, 100);
-        return fails(Step::write) ? -1 : FileOps::write(fd, d, n);
-    }
-    int flush(int fd) override { return fails(Step::flush) ? -1 : FileOps::flush(fd); }
-    int close(int fd) override
-    {
-        // The descriptor is closed either way, as close(2) does.
-        const int rc = FileOps::close(fd);
-        return fails(Step::close) ? -1 : rc;
-    }
-    int rename(const std::string& a, const std::string& b) override
-    {
-        return fails(Step::rename) ? -1 : FileOps::rename(a, b);
-    }
-
-private:
-    bool fails(Step step)
-    {
-        if (step != m_step || m_spent)
-            return false;
-        m_spent = true;
-        errno = m_error;
-        return true;
-    }
-    Step m_step;
-    int m_error;
-    bool m_spent = false;
-};
 
 ScenarioTable changedTable()
 {
@@ -81,28 +41,28 @@ protected:
 TEST_F(SaveSafety, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary)
 {
     struct Case {
-        Step step;
+        SaveStep step;
         int error;
         std::string message;
     } cases[] = {
-        {Step::createTemp, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
-        {Step::createTemp, ENOSPC, "Destination disk drive is full."},
-        {Step::createTemp, EMFILE, "An unexpected error occurred while writing " + path + "."},
-        {Step::write, ENOSPC, "Destination disk drive is full."},
-        {Step::write, EIO, "An unexpected error occurred while writing " + path + "."},
-        {Step::flush, EIO, "An unexpected error occurred while writing " + path + "."},
-        {Step::flush, EDQUOT, "Destination disk drive is full."},
-        {Step::close, ENOSPC, "Destination disk drive is full."},
-        {Step::close, EIO, "An unexpected error occurred while writing " + path + "."},
-        {Step::rename, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
-        {Step::rename, EXDEV, "An unexpected error occurred while writing " + path + "."},
+        {SaveStep::createTemp, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
+        {SaveStep::createTemp, ENOSPC, "Destination disk drive is full."},
+        {SaveStep::createTemp, EMFILE, "An unexpected error occurred while writing " + path + "."},
+        {SaveStep::write, ENOSPC, "Destination disk drive is full."},
+        {SaveStep::write, EIO, "An unexpected error occurred while writing " + path + "."},
+        {SaveStep::flush, EIO, "An unexpected error occurred while writing " + path + "."},
+        {SaveStep::flush, EDQUOT, "Destination disk drive is full."},
+        {SaveStep::close, ENOSPC, "Destination disk drive is full."},
+        {SaveStep::close, EIO, "An unexpected error occurred while writing " + path + "."},
+        {SaveStep::rename, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
+        {SaveStep::rename, EXDEV, "An unexpected error occurred while writing " + path + "."},
     };
     for (const auto& c : cases) {
         FailingOps ops(c.step, c.error);
         const FileStatus status = WriteScenarioFile(path, changedTable(), ops);
         ASSERT_FALSE(status);
         EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), c.message)
-            << int(c.step) << " " << c.error;
+            << SaveStepName(c.step) << " " << c.error;
         EXPECT_EQ(ReadBytes(path), original);
         EXPECT_EQ(dir.listing(), "quorvald.bin");
     }

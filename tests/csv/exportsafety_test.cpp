@@ -1,0 +1,160 @@
+#include "csv/scenariocsv.h"
+#include "support/failingops.h"
+#include "support/killloop.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+ScenarioTable tableNamed(const std::string& name)
+{
+    ScenarioTable table;
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        table[i].SetName(name + " " + std::to_string(i));
+        table[i].SetDescription("Line one, \"quoted\"\r\nline two of " + name);
+        table[i].bActive = static_cast<std::int16_t>(i % 2);
+    }
+    return table;
+}
+
+class ExportSafety : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("quorvald.csv");
+    const std::string earlier = ScenarioCsvImage(tableNamed("Earlier"));
+    const ScenarioTable table = tableNamed("Newer");
+};
+
+// Every step of the export failing with every kind of error: the report
+// names the cause, an earlier export stays byte-identical (or no file appears
+// where there was none), and no temporary file is left.
+TEST_F(ExportSafety, AFailureAtAnyStepKeepsTheEarlierFileAndLeavesNoTemporary)
+{
+    const std::string readOnly = "Unable to write to " + path + ", it is read-only or opened by someone else.";
+    const std::string full = "Destination disk drive is full.";
+    const std::string unexpected = "An unexpected error occurred while writing " + path + ".";
+    const std::string notFound =
+        path + "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+    const struct {
+        SaveStep step;
+        int error;
+        std::string message;
+    } cases[] = {
+        {SaveStep::lock, EWOULDBLOCK, readOnly},
+        {SaveStep::createTemp, EACCES, readOnly},
+        {SaveStep::createTemp, EROFS, readOnly},
+        {SaveStep::createTemp, ENOSPC, full},
+        {SaveStep::createTemp, EDQUOT, full},
+        {SaveStep::createTemp, ENOENT, notFound},
+        {SaveStep::createTemp, EMFILE, unexpected},
+        {SaveStep::write, ENOSPC, full},
+        {SaveStep::write, EFBIG, full},
+        {SaveStep::write, EIO, unexpected},
+        {SaveStep::flush, EIO, unexpected},
+        {SaveStep::flush, ENOSPC, full},
+        {SaveStep::close, EDQUOT, full},
+        {SaveStep::close, EIO, unexpected},
+        {SaveStep::rename, EACCES, readOnly},
+        {SaveStep::rename, EBUSY, unexpected},
+        {SaveStep::rename, ENOENT, notFound},
+    };
+    for (const bool exists : {true, false}) {
+        for (const auto& c : cases) {
+            if (!exists && c.step == SaveStep::lock)
+                continue; // only an existing file is locked
+            ::unlink(path.c_str());
+            if (exists)
+                WriteBytes(path, earlier);
+            FailingOps ops(c.step, c.error);
+            const FileStatus status = ExportScenarioCsv(path, table, ops);
+            const std::string where = std::string(SaveStepName(c.step)) + " " + std::to_string(c.error) +
+                                      (exists ? " over an earlier file" : " with no file");
+            ASSERT_FALSE(status) << where;
+            EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), c.message) << where;
+            EXPECT_EQ(dir.listing(), exists ? "quorvald.csv" : "") << where;
+            if (exists) {
+                EXPECT_EQ(ReadBytes(path), earlier) << where;
+            }
+        }
+    }
+    // The same host calls without a fault write the new export.
+    ASSERT_TRUE(ExportScenarioCsv(path, table));
+    EXPECT_EQ(ReadBytes(path), ScenarioCsvImage(table));
+}
+
+TEST_F(ExportSafety, AFileLockedByAnotherProgramIsNotReplaced)
+{
+    WriteBytes(path, earlier);
+    const int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        ASSERT_EQ(::flock(other, lock), 0);
+        const FileStatus status = ExportScenarioCsv(path, table);
+        EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
+                  "Unable to write to " + path + ", it is read-only or opened by someone else.");
+        EXPECT_EQ(ReadBytes(path), earlier);
+        EXPECT_EQ(dir.listing(), "quorvald.csv");
+    }
+    ::close(other);
+    EXPECT_TRUE(ExportScenarioCsv(path, table));
+}
+
+TEST_F(ExportSafety, ARealFullDiskKeepsTheEarlierFile)
+{
+    WriteBytes(path, earlier);
+    ASSERT_GT(ScenarioCsvImage(table).size(), 2048u);
+    // A child whose file-size limit lies inside the export meets EFBIG in write(2).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileStatus status = ExportScenarioCsv(path, table);
+        const bool right = !status && ReportSaveLoadException(path, status, FileDirection::writing) ==
+                                          "Destination disk drive is full.";
+        ::_exit(right ? 0 : 1);
+    }
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(dir.listing(), "quorvald.csv");
+}
+
+// An exporting process killed at any moment leaves the earlier or the new
+// export, never a half-written one.
+TEST_F(ExportSafety, AKilledExportLeavesTheOldOrTheNewFile)
+{
+    const ScenarioTable first = tableNamed("First");
+    const ScenarioTable second = tableNamed("Second, longer");
+    const std::string a = ScenarioCsvImage(first);
+    const std::string b = ScenarioCsvImage(second);
+    ASSERT_NE(a.size(), b.size());
+    ASSERT_TRUE(ExportScenarioCsv(path, first));
+
+    const int kills = KillRepeatedly(
+        220, 3'000'000, 20261223, // pauses of up to 3 ms
+        [&] {
+            for (int i = 0;; ++i)
+                ExportScenarioCsv(path, i % 2 ? first : second);
+        },
+        [&](int round) {
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+            return now == a || now == b;
+        });
+    EXPECT_GE(kills, 200);
+}
+
+} // namespace
