@@ -3,6 +3,9 @@
 #include "app/childframe.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
+#include "app/recentfilelist.h"
+#include "editor/clipboardformat.h"
+#include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
@@ -67,5 +70,8 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
-    CMainFrame frame{prompts};
+    // As start-up leaves them: Ignore case on, the clipboard format registered.
+    EditorOptions options{true, ScenarioClipboardFormat()};
+    RecentFileList recentFiles;
+    CMainFrame frame{prompts, options, recentFiles};
 };
