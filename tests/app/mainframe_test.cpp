@@ -271,7 +271,7 @@ TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
     EXPECT_FALSE(windows[1]->isMinimized());
 }
 
-TEST(Application, StartsWithTheCommandLineFilesAndGreyForms)
+TEST(StartUp, OpensTheCommandLineFilesAndGreysTheForms)
 {
     TempDir dir;
     WriteBytes(dir.file("q.bin"), ScenarioFileImage(ScenarioTable{}));
