@@ -251,6 +251,21 @@ TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
     QTRY_COMPARE(panes->messageText(), QStringLiteral("Ready"));
 }
 
+TEST_F(MainFrame, DocumentWindowMenuItemsHavePrompts)
+{
+    open(write("q.bin"));
+    QMenu* menu = docs().ActiveFrame()->systemMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList prompts;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && !item->statusTip().isEmpty())
+            prompts << item->statusTip();
+    EXPECT_EQ(prompts, QStringList({"Restore the window to normal size", "Change the window position",
+                                    "Change the window size", "Reduce the window to an icon",
+                                    "Enlarge the window to full size",
+                                    "Close the active window and prompts to save the documents"}));
+}
+
 TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
 {
     open(write("a.bin"));
