@@ -84,6 +84,9 @@ CMainFrame::~CMainFrame()
 {
     // The document windows go first, while the frame can still hear of it.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
+    disconnect(m_pToolBar, nullptr, this, nullptr);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        disconnect(clipboard, nullptr, this, nullptr);
     m_pDocManager.reset();
 }
 
