@@ -1,5 +1,6 @@
 #include "apptestfixture.h"
 
+#include "app/maintoolbar.h"
 #include "app/quorvaldapp.h"
 #include "app/recentfilemenu.h"
 #include "app/statusbarpanes.h"
@@ -199,6 +200,14 @@ TEST_F(MainFrame, ToolbarOfTenPositionsFollowsTheActions)
     docs().CloseAllForExit();
     flushDeletes();
     EXPECT_EQ(enabledButtons(), QStringList({"Open", "About Halquorv"}));
+}
+
+TEST(MainToolBar, PlainTextOfAMenuItem)
+{
+    EXPECT_EQ(PlainCommandText("&Open...\tCtrl+O"), "Open");
+    EXPECT_EQ(PlainCommandText("Cu&t\tCtrl+X"), "Cut");
+    EXPECT_EQ(PlainCommandText("&About Halquorv..."), "About Halquorv");
+    EXPECT_EQ(PlainCommandText("Tom && Jerry"), "Tom & Jerry");
 }
 
 TEST_F(MainFrame, ViewTogglesHideAndShowTheBars)
