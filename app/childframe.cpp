@@ -2,13 +2,39 @@
 
 #include "editor/quorvaldview.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
+
+#include <utility>
+
+namespace {
+
+// The status-bar prompts of the window menu's items, by their text without the mnemonic.
+const std::pair<const char*, const char*> kSystemMenuPrompts[] = {
+    {"Restore", "Restore the window to normal size"},
+    {"Move", "Change the window position"},
+    {"Size", "Change the window size"},
+    {"Minimize", "Reduce the window to an icon"},
+    {"Maximize", "Enlarge the window to full size"},
+    {"Close", "Close the active window and prompts to save the documents"},
+};
+
+} // namespace
 
 CChildFrame::CChildFrame(std::function<bool(CChildFrame*)> canClose, std::function<void(CChildFrame*)> closed,
                          QWidget* parent)
     : QMdiSubWindow(parent), m_canClose(std::move(canClose)), m_closed(std::move(closed))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* item : menu->actions()) {
+            const QString text = QString(item->text()).remove(QLatin1Char('&'));
+            for (const auto& [name, prompt] : kSystemMenuPrompts)
+                if (text == QLatin1String(name))
+                    item->setStatusTip(QLatin1String(prompt));
+        }
+    }
 }
 
 CQuorvaldView* CChildFrame::GetView() const { return qobject_cast<CQuorvaldView*>(widget()); }

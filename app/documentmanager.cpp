@@ -30,8 +30,9 @@ QString withDefaultExtension(const QString& path)
 
 } // namespace
 
-DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, QObject* parent)
-    : QObject(parent), m_area(area), m_prompts(prompts)
+DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
+                                 QObject* parent)
+    : QObject(parent), m_area(area), m_prompts(prompts), m_options(options)
 {
 }
 
@@ -151,7 +152,7 @@ CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
 {
     auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
                                   [this](CChildFrame* f) { FrameClosed(f); });
-    frame->setWidget(new CQuorvaldView(doc, m_prompts));
+    frame->setWidget(new CQuorvaldView(doc, m_prompts, m_options));
     frame->setWindowIcon(frame->style()->standardIcon(QStyle::SP_FileIcon));
     m_area.addSubWindow(frame);
     return frame;

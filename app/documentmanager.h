@@ -10,6 +10,7 @@
 
 class CChildFrame;
 class CQuorvaldDoc;
+struct EditorOptions;
 class QMdiArea;
 class QWidget;
 class UserPrompts;
@@ -22,7 +23,8 @@ class DocumentManager : public QObject {
     Q_OBJECT
 
 public:
-    DocumentManager(QMdiArea& area, UserPrompts& prompts, QObject* parent = nullptr);
+    // The views of every document read `options`, which outlive the manager.
+    DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options, QObject* parent = nullptr);
     ~DocumentManager() override;
 
     // Parent of the dialogs and questions the manager shows.
@@ -82,6 +84,7 @@ private:
 
     QMdiArea& m_area;
     UserPrompts& m_prompts;
+    const EditorOptions& m_options;
     QWidget* m_pDialogParent = nullptr;
     QList<CQuorvaldDoc*> m_docs;
     // Documents whose windows are being closed without a further question.

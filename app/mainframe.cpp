@@ -1,19 +1,33 @@
 #include "app/mainframe.h"
 
 #include "app/childframe.h"
+#include "app/commandtexts.h"
 #include "app/documentmanager.h"
+#include "app/droppaths.h"
+#include "app/maintoolbar.h"
+#include "app/recentfilelist.h"
+#include "app/recentfilemenu.h"
+#include "app/statusbarpanes.h"
+#include "app/userprompts.h"
 #include "compare/compareservices.h"
+#include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -23,11 +37,13 @@ const QString kFrameTitle = QStringLiteral("Halvex (DOS) Quorvald Editor");
 
 } // namespace
 
-CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
+CMainFrame::CMainFrame(UserPrompts& prompts, EditorOptions& options, RecentFileList& recentFiles, QWidget* parent)
     : QMainWindow(parent),
       m_prompts(prompts),
+      m_options(options),
+      m_recentFiles(recentFiles),
       m_pMdiArea(new QMdiArea(this)),
-      m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts)),
+      m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts, options)),
       m_actions(this)
 {
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
@@ -39,6 +55,7 @@ CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
     m_pDocManager->SetDialogParent(this);
 
     CreateMenus();
+    CreateBars();
     ConnectActions();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
@@ -46,9 +63,18 @@ CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
         UpdateCaption();
     });
     connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
+        for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments())
+            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::UpdateActions, Qt::UniqueConnection);
         UpdateActions();
         UpdateCaption();
     });
+    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, [this](const QString& path) {
+        m_recentFiles.Add(path.toStdString());
+        m_pRecentMenu->Update();
+    });
+    // The toolbar follows the clipboard as Paste does.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     UpdateActions();
     UpdateCaption();
     // Room for a document window and some space around it, in the user's font.
@@ -60,6 +86,9 @@ CMainFrame::~CMainFrame()
 {
     // The document windows go first, while the frame can still hear of it.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
+    disconnect(m_pToolBar, nullptr, this, nullptr);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        disconnect(clipboard, nullptr, this, nullptr);
     m_pDocManager.reset();
 }
 
@@ -67,21 +96,77 @@ void CMainFrame::CreateMenus()
 {
     const CommandActions& a = m_actions;
 
+    // One File menu for both states: the items of a document window are
+    // hidden while none is active, and so are the separators between them.
     m_pFileMenu = menuBar()->addMenu(tr("&File"));
+    m_pFileMenu->setObjectName(QStringLiteral("fileMenu"));
     m_pFileMenu->addAction(a.fileNew);
     m_pFileMenu->addAction(a.fileOpen);
     m_pFileMenu->addAction(a.fileClose);
     m_pFileMenu->addAction(a.fileSave);
     m_pFileMenu->addAction(a.fileSaveAs);
     m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(a.fileExport);
+    m_pFileMenu->addAction(a.fileImport);
+    QAction* beforeCompare = m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(a.fileCompare);
+    QAction* beforePrint = m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(a.filePrint);
+    m_pFileMenu->addAction(a.filePrintPreview);
+    m_pFileMenu->addAction(a.filePrintSetup);
+    m_pFileMenu->addSeparator();
+    QAction* beforeExit = m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(a.appExit);
-    m_documentOnly << a.fileClose << a.fileSave << a.fileSaveAs;
+    m_documentOnly << a.fileClose << a.fileSave << a.fileSaveAs << a.fileExport << a.fileImport << beforeCompare
+                   << a.fileCompare << beforePrint << a.filePrint << a.filePrintPreview;
+    m_pRecentMenu = new RecentFileMenu(m_recentFiles, this);
+    m_pRecentMenu->AttachTo(m_pFileMenu, beforeExit);
+    connect(m_pRecentMenu, &RecentFileMenu::openRecentFile, this,
+            [this](int, const QString& path) { OnOpenRecentFile(path); });
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(a.editUndo);
+    edit->addSeparator();
+    edit->addAction(a.editCut);
+    edit->addAction(a.editCopy);
+    edit->addAction(a.editPaste);
+    m_documentOnly << edit->menuAction();
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    view->addAction(a.viewToolbar);
+    view->addAction(a.viewStatusBar);
+
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    options->setObjectName(QStringLiteral("optionsMenu"));
+    options->addAction(a.optionsIgnoreCase);
 
     m_pWindowMenu = menuBar()->addMenu(tr("&Window"));
+    m_pWindowMenu->setObjectName(QStringLiteral("windowMenu"));
     m_documentOnly << m_pWindowMenu->menuAction();
     connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
-    connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    help->addAction(a.appAbout);
+
+    // Command states are refreshed whenever a menu opens.
+    for (QMenu* menu : {m_pFileMenu, edit, view, options, m_pWindowMenu, help}) {
+        menu->setSeparatorsCollapsible(false);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+    }
     FillWindowMenu();
+}
+
+void CMainFrame::CreateBars()
+{
+    m_pToolBar = BuildMainToolBar(m_actions, this);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateActions);
+
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::ForApplication());
 }
 
 void CMainFrame::FillWindowMenu()
@@ -100,7 +185,7 @@ void CMainFrame::FillWindowMenu()
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         QAction* item = m_pWindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
-        item->setStatusTip(tr("Activate this window"));
+        item->setStatusTip(QLatin1String(kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_pMdiArea->currentSubWindow());
         group->addAction(item);
@@ -139,7 +224,20 @@ void CMainFrame::ConnectActions()
         if (frame && frame->GetView() && m_pCompareOptions)
             frame->GetView()->OnFileCompare({docs, m_prompts, *m_pCompareOptions, this});
     });
+    connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
+    connect(a.filePrintPreview, &QAction::triggered, this, &CMainFrame::OnFilePrintPreview);
+    connect(a.filePrintSetup, &QAction::triggered, this, [this] { m_printCommands.FilePrintSetup(this); });
     connect(a.appExit, &QAction::triggered, this, &QWidget::close);
+
+    connect(a.viewToolbar, &QAction::triggered, this, [this](bool checked) {
+        m_pToolBar->setVisible(checked);
+        UpdateActions();
+    });
+    connect(a.viewStatusBar, &QAction::triggered, this, [this](bool checked) {
+        statusBar()->setVisible(checked);
+        UpdateActions();
+    });
+
     connect(a.windowNew, &QAction::triggered, this, [&docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
             docs.OnWindowNew(*doc);
@@ -151,19 +249,33 @@ void CMainFrame::ConnectActions()
 
 void CMainFrame::UpdateActions()
 {
+    const CommandActions& a = m_actions;
     const bool hasDocument = m_pDocManager->ActiveDocument() != nullptr;
     for (QAction* action : std::as_const(m_documentOnly)) {
         action->setVisible(hasDocument);
         action->setEnabled(hasDocument);
     }
-    for (QAction* action : {m_actions.fileExport, m_actions.fileImport, m_actions.fileCompare})
-        action->setEnabled(hasDocument);
-    m_actions.windowNew->setEnabled(hasDocument);
-    m_actions.windowCascade->setEnabled(hasDocument);
-    m_actions.windowTile->setEnabled(hasDocument);
-    m_actions.windowArrange->setEnabled(hasDocument);
-    // New documents are never made.
-    m_actions.fileNew->setEnabled(false);
+    a.windowNew->setEnabled(hasDocument);
+    a.windowCascade->setEnabled(hasDocument);
+    a.windowTile->setEnabled(hasDocument);
+    a.windowArrange->setEnabled(hasDocument);
+    // New documents are never made, and nothing takes Undo.
+    a.fileNew->setEnabled(false);
+    a.editUndo->setEnabled(false);
+    a.appAbout->setText(QLatin1String(hasDocument ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
+    UpdateEditActions(hasDocument);
+
+    a.viewToolbar->setChecked(!m_pToolBar->isHidden());
+    a.viewStatusBar->setChecked(!statusBar()->isHidden());
+    a.optionsIgnoreCase->setChecked(m_options.m_bIgnoreCase);
+}
+
+void CMainFrame::UpdateEditActions(bool hasDocument)
+{
+    // Cut is never offered; Copy and Paste belong to the active form.
+    m_actions.editCut->setEnabled(false);
+    m_actions.editCopy->setEnabled(hasDocument);
+    m_actions.editPaste->setEnabled(hasDocument);
 }
 
 void CMainFrame::UpdateCaption()
@@ -193,10 +305,74 @@ void CMainFrame::arrangeIcons()
     }
 }
 
+void CMainFrame::ActivateFrame()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OpenDroppedFiles(const QStringList& paths)
+{
+    ActivateFrame();
+    for (const QString& path : paths)
+        m_pDocManager->OpenDocumentFile(path);
+}
+
+void CMainFrame::OnOpenRecentFile(const QString& path)
+{
+    // An entry that no longer opens leaves the list; the reader has said why.
+    if (!m_pDocManager->OpenDocumentFile(path)) {
+        m_recentFiles.Remove(path.toStdString());
+        m_pRecentMenu->Update();
+    }
+}
+
+void CMainFrame::OnFilePrint()
+{
+    CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
+    if (!doc)
+        return;
+    if (m_printCommands.FilePrint(this, doc->m_aScenarios) == CPrintCommands::Result::Failed)
+        m_prompts.message(this, tr("Could not start print job."));
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->ActiveDocument())
+        m_printCommands.FilePrintPreview(this, doc->m_aScenarios);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_pDocManager->CloseAllForExit())
+    if (m_pDocManager->CloseAllForExit()) {
         event->accept();
-    else
+        emit exiting();
+    } else {
         event->ignore();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (HasLocalFilePaths(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (HasLocalFilePaths(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalFilePaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that no message box runs inside it.
+    QMetaObject::invokeMethod(this, [this, paths] { OpenDroppedFiles(paths); }, Qt::QueuedConnection);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/commandactions.h"
+#include "editor/printcommands.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,21 +12,34 @@ class CompareOptionsStore;
 class DocumentManager;
 class QMdiArea;
 class QMenu;
+class QToolBar;
+class RecentFileList;
+class RecentFileMenu;
+class StatusBarPanes;
 class UserPrompts;
+struct EditorOptions;
 
-// The main window: menu bar and the area in which the document windows
-// open, overlap, tile and shrink to icons. Its caption also names the
-// active document.
+// The main window: menu bar, toolbar, status bar and the area in which the
+// document windows open, overlap, tile and shrink to icons. Its caption also
+// names the active document. The menus show the items for "no document"
+// or for an active document window, as the active window changes.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(UserPrompts& prompts, QWidget* parent = nullptr);
+    // `options` and `recentFiles` belong to the application and outlive the window.
+    CMainFrame(UserPrompts& prompts, EditorOptions& options, RecentFileList& recentFiles,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     DocumentManager& DocManager() const { return *m_pDocManager; }
     const CommandActions& Actions() const { return m_actions; }
+    CPrintCommands& PrintCommands() { return m_printCommands; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    StatusBarPanes* StatusPanes() const { return m_pStatusPanes; }
+    RecentFileMenu* RecentMenu() const { return m_pRecentMenu; }
+    QMenu* FileMenu() const { return m_pFileMenu; }
 
     // Where the comparison results windows keep their display options;
     // File Compare needs them. The store must outlive the main window.
@@ -32,25 +47,51 @@ public:
 
     // Lines the minimized document windows up along the bottom edge.
     void arrangeIcons();
-    // Enables, disables and shows the commands for the active window.
+    // Enables, disables, checks and shows the commands for the active window.
     void UpdateActions();
     void UpdateCaption();
 
+    // Files dropped on the window are opened from now on.
+    void DragAcceptFiles() { setAcceptDrops(true); }
+    // Brings the window to the front, as an open request from outside does.
+    void ActivateFrame();
+    // Opens the files one after another through the open-document step,
+    // after the window has been activated.
+    void OpenDroppedFiles(const QStringList& paths);
+
+signals:
+    // The window is closing for good: every document has been closed.
+    void exiting();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
+    void CreateBars();
     void ConnectActions();
     void FillWindowMenu();
+    void UpdateEditActions(bool hasDocument);
+    void OnOpenRecentFile(const QString& path);
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     UserPrompts& m_prompts;
+    EditorOptions& m_options;
+    RecentFileList& m_recentFiles;
     CompareOptionsStore* m_pCompareOptions = nullptr;
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
     CommandActions m_actions;
+    CPrintCommands m_printCommands;
+    RecentFileMenu* m_pRecentMenu = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pWindowMenu = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    StatusBarPanes* m_pStatusPanes = nullptr;
     // Shown only while a document window is active.
     QList<QAction*> m_documentOnly;
 };

@@ -1,6 +1,8 @@
 #include "app/maintoolbar.h"
 
 #include "app/appicon.h"
+#include "app/commandactions.h"
+#include "app/commandtexts.h"
 
 #include <QAction>
 #include <QIcon>
@@ -36,25 +38,40 @@ QIcon CommandIcon(int id, const QStyle* style)
     }
 }
 
-QToolBar* BuildMainToolBar(CommandActionMap& actions, QWidget* parent)
+QString PlainCommandText(const QString& menuText)
+{
+    QString text = menuText.section(QLatin1Char('\t'), 0, 0);
+    if (text.endsWith(QLatin1String("...")))
+        text.chop(3);
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent)
 {
     auto* toolBar = new QToolBar(QStringLiteral("Toolbar"), parent);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
     toolBar->setIconSize(QSize(16, 16));
-    for (const int id : kToolbarButtons) {
-        if (id == 0) {
+    // Null marks a gap between groups.
+    QAction* const buttons[] = {
+        actions.fileNew, actions.fileOpen,  actions.fileSave,  nullptr,          actions.editCut,
+        actions.editCopy, actions.editPaste, nullptr,          actions.filePrint, actions.appAbout,
+    };
+    for (QAction* action : buttons) {
+        if (!action) {
             toolBar->addSeparator();
             continue;
         }
-        QAction*& action = actions[id];
-        if (!action)
-            action = MakeCommandAction(id, QString(), parent);
         if (action->icon().isNull())
-            action->setIcon(CommandIcon(id, toolBar->style()));
-        if (!action->text().isEmpty())
-            action->setToolTip(PlainCommandText(action->text()));
+            action->setIcon(CommandIcon(action->data().toInt(), toolBar->style()));
+        action->setToolTip(PlainCommandText(action->text()));
         toolBar->addAction(action);
     }
     return toolBar;

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "app/commandmenus.h"
-
+class CommandActions;
 class QIcon;
+class QString;
 class QStyle;
 class QToolBar;
 class QWidget;
 
 // The main window's toolbar: New, Open, Save, gap, Cut, Copy, Paste, gap,
-// Print, About, each button the command's action from `actions` (one made
-// grey when missing, and added), so that a button is enabled exactly as its
-// menu item. An action without an icon gets CommandIcon's.
-QToolBar* BuildMainToolBar(CommandActionMap& actions, QWidget* parent);
+// Print, About, each button the command's own action, so that a button is
+// enabled exactly as its menu item. An action without an icon gets
+// CommandIcon's.
+QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent);
 
 // The desktop theme's icon for the command, else our own or the style's.
 QIcon CommandIcon(int id, const QStyle* style);
+
+// The text before the tab, without accelerator marks or a trailing "...":
+// "&Open...\tCtrl+O" gives "Open".
+QString PlainCommandText(const QString& menuText);

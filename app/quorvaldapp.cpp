@@ -1,12 +1,32 @@
 #include "app/quorvaldapp.h"
 
+#include "app/aboutdlg.h"
+#include "app/appicon.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
+#include "app/singleinstance.h"
+#include "editor/clipboardformat.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 
-CQuorvaldApp::CQuorvaldApp(UserPrompts& prompts) : m_prompts(prompts) {}
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kOptionsSection = "Options";
+constexpr std::string_view kIgnoreCaseKey = "IgnoreCase";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kPreviewPagesKey = "PreviewPages";
+
+} // namespace
+
+CQuorvaldApp::CQuorvaldApp(UserPrompts& prompts, std::string settingsPath)
+    : m_prompts(prompts), m_settings(std::move(settingsPath))
+{
+}
 
 CQuorvaldApp::~CQuorvaldApp() = default;
 
@@ -28,13 +48,72 @@ void CQuorvaldApp::SetDialogColours()
     QApplication::setPalette(palette, "QDialog");
 }
 
+void CQuorvaldApp::LoadStdProfileSettings()
+{
+    m_recentFiles.ReadList(m_settings);
+    m_nNumPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
+}
+
 bool CQuorvaldApp::InitInstance(const QStringList& files)
 {
     SetDialogColours();
-    m_pMainFrame = std::make_unique<CMainFrame>(m_prompts);
+    LoadStdProfileSettings();
+    m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
+    m_options.m_strScenarioFormat = ScenarioClipboardFormat();
+    // The one document type, the scenario document in its form view, is the
+    // document manager's: nothing to register.
+    m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
     m_pMainFrame->SetCompareOptions(m_compareOptions);
-    m_pMainFrame->show();
+    m_pMainFrame->PrintCommands().SetNumPreviewPages(m_nNumPreviewPages);
+    QApplication::setWindowIcon(ApplicationIcon());
+    m_pMainFrame->setWindowIcon(ApplicationIcon());
+
+    CMainFrame* frame = m_pMainFrame.get();
+    QObject::connect(frame->Actions().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
+    QObject::connect(frame->Actions().optionsIgnoreCase, &QAction::triggered, frame,
+                     [this] { OnOptionsIgnoreCase(); });
+    QObject::connect(frame, &CMainFrame::exiting, frame, [this] { SaveStdProfileSettings(); });
+
     for (const QString& file : files)
-        m_pMainFrame->DocManager().OpenDocumentFile(file);
+        frame->DocManager().OpenDocumentFile(file);
+    frame->DragAcceptFiles();
+    frame->show();
     return true;
+}
+
+void CQuorvaldApp::ServeOpenRequests(SingleInstance& instance)
+{
+    QObject::connect(&instance, &SingleInstance::openRequested, &instance,
+                     [this](const QString& path) { OnOpenRequest(path); });
+}
+
+void CQuorvaldApp::OnOpenRequest(const QString& path)
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->ActivateFrame();
+    m_pMainFrame->DocManager().OpenDocumentFile(path);
+}
+
+void CQuorvaldApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CQuorvaldApp::OnOptionsIgnoreCase()
+{
+    m_options.m_bIgnoreCase = !m_options.m_bIgnoreCase;
+    m_settings.WriteProfileInt(kOptionsSection, kIgnoreCaseKey, m_options.m_bIgnoreCase ? 1 : 0);
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateActions();
+}
+
+void CQuorvaldApp::SaveStdProfileSettings()
+{
+    m_recentFiles.WriteList(m_settings);
+    if (m_pMainFrame)
+        m_nNumPreviewPages = m_pMainFrame->PrintCommands().GetNumPreviewPages();
+    if (m_nNumPreviewPages != 0)
+        m_settings.WriteProfileInt(kSettingsSection, kPreviewPagesKey, m_nNumPreviewPages);
 }

@@ -1,32 +1,58 @@
 #pragma once
 
+#include "app/recentfilelist.h"
 #include "app/settingsfile.h"
 #include "compare/settingscompareoptions.h"
+#include "editor/editoroptions.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 class CMainFrame;
+class SingleInstance;
 class UserPrompts;
 
-// The application object: sets the form and dialog colours, creates the
-// main window and opens the files named on the command line.
+// The application object: reads the settings, registers the clipboard
+// format, creates the main window and opens the files named on the command
+// line. It owns the application's commands (About, Ignore case) and writes
+// the recent-file list and the preview page count when the main window
+// closes for good.
 class CQuorvaldApp {
 public:
-    explicit CQuorvaldApp(UserPrompts& prompts);
+    CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::DefaultPath());
     ~CQuorvaldApp();
 
-    // Start-up; false when the main window could not be made.
+    // Start-up; `files` are opened one after another. False when the main
+    // window could not be made. Writes no settings.
     bool InitInstance(const QStringList& files);
 
+    // Files handed over by a second launch are opened in the main window.
+    void ServeOpenRequests(SingleInstance& instance);
+    // Brings the main window to the front and opens `path` there.
+    void OnOpenRequest(const QString& path);
+
+    void OnAppAbout();
+    void OnOptionsIgnoreCase();
+    // The recent-file list and the preview page count, written on exit.
+    void SaveStdProfileSettings();
+
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    const EditorOptions& Options() const { return m_options; }
+    SettingsFile& Settings() { return m_settings; }
+    const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
 private:
     void SetDialogColours();
+    void LoadStdProfileSettings();
 
     UserPrompts& m_prompts;
-    SettingsFile m_settings{SettingsFile::DefaultPath()};
+    SettingsFile m_settings;
+    // Lent to the comparison results windows, so it outlives the main window.
     SettingsCompareOptions m_compareOptions{m_settings};
+    RecentFileList m_recentFiles;
+    EditorOptions m_options;
+    int m_nNumPreviewPages = 0;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

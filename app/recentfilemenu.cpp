@@ -9,7 +9,7 @@
 RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
     : QObject(parent), m_list(list), m_pPlaceholder(new QAction(QLatin1String(kRecentFilePlaceholder), this))
 {
-    const QString prompt = QString::fromLatin1(CommandPrompt(ID_FILE_MRU_FILE1).data());
+    const QString prompt = QString::fromLatin1(kPromptOpenRecentFile);
     m_pPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
     m_pPlaceholder->setStatusTip(prompt);
     m_pPlaceholder->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "app/userprompts.h"
 #include "compare/comparedlg.h"
 #include "editor/codepage.h"
+#include "editor/editoroptions.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/quorvalddoc.h"
 
@@ -63,8 +64,9 @@ QString unmappableMessage(const QString& text, const QString& field)
 
 } // namespace
 
-CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, QWidget* parent)
-    : QWidget(parent), m_pDocument(&document), m_prompts(prompts)
+CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
+                             QWidget* parent)
+    : QWidget(parent), m_pDocument(&document), m_prompts(prompts), m_options(options)
 {
     BuildForm();
     document.AddView(this);

@@ -7,6 +7,7 @@
 
 class CQuorvaldDoc;
 struct CompareServices;
+struct EditorOptions;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -21,11 +22,15 @@ class CQuorvaldView : public QWidget {
     Q_OBJECT
 
 public:
-    CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, QWidget* parent = nullptr);
+    // `options` are the application's and outlive the view.
+    CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
+                  QWidget* parent = nullptr);
     ~CQuorvaldView() override;
 
     // Null once the document has gone.
     CQuorvaldDoc* GetDocument() const;
+    // The application's options (Ignore case, the clipboard format).
+    const EditorOptions& GetEditorOptions() const { return m_options; }
 
     void OnInitialUpdate();
     void OnUpdate(QObject* sender, qint32 hint);
@@ -67,4 +72,5 @@ private:
 
     QPointer<CQuorvaldDoc> m_pDocument;
     UserPrompts& m_prompts;
+    const EditorOptions& m_options;
 };

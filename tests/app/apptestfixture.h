@@ -3,20 +3,39 @@
 #include "app/childframe.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
+#include "app/recentfilelist.h"
+#include "editor/clipboardformat.h"
+#include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+// Runs `check` on the modal dialog that the next event loop shows, then
+// closes it with OK (`accept`) or as Cancel does.
+inline void OnNextModal(std::function<void(QWidget*)> check, bool accept = false)
+{
+    QTimer::singleShot(0, [check, accept] {
+        QWidget* modal = QApplication::activeModalWidget();
+        check(modal);
+        if (modal)
+            QMetaObject::invokeMethod(modal, accept ? "accept" : "reject");
+    });
+}
 
 // A main window on scripted prompts, and scenario files made in a temporary folder.
 class MainWindowTest : public ::testing::Test {
@@ -67,5 +86,8 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
-    CMainFrame frame{prompts};
+    // As start-up leaves them: Ignore case on, the clipboard format registered.
+    EditorOptions options{true, ScenarioClipboardFormat()};
+    RecentFileList recentFiles;
+    CMainFrame frame{prompts, options, recentFiles};
 };

@@ -1,11 +1,17 @@
 #include "apptestfixture.h"
 
+#include "app/maintoolbar.h"
 #include "app/quorvaldapp.h"
+#include "app/recentfilemenu.h"
+#include "app/statusbarpanes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -51,7 +57,7 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
         {a.viewStatusBar, "ID_VIEW_STATUS_BAR", 59393, "&Status Bar", "Show or hide the status bar"},
         {a.optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", 32772, "&Ignore case in searches",
          "Ignore the case of strings when searching for a map name"},
-        {a.appAbout, "ID_APP_ABOUT", 57664, "&About Halquorv...",
+        {a.appAbout, "ID_APP_ABOUT", 57664, "&About Halvex (DOS) QUORVALD.BIN Editor...",
          "Display program information, version number and copyright"},
         {a.windowNew, "ID_WINDOW_NEW", 57648, "&New Window", "Open another window for the active document"},
         {a.windowCascade, "ID_WINDOW_CASCADE", 57650, "&Cascade", "Arrange windows so they overlap"},
@@ -75,41 +81,198 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
     EXPECT_EQ(a.editUndo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
 }
 
-TEST_F(MainFrame, MenusFollowTheActiveWindow)
+// The visible items of a menu, "-" for a separator, "(grey)" after a disabled item.
+QStringList visibleItems(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction* item : menu->actions()) {
+        if (!item->isVisible())
+            continue;
+        if (item->isSeparator())
+            texts << "-";
+        else
+            texts << item->text() + (item->isEnabled() ? "" : " (grey)");
+    }
+    return texts;
+}
+
+QStringList visibleMenus(CMainFrame& frame)
+{
+    QStringList titles;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->isVisible())
+            titles << a->text();
+    return titles;
+}
+
+TEST_F(MainFrame, MenusOfBothStates)
 {
     QMenu* file = menuNamed(frame, "&File");
+    QMenu* edit = menuNamed(frame, "&Edit");
+    QMenu* view = menuNamed(frame, "&View");
+    QMenu* options = menuNamed(frame, "&Options");
     QMenu* window = menuNamed(frame, "&Window");
-    ASSERT_NE(file, nullptr);
-    ASSERT_NE(window, nullptr);
+    QMenu* help = menuNamed(frame, "&Help");
+    for (QMenu* menu : {file, edit, view, options, window, help})
+        ASSERT_NE(menu, nullptr);
+
+    const QStringList noDocumentFile = {"&New\tCtrl+N (grey)", "&Open...\tCtrl+O", "-", "P&rint Setup...", "-",
+                                        "Recent File (grey)", "-", "E&xit"};
+    EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Options", "&Help"}));
+    EXPECT_EQ(visibleItems(file), noDocumentFile);
+    EXPECT_EQ(visibleItems(view), QStringList({"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(visibleItems(options), QStringList({"&Ignore case in searches"}));
+    EXPECT_EQ(visibleItems(help), QStringList({"&About Halvex (DOS) QUORVALD.BIN Editor..."}));
     const CommandActions& a = frame.Actions();
-    auto visibleTexts = [](QMenu* menu) {
-        QStringList texts;
-        for (QAction* item : menu->actions())
-            if (item->isVisible())
-                texts << (item->isSeparator() ? QString("-") : item->text());
-        return texts;
-    };
-    EXPECT_EQ(visibleTexts(file), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "E&xit"}));
-    EXPECT_FALSE(window->menuAction()->isVisible());
-    EXPECT_FALSE(a.fileSave->isEnabled());
+    for (QAction* grey : {a.fileSave, a.editCut, a.editCopy, a.editPaste, a.filePrint, a.filePrintPreview})
+        EXPECT_FALSE(grey->isEnabled()) << grey->objectName().toStdString();
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor");
 
-    open(write("one.bin"));
-    open(write("two.bin"));
-    EXPECT_EQ(visibleTexts(file), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S",
-                                               "Save &As...", "-", "E&xit"}));
-    EXPECT_TRUE(window->menuAction()->isVisible());
+    const QString one = write("one.bin");
+    const QString two = write("two.bin");
+    open(one);
+    open(two);
+    EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&Edit", "&View", "&Options", "&Window", "&Help"}));
+    EXPECT_EQ(visibleItems(file), QStringList({"&New\tCtrl+N (grey)", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S",
+                                               "Save &As...", "-", "&Export...", "&Import...", "-", "Co&mpare...",
+                                               "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                                               "&1 " + two, "&2 " + one, "-", "E&xit"}));
+    EXPECT_EQ(visibleItems(edit)[0], "&Undo\tCtrl+Z (grey)");
+    EXPECT_EQ(visibleItems(edit)[1], "-");
+    EXPECT_EQ(visibleItems(edit)[2], "Cu&t\tCtrl+X (grey)");
+    EXPECT_EQ(edit->actions().mid(3), QList<QAction*>({a.editCopy, a.editPaste}));
+    EXPECT_EQ(visibleItems(help), QStringList({"&About Halquorv..."}));
     EXPECT_TRUE(a.fileSave->isEnabled());
-    EXPECT_FALSE(a.fileNew->isEnabled());
+    EXPECT_TRUE(a.filePrint->isEnabled());
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - two.bin");
 
-    emit window->aboutToShow();
-    const QStringList items = visibleTexts(window);
+    const QStringList items = visibleItems(window);
     EXPECT_EQ(items, QStringList({"&New Window", "&Cascade", "&Tile", "&Arrange Icons", "-", "&1 one.bin",
                                   "&2 two.bin"}));
     window->actions().at(5)->trigger();
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - one.bin");
     EXPECT_EQ(window->actions().at(5)->statusTip(), "Activate this window");
+
+    // Back to no document: the first menu again, with the recent files.
+    docs().CloseAllForExit();
+    flushDeletes();
+    EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Options", "&Help"}));
+    EXPECT_EQ(visibleItems(file), QStringList({"&New\tCtrl+N (grey)", "&Open...\tCtrl+O", "-", "P&rint Setup...",
+                                               "-", "&1 " + two, "&2 " + one, "-", "E&xit"}));
+}
+
+TEST_F(MainFrame, ToolbarOfTenPositionsFollowsTheActions)
+{
+    QToolBar* bar = frame.ToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+    const CommandActions& a = frame.Actions();
+    EXPECT_EQ(bar->actions().size(), 10);
+    const QList<QAction*> buttons = {a.fileNew,  a.fileOpen,  a.fileSave,  nullptr,   a.editCut,
+                                     a.editCopy, a.editPaste, nullptr,     a.filePrint, a.appAbout};
+    for (int i = 0; i < 10; ++i) {
+        QAction* shown = bar->actions().at(i);
+        if (!buttons[i]) {
+            EXPECT_TRUE(shown->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(shown, buttons[i]) << i;
+        EXPECT_FALSE(shown->icon().isNull()) << i;
+    }
+    EXPECT_EQ(a.fileOpen->toolTip(), "Open");
+    EXPECT_EQ(a.editCopy->toolTip(), "Copy");
+
+    const auto enabledButtons = [&] {
+        QStringList names;
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator() && bar->widgetForAction(action)->isEnabled())
+                names << action->toolTip();
+        return names;
+    };
+    EXPECT_EQ(enabledButtons(), QStringList({"Open", "About Halquorv"}));
+    open(write("one.bin"));
+    const QStringList withDocument = enabledButtons();
+    EXPECT_TRUE(withDocument.contains("Save"));
+    EXPECT_TRUE(withDocument.contains("Print"));
+    EXPECT_FALSE(withDocument.contains("New"));
+    EXPECT_FALSE(withDocument.contains("Cut"));
+    docs().CloseAllForExit();
+    flushDeletes();
+    EXPECT_EQ(enabledButtons(), QStringList({"Open", "About Halquorv"}));
+}
+
+TEST(MainToolBar, PlainTextOfAMenuItem)
+{
+    EXPECT_EQ(PlainCommandText("&Open...\tCtrl+O"), "Open");
+    EXPECT_EQ(PlainCommandText("Cu&t\tCtrl+X"), "Cut");
+    EXPECT_EQ(PlainCommandText("&About Halquorv..."), "About Halquorv");
+    EXPECT_EQ(PlainCommandText("Tom && Jerry"), "Tom & Jerry");
+}
+
+TEST_F(MainFrame, ViewTogglesHideAndShowTheBars)
+{
+    const CommandActions& a = frame.Actions();
+    const struct {
+        QAction* action;
+        QWidget* bar;
+    } toggles[] = {{a.viewToolbar, frame.ToolBar()}, {a.viewStatusBar, frame.statusBar()}};
+    for (const auto& t : toggles) {
+        EXPECT_TRUE(t.bar->isVisible());
+        EXPECT_TRUE(t.action->isChecked());
+        t.action->trigger();
+        EXPECT_FALSE(t.bar->isVisible());
+        EXPECT_FALSE(t.action->isChecked());
+        t.action->trigger();
+        EXPECT_TRUE(t.bar->isVisible());
+        EXPECT_TRUE(t.action->isChecked());
+    }
+}
+
+TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
+{
+    StatusBarPanes* panes = frame.StatusPanes();
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(panes->messageText(), "Ready");
+    EXPECT_EQ(panes->capsLockPane()->accessibleName(), "CAP");
+    EXPECT_EQ(panes->numLockPane()->accessibleName(), "NUM");
+    EXPECT_EQ(panes->scrollLockPane()->accessibleName(), "SCRL");
+
+    recentFiles.Add(write("recent.bin").toStdString());
+    QMenu* file = frame.FileMenu();
+    // Opened from the menu bar, as the user opens it.
+    frame.menuBar()->setActiveAction(file->menuAction());
+    ASSERT_TRUE(file->isVisible());
+    const struct {
+        QAction* item;
+        const char* prompt;
+    } items[] = {
+        {frame.Actions().fileOpen, "Open an existing document"},
+        {frame.Actions().filePrintSetup, "Change the printer and printing options"},
+        {frame.RecentMenu()->entryAction(0), "Open this document"},
+        {frame.Actions().appExit, "Quit the application; prompts to save documents"},
+    };
+    for (const auto& i : items) {
+        file->setActiveAction(i.item);
+        EXPECT_EQ(panes->messageText(), QString(i.prompt)) << i.item->text().toStdString();
+    }
+    file->hide();
+    QTRY_COMPARE(panes->messageText(), QStringLiteral("Ready"));
+}
+
+TEST_F(MainFrame, DocumentWindowMenuItemsHavePrompts)
+{
+    open(write("q.bin"));
+    QMenu* menu = docs().ActiveFrame()->systemMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList prompts;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && !item->statusTip().isEmpty())
+            prompts << item->statusTip();
+    EXPECT_EQ(prompts, QStringList({"Restore the window to normal size", "Change the window position",
+                                    "Change the window size", "Reduce the window to an icon",
+                                    "Enlarge the window to full size",
+                                    "Close the active window and prompts to save the documents"}));
 }
 
 TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
@@ -132,13 +295,13 @@ TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
     EXPECT_FALSE(windows[1]->isMinimized());
 }
 
-TEST(Application, StartsWithTheCommandLineFilesAndGreyForms)
+TEST(StartUp, OpensTheCommandLineFilesAndGreysTheForms)
 {
     TempDir dir;
     WriteBytes(dir.file("q.bin"), ScenarioFileImage(ScenarioTable{}));
     WriteBytes(dir.file("bad.bin"), "short");
     ScriptedPrompts prompts;
-    CQuorvaldApp app(prompts);
+    CQuorvaldApp app(prompts, dir.file("halquorv.ini"));
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(dir.file("q.bin")),
                                   QString::fromStdString(dir.file("bad.bin"))}));
     CMainFrame* frame = app.MainFrame();

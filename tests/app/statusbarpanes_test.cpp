@@ -1,7 +1,5 @@
 #include "app/statusbarpanes.h"
 
-#include "app/commandmenus.h"
-
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +29,8 @@ TEST(StatusBarPanes, PromptWhileHighlightedAndReadyOtherwise)
     QMainWindow window;
     auto* panes = new StatusBarPanes(window.statusBar(), LockKeyState::ForApplication());
     QMenu* options = window.menuBar()->addMenu(QStringLiteral("&Options"));
-    QAction* ignoreCase = MakeCommandAction(ID_OPTIONS_IGNORECASE, "&Ignore case in searches", &window, true);
-    ignoreCase->setEnabled(true);
+    auto* ignoreCase = new QAction(QStringLiteral("&Ignore case in searches"), &window);
+    ignoreCase->setStatusTip(QStringLiteral("Ignore the case of strings when searching for a map name"));
     options->addAction(ignoreCase);
     window.show();
     EXPECT_EQ(panes->messageText(), "Ready");

@@ -3,11 +3,14 @@
 #include "app/childframe.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
+#include "app/recentfilelist.h"
 #include "compare/compareresultsdlg.h"
 #include "compare/comparescenarios.h"
 #include "compare/selectdocdlg.h"
 #include "compare/settingscompareoptions.h"
+#include "editor/clipboardformat.h"
 #include "editor/codepage.h"
+#include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
@@ -145,7 +148,9 @@ protected:
     SettingsFile settings{dir.file("halquorv.ini")};
     SettingsCompareOptions options{settings};
     ScriptedPrompts prompts;
-    CMainFrame frame{prompts};
+    EditorOptions editorOptions{true, ScenarioClipboardFormat()};
+    RecentFileList recentFiles;
+    CMainFrame frame{prompts, editorOptions, recentFiles};
     QString m_startDir = QDir::currentPath();
 };
 

@@ -1,6 +1,7 @@
 #include "scenario/quorvalddoc.h"
 
 #include "csv/scenariocsv.h"
+#include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
@@ -37,7 +38,7 @@ protected:
     {
         fillTable(doc);
         for (auto& view : views) {
-            view = std::make_unique<CQuorvaldView>(doc, prompts);
+            view = std::make_unique<CQuorvaldView>(doc, prompts, options);
             view->OnInitialUpdate();
         }
         original = doc.m_aScenarios;
@@ -55,6 +56,7 @@ protected:
 
     TempDir dir;
     ScriptedPrompts prompts;
+    EditorOptions options;
     CQuorvaldDoc doc{prompts};
     std::unique_ptr<CQuorvaldView> views[2];
     ScenarioTable original;

@@ -1,5 +1,6 @@
 #include "editor/quorvaldview.h"
 
+#include "editor/editoroptions.h"
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 
@@ -42,7 +43,7 @@ protected:
 
     std::unique_ptr<CQuorvaldView> open()
     {
-        auto v = std::make_unique<CQuorvaldView>(doc, prompts);
+        auto v = std::make_unique<CQuorvaldView>(doc, prompts, options);
         v->OnInitialUpdate();
         v->show();
         QApplication::setActiveWindow(v.get());
@@ -102,6 +103,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
+    EditorOptions options;
     CQuorvaldDoc doc{prompts};
     std::unique_ptr<CQuorvaldView> view;
 };

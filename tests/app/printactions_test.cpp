@@ -1,0 +1,111 @@
+#include "apptestfixture.h"
+
+#include "support/process.h"
+
+#include <QAction>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <filesystem>
+
+namespace {
+
+using PrintActions = MainWindowTest;
+
+void SetUpPdf(QPrinter& printer, const std::string& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+TEST_F(PrintActions, GreyWithoutADocumentAndNothingShown)
+{
+    const CommandActions& a = frame.Actions();
+    EXPECT_FALSE(a.filePrint->isEnabled());
+    EXPECT_FALSE(a.filePrintPreview->isEnabled());
+    EXPECT_TRUE(a.filePrintSetup->isEnabled());
+    EXPECT_EQ(a.filePrint->shortcut(), QKeySequence("Ctrl+P"));
+    a.filePrint->trigger();
+    a.filePrintPreview->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
+{
+    open(write("first.bin", "First"));
+    open(write("second.bin", "Second"));
+    const std::string pdf = dir.file("second.pdf");
+    SetUpPdf(frame.PrintCommands().GetPrinter(), pdf);
+
+    bool asked = false;
+    OnNextModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());
+            EXPECT_EQ(dialog->parentWidget(), &frame);
+            asked = true;
+        },
+        true);
+    frame.Actions().filePrint->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const ProcessResult text = RunProcess({"/usr/bin/pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Scenario 1: Second 0"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Scenario 40:"), std::string::npos);
+    EXPECT_EQ(text.out.find("First"), std::string::npos);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
+{
+    open(write("q.bin"));
+    SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("out.pdf"));
+    OnNextModal([](QWidget* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
+    frame.Actions().filePrint->trigger();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
+{
+    open(write("q.bin"));
+    SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("preview.pdf"));
+    bool shown = false;
+    OnNextModal([&](QWidget* modal) {
+        EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(modal), nullptr);
+        shown = true;
+    });
+    frame.Actions().filePrintPreview->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_GE(frame.PrintCommands().GetLastPreviewPageCount(), 1);
+    EXPECT_EQ(frame.PrintCommands().GetNumPreviewPages(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("preview.pdf"))) << "a preview writes no file";
+}
+
+TEST_F(PrintActions, PrintSetupWithAndWithoutADocument)
+{
+    for (const bool withDocument : {false, true}) {
+        if (withDocument)
+            open(write("q.bin"));
+        bool shown = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPageSetupDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());
+            shown = true;
+        });
+        frame.Actions().filePrintSetup->trigger();
+        EXPECT_TRUE(shown) << withDocument;
+    }
+}
+
+} // namespace

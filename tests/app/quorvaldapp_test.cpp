@@ -1,0 +1,320 @@
+#include "apptestfixture.h"
+
+#include "app/aboutdlg.h"
+#include "app/commandactions.h"
+#include "app/documentmanager.h"
+#include "app/mainframe.h"
+#include "app/quorvaldapp.h"
+#include "app/recentfilemenu.h"
+#include "app/singleinstance.h"
+#include "editor/quorvaldview.h"
+#include "scenario/quorvalddoc.h"
+#include "scenario/scenariofile.h"
+#include "support/process.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+
+namespace {
+
+// Runs `work` on another thread while this one's event loop serves the editor.
+template <typename Work>
+auto WhileServing(Work work)
+{
+    auto result = std::async(std::launch::async, work);
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QTest::qWait(5);
+    return result.get();
+}
+
+class Application : public ::testing::Test {
+protected:
+    CMainFrame& start(const QStringList& files = {})
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app = std::make_unique<CQuorvaldApp>(prompts, ini);
+        EXPECT_TRUE(app->InitInstance(files));
+        return *app->MainFrame();
+    }
+
+    QString write(const std::string& name)
+    {
+        ScenarioTable table;
+        table[0].SetName(name);
+        WriteBytes(dir.file(name), ScenarioFileImage(table));
+        return QString::fromStdString(dir.file(name));
+    }
+
+    bool settingsExist() const { return std::filesystem::exists(ini); }
+    std::string settings() const { return ReadBytes(ini); }
+
+    QStringList recentEntries()
+    {
+        CMainFrame& frame = *app->MainFrame();
+        emit frame.FileMenu()->aboutToShow();
+        QStringList texts;
+        for (int i = 0; i < 4; ++i)
+            if (QAction* entry = frame.RecentMenu()->entryAction(i); entry->isVisible())
+                texts << entry->text();
+        return texts;
+    }
+
+    QStringList documentPaths()
+    {
+        QStringList paths;
+        for (const CQuorvaldDoc* doc : app->MainFrame()->DocManager().GetDocuments())
+            paths << doc->GetPathName();
+        return paths;
+    }
+
+    void exit()
+    {
+        app->MainFrame()->Actions().appExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempDir dir;
+    std::string ini = dir.file("halquorv.ini");
+    ScriptedPrompts prompts;
+    std::unique_ptr<CQuorvaldApp> app;
+};
+
+TEST_F(Application, IgnoreCaseIsReadAtStartAndWrittenAtEachToggle)
+{
+    const struct {
+        const char* before; // nullptr: no settings file
+        bool checked;
+        const char* afterFirst;
+        const char* afterSecond;
+    } cases[] = {
+        {nullptr, true, "[Options]\nIgnoreCase=0\n", "[Options]\nIgnoreCase=1\n"},
+        {"[Options]\nIgnoreCase=5\n", true, "[Options]\nIgnoreCase=0\n", "[Options]\nIgnoreCase=1\n"},
+        {"[Options]\nIgnoreCase=0\n", false, "[Options]\nIgnoreCase=1\n", "[Options]\nIgnoreCase=0\n"},
+        {"[options]\nignorecase=abc\n", false, "[options]\nignorecase=1\n", "[options]\nignorecase=0\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(ini);
+        if (c.before)
+            WriteBytes(ini, c.before);
+        CMainFrame& frame = start({write("q.bin")});
+        QAction* ignoreCase = frame.Actions().optionsIgnoreCase;
+        // Start-up writes nothing.
+        EXPECT_EQ(settingsExist(), c.before != nullptr);
+        if (c.before) {
+            EXPECT_EQ(settings(), c.before);
+        }
+        EXPECT_EQ(ignoreCase->isChecked(), c.checked) << c.afterFirst;
+        // The view reads the application's option, as it stands.
+        const CQuorvaldView* view = frame.DocManager().ActiveFrame()->GetView();
+        EXPECT_EQ(&view->GetEditorOptions(), &app->Options());
+
+        ignoreCase->trigger();
+        EXPECT_EQ(settings(), c.afterFirst);
+        EXPECT_EQ(ignoreCase->isChecked(), !c.checked);
+        EXPECT_EQ(view->GetEditorOptions().m_bIgnoreCase, !c.checked);
+        ignoreCase->trigger();
+        EXPECT_EQ(settings(), c.afterSecond);
+        EXPECT_EQ(ignoreCase->isChecked(), c.checked);
+        EXPECT_EQ(view->GetEditorOptions().m_bIgnoreCase, c.checked);
+    }
+}
+
+TEST_F(Application, StartsEmptyWithTheClipboardFormatAndTheIcon)
+{
+    CMainFrame& frame = start();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.DocManager().GetDocuments().isEmpty());
+    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
+    EXPECT_EQ(app->Options().m_strScenarioFormat, "application/x-halvexquorvald");
+    EXPECT_FALSE(frame.windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(frame.acceptDrops());
+    EXPECT_FALSE(settingsExist());
+}
+
+TEST_F(Application, RecentFilesAcrossRuns)
+{
+    const QStringList files = {write("a.bin"), write("b.bin"), write("c.bin"), write("d.bin"), write("e.bin")};
+    start(files.mid(0, 2));
+    for (const QString& file : files.mid(2))
+        app->MainFrame()->DocManager().OpenDocumentFile(file);
+    const QStringList lastFour = {"&1 " + files[4], "&2 " + files[3], "&3 " + files[2], "&4 " + files[1]};
+    EXPECT_EQ(recentEntries(), lastFour);
+    exit();
+    EXPECT_TRUE(documentPaths().isEmpty());
+    const std::string written = "[Recent File List]\nFile1=" + files[4].toStdString() + "\nFile2=" +
+                                files[3].toStdString() + "\nFile3=" + files[2].toStdString() + "\nFile4=" +
+                                files[1].toStdString() + "\n";
+    EXPECT_EQ(settings(), written);
+
+    // The next run shows them in the first menu and opens them from there.
+    CMainFrame& frame = start();
+    EXPECT_EQ(settings(), written);
+    EXPECT_EQ(recentEntries(), lastFour);
+    frame.RecentMenu()->entryAction(2)->trigger();
+    EXPECT_EQ(documentPaths(), QStringList({files[2]}));
+    EXPECT_EQ(recentEntries(), QStringList({"&1 " + files[2], "&2 " + files[4], "&3 " + files[3], "&4 " + files[1]}));
+
+    // An entry that no longer opens is reported once and leaves the list.
+    std::filesystem::remove(files[3].toStdString());
+    frame.RecentMenu()->entryAction(2)->trigger();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(documentPaths(), QStringList({files[2]}));
+    EXPECT_EQ(recentEntries(), QStringList({"&1 " + files[2], "&2 " + files[4], "&3 " + files[1]}));
+    exit();
+    EXPECT_EQ(settings(), "[Recent File List]\nFile1=" + files[2].toStdString() + "\nFile2=" + files[4].toStdString() +
+                              "\nFile3=" + files[1].toStdString() + "\n");
+}
+
+TEST_F(Application, ExitWritesThePreviewPagesWhenSet)
+{
+    start();
+    exit();
+    EXPECT_FALSE(settingsExist()) << "nothing to write";
+
+    start();
+    app->MainFrame()->PrintCommands().SetNumPreviewPages(2);
+    exit();
+    EXPECT_EQ(settings(), "[Settings]\nPreviewPages=2\n");
+
+    CMainFrame& again = start();
+    EXPECT_EQ(again.PrintCommands().GetNumPreviewPages(), 2);
+}
+
+TEST_F(Application, CancelledExitWritesNothing)
+{
+    const QString file = write("q.bin");
+    CMainFrame& frame = start({file});
+    frame.DocManager().ActiveDocument()->SetModifiedFlag();
+    frame.PrintCommands().SetNumPreviewPages(1);
+    prompts.answers = {UserPrompts::Answer::cancel};
+    exit();
+    EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + file + "?"}));
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(documentPaths().size(), 1);
+    EXPECT_FALSE(settingsExist());
+}
+
+TEST_F(Application, DroppedFilesOpenOneAfterAnother)
+{
+    const QString a = write("a.bin");
+    const QString b = write("b.bin");
+    const QString c = write("c.bin");
+    WriteBytes(dir.file("bad.bin"), "short");
+    CMainFrame& frame = start({a});
+
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint centre = frame.rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &dropped);
+        QCoreApplication::processEvents();
+        return dropped.isAccepted();
+    };
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a), QUrl::fromLocalFile(c)}));
+    EXPECT_EQ(documentPaths(), QStringList({a, b, c}));
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 3) << "the open one was only activated";
+    EXPECT_EQ(frame.DocManager().ActiveDocument()->GetPathName(), c);
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // A file that cannot be read is reported once; the others still open.
+    const QString d = write("d.bin");
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(dir.file("bad.bin"))), QUrl::fromLocalFile(d)}));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(documentPaths(), QStringList({a, b, c, d}));
+
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/q.bin"))}));
+    EXPECT_EQ(documentPaths().size(), 4);
+}
+
+TEST_F(Application, SecondLaunchOpensItsFileInTheRunningWindow)
+{
+    const QString file = write("handed.bin");
+    CMainFrame& frame = start({write("first.bin")});
+    const QString socket = QString::fromStdString(dir.file("halquorv.sock"));
+    SingleInstance first(socket);
+    ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
+    app->ServeOpenRequests(first);
+
+    EXPECT_EQ(WhileServing([&] { return SingleInstance::SendOpenRequest(socket, {file}, 10000); }),
+              SingleInstance::SendResult::delivered);
+    QTRY_COMPARE(documentPaths().size(), 2);
+    EXPECT_EQ(frame.DocManager().ActiveDocument()->GetPathName(), file);
+    EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(Application, SecondProcessHandsOverARelativePathAndExits)
+{
+    // The launch finds the editor by the socket in $XDG_RUNTIME_DIR, a folder of this user's alone.
+    const std::string runtime = dir.file("runtime");
+    std::filesystem::create_directory(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("HALQUORV_SETTINGS", ini.c_str(), 1);
+
+    const QString file = write("relative.bin");
+    start();
+    SingleInstance first(SingleInstance::DefaultSocketPath());
+    ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
+    app->ServeOpenRequests(first);
+
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const ProcessResult second = WhileServing([] { return RunProcess({HALQUORV_EDITOR_PATH, "relative.bin"}); });
+    std::filesystem::current_path(cwd);
+    if (oldRuntime)
+        ::setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("HALQUORV_SETTINGS");
+
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    QTRY_COMPARE(documentPaths(), QStringList({file}));
+}
+
+TEST_F(Application, AboutBoxIsModalOnTheMainWindow)
+{
+    CMainFrame& frame = start();
+    bool shown = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* about = qobject_cast<CAboutDlg*>(modal);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->windowTitle(), "About Halvex (DOS) QUORVALD Editor");
+        EXPECT_EQ(about->parentWidget(), &frame);
+        shown = true;
+    });
+    frame.Actions().appAbout->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
