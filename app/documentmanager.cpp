@@ -44,6 +44,16 @@ DocumentManager::~DocumentManager()
     qDeleteAll(m_docs);
 }
 
+void DocumentManager::SetIgnoreCaseSource(std::function<bool()> ignoreCase)
+{
+    m_ignoreCase = std::move(ignoreCase);
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (CQuorvaldView* view = frame ? frame->GetView() : nullptr)
+            view->SetIgnoreCaseSource(m_ignoreCase);
+    }
+}
+
 CQuorvaldDoc* DocumentManager::FindDocument(const QString& path) const
 {
     const QString wanted = canonical(path);
@@ -151,7 +161,10 @@ CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
 {
     auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
                                   [this](CChildFrame* f) { FrameClosed(f); });
-    frame->setWidget(new CQuorvaldView(doc, m_prompts));
+    auto* view = new CQuorvaldView(doc, m_prompts);
+    if (m_ignoreCase)
+        view->SetIgnoreCaseSource(m_ignoreCase);
+    frame->setWidget(view);
     frame->setWindowIcon(frame->style()->standardIcon(QStyle::SP_FileIcon));
     m_area.addSubWindow(frame);
     return frame;

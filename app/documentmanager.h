@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
 
     // Parent of the dialogs and questions the manager shows.
     void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    // Where every form view, present and future, reads the Ignore case
+    // option at each search.
+    void SetIgnoreCaseSource(std::function<bool()> ignoreCase);
 
     // The open-document step: activates the window of a document already
     // open on the same file; otherwise reads the file into a new document
@@ -83,6 +87,7 @@ private:
     QMdiArea& m_area;
     UserPrompts& m_prompts;
     QWidget* m_pDialogParent = nullptr;
+    std::function<bool()> m_ignoreCase;
     QList<CQuorvaldDoc*> m_docs;
     // Documents whose windows are being closed without a further question.
     QSet<CQuorvaldDoc*> m_closing;

@@ -2,12 +2,15 @@
 
 #include "app/childframe.h"
 #include "app/documentmanager.h"
+#include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +49,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, QWidget* parent)
         UpdateActions();
         UpdateCaption();
     });
+    // Paste follows the clipboard, whoever changes it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
     UpdateActions();
     UpdateCaption();
     // Room for a document window and some space around it, in the user's font.
@@ -57,6 +62,7 @@ CMainFrame::~CMainFrame()
 {
     // The document windows go first, while the frame can still hear of it.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     m_pDocManager.reset();
 }
 
@@ -131,6 +137,34 @@ void CMainFrame::ConnectActions()
     connect(a.windowCascade, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
     connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
     connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
+
+    // The Edit keys work from anywhere in the window, text fields included.
+    // Paste has no handler: choosing it does nothing.
+    addActions({a.editUndo, a.editCut, a.editCopy, a.editPaste});
+    connect(a.editCopy, &QAction::triggered, this, [this] {
+        if (CQuorvaldView* view = ActiveView())
+            view->OnEditCopy();
+    });
+}
+
+CQuorvaldView* CMainFrame::ActiveView() const
+{
+    const CChildFrame* frame = m_pDocManager->ActiveFrame();
+    return frame ? frame->GetView() : nullptr;
+}
+
+void CMainFrame::UpdateEditActions()
+{
+    const CommandActions& a = m_actions;
+    if (const CQuorvaldView* view = ActiveView()) {
+        view->OnUpdateEditCut(*a.editCut);
+        view->OnUpdateEditCopy(*a.editCopy);
+        view->OnUpdateEditPaste(*a.editPaste);
+        return;
+    }
+    a.editCut->setEnabled(false);
+    a.editCopy->setEnabled(false);
+    a.editPaste->setEnabled(false);
 }
 
 void CMainFrame::UpdateActions()
@@ -146,6 +180,7 @@ void CMainFrame::UpdateActions()
     m_actions.windowArrange->setEnabled(hasDocument);
     // New documents are never made.
     m_actions.fileNew->setEnabled(false);
+    UpdateEditActions();
 }
 
 void CMainFrame::UpdateCaption()

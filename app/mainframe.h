@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CQuorvaldView;
 class DocumentManager;
 class QMdiArea;
 class QMenu;
@@ -29,6 +30,8 @@ public:
     void arrangeIcons();
     // Enables, disables and shows the commands for the active window.
     void UpdateActions();
+    // Cut, Copy and Paste as the active form view says; all off without one.
+    void UpdateEditActions();
     void UpdateCaption();
 
 protected:
@@ -38,6 +41,7 @@ private:
     void CreateMenus();
     void ConnectActions();
     void FillWindowMenu();
+    CQuorvaldView* ActiveView() const;
 
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
