@@ -245,6 +245,34 @@ void CMainFrame::ConnectActions()
     connect(a.windowCascade, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
     connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
     connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
+
+    // The Edit keys work from anywhere in the window, text fields included.
+    // Paste has no handler: choosing it does nothing.
+    addActions({a.editUndo, a.editCut, a.editCopy, a.editPaste});
+    connect(a.editCopy, &QAction::triggered, this, [this] {
+        if (CQuorvaldView* view = ActiveView())
+            view->OnEditCopy();
+    });
+}
+
+CQuorvaldView* CMainFrame::ActiveView() const
+{
+    const CChildFrame* frame = m_pDocManager->ActiveFrame();
+    return frame ? frame->GetView() : nullptr;
+}
+
+void CMainFrame::UpdateEditActions()
+{
+    const CommandActions& a = m_actions;
+    if (const CQuorvaldView* view = ActiveView()) {
+        view->OnUpdateEditCut(*a.editCut);
+        view->OnUpdateEditCopy(*a.editCopy);
+        view->OnUpdateEditPaste(*a.editPaste);
+        return;
+    }
+    a.editCut->setEnabled(false);
+    a.editCopy->setEnabled(false);
+    a.editPaste->setEnabled(false);
 }
 
 void CMainFrame::UpdateActions()
@@ -263,19 +291,11 @@ void CMainFrame::UpdateActions()
     a.fileNew->setEnabled(false);
     a.editUndo->setEnabled(false);
     a.appAbout->setText(QLatin1String(hasDocument ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
-    UpdateEditActions(hasDocument);
+    UpdateEditActions();
 
     a.viewToolbar->setChecked(!m_pToolBar->isHidden());
     a.viewStatusBar->setChecked(!statusBar()->isHidden());
     a.optionsIgnoreCase->setChecked(m_options.m_bIgnoreCase);
-}
-
-void CMainFrame::UpdateEditActions(bool hasDocument)
-{
-    // Cut is never offered; Copy and Paste belong to the active form.
-    m_actions.editCut->setEnabled(false);
-    m_actions.editCopy->setEnabled(hasDocument);
-    m_actions.editPaste->setEnabled(hasDocument);
 }
 
 void CMainFrame::UpdateCaption()

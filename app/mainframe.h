@@ -9,6 +9,7 @@
 #include <memory>
 
 class CompareOptionsStore;
+class CQuorvaldView;
 class DocumentManager;
 class QMdiArea;
 class QMenu;
@@ -49,6 +50,8 @@ public:
     void arrangeIcons();
     // Enables, disables, checks and shows the commands for the active window.
     void UpdateActions();
+    // Cut, Copy and Paste as the active form view says; all off without one.
+    void UpdateEditActions();
     void UpdateCaption();
 
     // Files dropped on the window are opened from now on.
@@ -74,10 +77,10 @@ private:
     void CreateBars();
     void ConnectActions();
     void FillWindowMenu();
-    void UpdateEditActions(bool hasDocument);
     void OnOpenRecentFile(const QString& path);
     void OnFilePrint();
     void OnFilePrintPreview();
+    CQuorvaldView* ActiveView() const;
 
     UserPrompts& m_prompts;
     EditorOptions& m_options;

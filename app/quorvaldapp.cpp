@@ -5,7 +5,7 @@
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
 #include "app/singleinstance.h"
-#include "editor/clipboardformat.h"
+#include "editor/scenarioclipboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +59,7 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     SetDialogColours();
     LoadStdProfileSettings();
     m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
-    m_options.m_strScenarioFormat = ScenarioClipboardFormat();
+    m_options.m_strScenarioFormat = ScenarioClipboard::Format();
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);

@@ -8,7 +8,7 @@ struct EditorOptions {
     // Whether Find ignores letter case ("Options", "IgnoreCase").
     bool m_bIgnoreCase = true;
     // The clipboard format of one scenario, set by start-up from
-    // ScenarioClipboardFormat(); while it is empty, Copy stays grey.
+    // ScenarioClipboard::Format(); while it is empty, Copy stays grey.
     QString m_strScenarioFormat;
 
     bool IsScenarioFormatRegistered() const { return !m_strScenarioFormat.isEmpty(); }

@@ -4,11 +4,16 @@
 #include "compare/comparedlg.h"
 #include "editor/codepage.h"
 #include "editor/editoroptions.h"
+#include "editor/editshortcutfilter.h"
+#include "editor/scenarioclipboard.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/quorvalddoc.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +27,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -80,6 +88,14 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
     connect(m_listScenarios, &QListWidget::currentRowChanged, this, &CQuorvaldView::OnSelChangeScenarios);
     connect(m_editDescription, &QPlainTextEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
     connect(m_editName, &QLineEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
+    connect(m_btnFindFirst, &QPushButton::clicked, this, &CQuorvaldView::OnFindFirst);
+    connect(m_btnFindNext, &QPushButton::clicked, this, &CQuorvaldView::OnFindNext);
+    connect(m_editFind, &QLineEdit::textChanged, this, &CQuorvaldView::OnChangeFindText);
+
+    auto* editKeys = new EditShortcutFilter(this);
+    for (QWidget* field : {static_cast<QWidget*>(m_editName), static_cast<QWidget*>(m_editDescription),
+                           static_cast<QWidget*>(m_editFind)})
+        field->installEventFilter(editKeys);
 }
 
 CQuorvaldView::~CQuorvaldView()
@@ -346,4 +362,65 @@ void CQuorvaldView::OnApplyChanges()
     m_pDocument->SetModifiedFlag(true);
     FillScenarioList();
     m_pDocument->UpdateAllViews(this, m_nCurScenario);
+}
+
+void CQuorvaldView::OnFindFirst() { FindFrom(0); }
+
+void CQuorvaldView::OnFindNext() { FindFrom(m_nCurScenario + 1); }
+
+void CQuorvaldView::FindFrom(int first)
+{
+    const QString text = m_editFind->text();
+    if (text.isEmpty() || !m_pDocument)
+        return;
+    // Read at every search, so that a change of the option applies at once.
+    const bool ignoreCase = m_options.m_bIgnoreCase;
+    // A text with a character outside the code page occurs in no stored name.
+    const std::optional<std::string> typed = CodePage::fromUnicode(text);
+    if (typed) {
+        const std::string wanted = ignoreCase ? CodePage::toLower(*typed) : *typed;
+        for (int i = std::max(first, 0); i < MAX_SCENARIOS; ++i) {
+            const std::string name = m_pDocument->GetScenario(i).GetName();
+            if ((ignoreCase ? CodePage::toLower(name) : name).find(wanted) == std::string::npos)
+                continue;
+            {
+                const QSignalBlocker block(m_listScenarios);
+                m_listScenarios->setCurrentRow(i);
+            }
+            OnSelChangeScenarios();
+            return;
+        }
+    }
+    m_prompts.ask(this, tr("String not found in this list"), tr("Find"), UserPrompts::Buttons::ok,
+                  UserPrompts::Icon::none);
+}
+
+void CQuorvaldView::OnChangeFindText()
+{
+    const bool hasText = !m_editFind->text().isEmpty();
+    m_btnFindFirst->setEnabled(hasText);
+    m_btnFindNext->setEnabled(hasText);
+}
+
+void CQuorvaldView::OnEditCopy()
+{
+    const SCENARIO kept = m_scenario;
+    // On a failed check its message has been shown and the working copy
+    // still holds the scenario as loaded, which is what gets copied.
+    UpdateData(true);
+    const SCENARIO::Image image = m_scenario.ToImage();
+    m_scenario = kept;
+    ScenarioClipboard::Put(*QGuiApplication::clipboard(), image);
+}
+
+void CQuorvaldView::OnUpdateEditCut(QAction& command) const { command.setEnabled(false); }
+
+void CQuorvaldView::OnUpdateEditCopy(QAction& command) const
+{
+    command.setEnabled(m_options.IsScenarioFormatRegistered());
+}
+
+void CQuorvaldView::OnUpdateEditPaste(QAction& command) const
+{
+    command.setEnabled(ScenarioClipboard::Holds(*QGuiApplication::clipboard()));
 }

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CQuorvaldDoc;
 struct CompareServices;
 struct EditorOptions;
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -50,6 +53,20 @@ public:
     // The text of the description control with each line break one "\n".
     QString DescriptionText() const;
 
+    // Selects the first slot, from slot 0 or after the current one, whose
+    // stored name holds the find text; says so when none does.
+    void OnFindFirst();
+    void OnFindNext();
+    // The find buttons are enabled exactly while the find field holds text.
+    void OnChangeFindText();
+    // Puts the scenario shown in the form on the clipboard in the private
+    // format; the working copy stays as it was.
+    void OnEditCopy();
+    // The states of the Edit commands while this view is active.
+    void OnUpdateEditCut(QAction& command) const;
+    void OnUpdateEditCopy(QAction& command) const;
+    void OnUpdateEditPaste(QAction& command) const;
+
     QListWidget* m_listScenarios;
     QLineEdit* m_editName;
     QLineEdit* m_editFind;
@@ -69,6 +86,7 @@ private:
     void LoadScenario(int slot);
     bool RefuseField(QWidget* field, const QString& text);
     void BuildForm();
+    void FindFrom(int first);
 
     QPointer<CQuorvaldDoc> m_pDocument;
     UserPrompts& m_prompts;

@@ -4,7 +4,7 @@
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
 #include "app/recentfilelist.h"
-#include "editor/clipboardformat.h"
+#include "editor/scenarioclipboard.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
@@ -87,7 +87,7 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     // As start-up leaves them: Ignore case on, the clipboard format registered.
-    EditorOptions options{true, ScenarioClipboardFormat()};
+    EditorOptions options{true, ScenarioClipboard::Format()};
     RecentFileList recentFiles;
     CMainFrame frame{prompts, options, recentFiles};
 };

@@ -8,7 +8,7 @@
 #include "compare/comparescenarios.h"
 #include "compare/selectdocdlg.h"
 #include "compare/settingscompareoptions.h"
-#include "editor/clipboardformat.h"
+#include "editor/scenarioclipboard.h"
 #include "editor/codepage.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
@@ -148,7 +148,7 @@ protected:
     SettingsFile settings{dir.file("halquorv.ini")};
     SettingsCompareOptions options{settings};
     ScriptedPrompts prompts;
-    EditorOptions editorOptions{true, ScenarioClipboardFormat()};
+    EditorOptions editorOptions{true, ScenarioClipboard::Format()};
     RecentFileList recentFiles;
     CMainFrame frame{prompts, editorOptions, recentFiles};
     QString m_startDir = QDir::currentPath();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "scenario/scenario.h"
+
+#include <QString>
+
+class QClipboard;
+
+// The editor's private clipboard format: one 176-byte SCENARIO image under
+// the format name "HalvexQuorvald", and no other format beside it.
+namespace ScenarioClipboard {
+
+// The MIME type under which Qt offers the format. On Windows it registers
+// the clipboard format "HalvexQuorvald" itself; on X11 and Wayland the MIME
+// type is the target name that other programs see.
+inline QString Format()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("application/x-qt-windows-mime;value=\"HalvexQuorvald\"");
+#else
+    return QStringLiteral("application/x-halvexquorvald");
+#endif
+}
+
+// Replaces the clipboard's content with the image, under the format only.
+void Put(QClipboard& clipboard, const SCENARIO::Image& image);
+
+// Whether the clipboard offers data of the format, whoever put it there.
+bool Holds(const QClipboard& clipboard);
+
+} // namespace ScenarioClipboard
