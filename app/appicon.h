@@ -7,3 +7,6 @@ void InitApplicationResources();
 
 // The editor's own icon, for the main window, the About box and the desktop.
 QIcon ApplicationIcon();
+
+// The icon of document windows: a page.
+QIcon DocumentIcon();

@@ -1,5 +1,6 @@
 #include "app/documentmanager.h"
 
+#include "app/appicon.h"
 #include "app/childframe.h"
 #include "app/userprompts.h"
 #include "editor/quorvaldview.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
-#include <QStyle>
 
 #include <new>
 
@@ -153,7 +153,7 @@ CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
     auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
                                   [this](CChildFrame* f) { FrameClosed(f); });
     frame->setWidget(new CQuorvaldView(doc, m_prompts, m_options));
-    frame->setWindowIcon(frame->style()->standardIcon(QStyle::SP_FileIcon));
+    frame->setWindowIcon(DocumentIcon());
     m_area.addSubWindow(frame);
     return frame;
 }

@@ -6,36 +6,28 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 
-QIcon CommandIcon(int id, const QStyle* style)
+#include <algorithm>
+#include <iterator>
+
+QIcon CommandIcon(int id, const QStyle*)
 {
-    InitApplicationResources();
-    const auto fromTheme = [](const char* name, const QIcon& fallback) {
-        return QIcon::fromTheme(QLatin1String(name), fallback);
-    };
-    const auto own = [](const char* file) { return QIcon(QStringLiteral(":/icons/") + QLatin1String(file)); };
-    switch (id) {
-    case ID_FILE_NEW:
-        return fromTheme("document-new", style->standardIcon(QStyle::SP_FileIcon));
-    case ID_FILE_OPEN:
-        return fromTheme("document-open", style->standardIcon(QStyle::SP_DirOpenIcon));
-    case ID_FILE_SAVE:
-        return fromTheme("document-save", style->standardIcon(QStyle::SP_DialogSaveButton));
-    case ID_EDIT_CUT:
-        return fromTheme("edit-cut", own("edit-cut.svg"));
-    case ID_EDIT_COPY:
-        return fromTheme("edit-copy", own("edit-copy.svg"));
-    case ID_EDIT_PASTE:
-        return fromTheme("edit-paste", own("edit-paste.svg"));
-    case ID_FILE_PRINT:
-        return fromTheme("document-print", own("document-print.svg"));
-    case ID_APP_ABOUT:
-        return fromTheme("help-about", style->standardIcon(QStyle::SP_MessageBoxQuestion));
-    default:
+    // The button images, 16 x 15 pixels side by side in button order, as one
+    // small picture: quicker to load than a theme lookup or a vector icon each.
+    static const QPixmap strip = [] {
+        InitApplicationResources();
+        return QPixmap(QStringLiteral(":/icons/toolbar.png"));
+    }();
+    static constexpr int kOrder[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_CUT,
+                                     ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT, ID_APP_ABOUT};
+    const auto* at = std::find(std::begin(kOrder), std::end(kOrder), id);
+    if (at == std::end(kOrder))
         return {};
-    }
+    const int index = static_cast<int>(at - std::begin(kOrder));
+    return QIcon(strip.copy(16 * index, 0, 16, 15));
 }
 
 QString PlainCommandText(const QString& menuText)

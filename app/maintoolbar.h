@@ -13,7 +13,7 @@ class QWidget;
 // CommandIcon's.
 QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent);
 
-// The desktop theme's icon for the command, else our own or the style's.
+// The command's toolbar image; an empty icon for a command without one.
 QIcon CommandIcon(int id, const QStyle* style);
 
 // The text before the tab, without accelerator marks or a trailing "...":

@@ -65,8 +65,8 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
     m_pMainFrame->SetCompareOptions(m_compareOptions);
     m_pMainFrame->PrintCommands().SetNumPreviewPages(m_nNumPreviewPages);
+    // The main window takes the application's icon.
     QApplication::setWindowIcon(ApplicationIcon());
-    m_pMainFrame->setWindowIcon(ApplicationIcon());
 
     CMainFrame* frame = m_pMainFrame.get();
     QObject::connect(frame->Actions().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });

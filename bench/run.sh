@@ -67,6 +67,9 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && command -v Xvfb >
     xvfb_pid=$!
     for ((i = 0; i < 50; i++)); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
     export HALQUORV_SETTINGS="$work/halquorv.ini"
+    # A desktop session has a message bus; without one, Qt's input-method
+    # support in either program would try to start one at every launch.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 

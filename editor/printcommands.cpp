@@ -10,9 +10,13 @@
 
 #include <algorithm>
 
-CPrintCommands::CPrintCommands()
-    : m_printer(QPrinter::HighResolution)
+CPrintCommands::CPrintCommands() = default;
+
+QPrinter& CPrintCommands::GetPrinter()
 {
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
 }
 
 CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const ScenarioTable& table)
@@ -21,7 +25,7 @@ CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const Scenari
     if (dialog->exec() != QDialog::Accepted)
         return Result::Cancelled;
     CScenarioPrintJob job(table);
-    return job.Print(m_printer) < 0 ? Result::Failed : Result::Printed;
+    return job.Print(GetPrinter()) < 0 ? Result::Failed : Result::Printed;
 }
 
 void CPrintCommands::FilePrintPreview(QWidget* pParent, const ScenarioTable& table)
@@ -32,16 +36,17 @@ void CPrintCommands::FilePrintPreview(QWidget* pParent, const ScenarioTable& tab
 
 bool CPrintCommands::FilePrintSetup(QWidget* pParent)
 {
-    QPageSetupDialog dialog(&m_printer, pParent);
+    QPageSetupDialog dialog(&GetPrinter(), pParent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent)
 {
     // Every print starts with all pages chosen.
-    m_printer.setPrintRange(QPrinter::AllPages);
-    m_printer.setPageRanges(QPageRanges());
-    auto dialog = std::make_unique<QPrintDialog>(&m_printer, pParent);
+    QPrinter& printer = GetPrinter();
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    auto dialog = std::make_unique<QPrintDialog>(&printer, pParent);
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     return dialog;
@@ -49,7 +54,7 @@ std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent
 
 std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget* pParent, const ScenarioTable& table)
 {
-    auto dialog = std::make_unique<QPrintPreviewDialog>(&m_printer, pParent);
+    auto dialog = std::make_unique<QPrintPreviewDialog>(&GetPrinter(), pParent);
     QPrintPreviewWidget* preview = dialog->findChild<QPrintPreviewWidget*>();
     if (preview && m_nNumPreviewPages == 2)
         preview->setViewMode(QPrintPreviewWidget::FacingPagesView);

@@ -21,7 +21,9 @@ public:
     CPrintCommands(const CPrintCommands&) = delete;
     CPrintCommands& operator=(const CPrintCommands&) = delete;
 
-    QPrinter& GetPrinter() { return m_printer; }
+    // Made on first use: setting up a printer asks the print system for its
+    // printers, which would otherwise slow every start of the editor.
+    QPrinter& GetPrinter();
 
     // The print dialog (printer or PDF file, page ranges, copies), then the
     // chosen pages of the table. Cancelled when the dialog is cancelled;
@@ -49,7 +51,7 @@ public:
     int GetLastPreviewPageCount() const { return m_nLastPreviewPageCount; }
 
 private:
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_pPrinter;
     int m_nNumPreviewPages = 0;
     int m_nLastPreviewPageCount = 0;
 };

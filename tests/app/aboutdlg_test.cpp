@@ -38,7 +38,7 @@ TEST(AboutBox, OkAndEnterClose)
     }
 }
 
-TEST(ApplicationIcon, RendersFromTheCompiledInSvg)
+TEST(ApplicationIcon, ComesFromTheCompiledInImages)
 {
     const QIcon icon = ApplicationIcon();
     ASSERT_FALSE(icon.isNull());
