@@ -37,7 +37,8 @@ const QString kFrameTitle = QStringLiteral("Halvex (DOS) Quorvald Editor");
 
 } // namespace
 
-CMainFrame::CMainFrame(UserPrompts& prompts, EditorOptions& options, RecentFileList& recentFiles, QWidget* parent)
+CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, RecentFileList& recentFiles,
+                       QWidget* parent)
     : QMainWindow(parent),
       m_prompts(prompts),
       m_options(options),

@@ -29,7 +29,7 @@ class CMainFrame : public QMainWindow {
 
 public:
     // `options` and `recentFiles` belong to the application and outlive the window.
-    CMainFrame(UserPrompts& prompts, EditorOptions& options, RecentFileList& recentFiles,
+    CMainFrame(UserPrompts& prompts, const EditorOptions& options, RecentFileList& recentFiles,
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -83,7 +83,7 @@ private:
     CQuorvaldView* ActiveView() const;
 
     UserPrompts& m_prompts;
-    EditorOptions& m_options;
+    const EditorOptions& m_options;
     RecentFileList& m_recentFiles;
     CompareOptionsStore* m_pCompareOptions = nullptr;
     QMdiArea* m_pMdiArea;

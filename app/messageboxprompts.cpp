@@ -26,6 +26,16 @@ QMessageBox::Icon toIcon(UserPrompts::Icon icon)
 // Boxes without a parent of their own belong to the active window.
 QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 
+// Runs the file dialog on `initialPath` and gives the file it chose.
+std::optional<QString> chosenFile(QFileDialog& dialog, const QString& initialPath)
+{
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text, const QString& caption,
@@ -72,11 +82,7 @@ std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const 
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, initialPath);
 }
 
 std::optional<QString> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const QString& caption,
@@ -90,9 +96,5 @@ std::optional<QString> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const 
     dialog.setDefaultSuffix(defaultSuffix);
     // The caller asks before replacing, with its own question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog, initialPath);
 }

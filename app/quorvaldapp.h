@@ -41,7 +41,6 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     const EditorOptions& Options() const { return m_options; }
     SettingsFile& Settings() { return m_settings; }
-    const RecentFileList& RecentFiles() const { return m_recentFiles; }
 
 private:
     void SetDialogColours();

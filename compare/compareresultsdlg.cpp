@@ -1,5 +1,6 @@
 #include "compare/compareresultsdlg.h"
 
+#include "compare/dialogcolours.h"
 #include "editor/codepage.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPalette>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -41,11 +41,7 @@ CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* pa
                    Qt::WindowCloseButtonHint);
     setModal(false);
 
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(192, 192, 192));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    SetDialogColours(*this);
 
     auto* label = new QLabel(tr("Results"), this);
     label->setAlignment(Qt::AlignCenter);

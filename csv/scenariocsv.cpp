@@ -2,8 +2,9 @@
 
 #include "csv/csvfile.h"
 #include "scenario/filestore.h"
+#include "scenario/pathsuffix.h"
 
-#include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 
@@ -24,16 +25,11 @@ std::string lineQuestion(const char* format, int line)
 
 FileStatus stopped() { return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen, -1); }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 } // namespace
 
 bool HasCsvExtension(std::string_view path)
 {
-    if (path.size() < 4)
-        return false;
-    const auto tail = path.substr(path.size() - 4);
-    return std::equal(tail.begin(), tail.end(), ".csv", [](char a, char b) { return lower(a) == b; });
+    return EndsWithIgnoringCase(path, ".csv");
 }
 
 std::string ScenarioCsvImage(const ScenarioTable& table)

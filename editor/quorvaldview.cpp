@@ -312,7 +312,7 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate) { return DoDataExchange(bS
 
 bool CQuorvaldView::RefuseField(QWidget* field, const QString& text)
 {
-    m_prompts.ask(this, text, AppTitle(), UserPrompts::Buttons::ok, UserPrompts::Icon::stop);
+    m_prompts.message(this, text, AppTitle(), UserPrompts::Icon::stop);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -391,8 +391,7 @@ void CQuorvaldView::FindFrom(int first)
             return;
         }
     }
-    m_prompts.ask(this, tr("String not found in this list"), tr("Find"), UserPrompts::Buttons::ok,
-                  UserPrompts::Icon::none);
+    m_prompts.message(this, tr("String not found in this list"), tr("Find"), UserPrompts::Icon::none);
 }
 
 void CQuorvaldView::OnChangeFindText()

@@ -2,6 +2,7 @@
 // one per reference slot first, in slot order, then one added line per target
 // slot that nothing accounts for, and each line's text says what its kind says.
 #include "compare/comparescenarios.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Stops the run at a broken promise, naming the line of the check.
-void check(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define require(condition) check((condition), __LINE__)
 
 SCENARIO consumeRecord(FuzzedDataProvider& fuzz)
 {

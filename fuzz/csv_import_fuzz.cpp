@@ -2,26 +2,15 @@
 // every question and answered No: the table either takes the import or stays
 // exactly as it was, byte for byte.
 #include "csv/scenariocsv.h"
+#include "fuzz/fuzzsupport.h"
 #include "scenario/scenariofile.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
-
-// Stops the run at a broken promise, naming the line of the check.
-void check(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define require(condition) check((condition), __LINE__)
 
 // Every kind of content a slot can hold: full fields, quotes, commas, line
 // breaks, bytes with the high bit set, odd flags.

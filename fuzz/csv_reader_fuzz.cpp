@@ -2,25 +2,15 @@
 // its shape, the error code agrees with the result, and whatever a line
 // yields reads back unchanged after the writer has written it.
 #include "csv/csvfile.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Stops the run at a broken promise, naming the line of the check.
-void check(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define require(condition) check((condition), __LINE__)
 
 bool allEmpty(const std::vector<std::string>& values)
 {

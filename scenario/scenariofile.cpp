@@ -1,6 +1,7 @@
 #include "scenario/scenariofile.h"
 
 #include "scenario/filestore.h"
+#include "scenario/pathsuffix.h"
 
 #include <algorithm>
 
@@ -10,16 +11,11 @@ constexpr std::size_t kNamesAt = MAX_SCENARIOS;
 constexpr std::size_t kDescriptionsAt = kNamesAt + MAX_SCENARIOS * SCENARIO_NAME_LEN;
 static_assert(kDescriptionsAt + MAX_SCENARIOS * SCENARIO_DESC_LEN == QUORVALD_FILE_SIZE);
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 } // namespace
 
 bool HasScenarioExtension(std::string_view path)
 {
-    if (path.size() < 4)
-        return false;
-    const auto tail = path.substr(path.size() - 4);
-    return std::equal(tail.begin(), tail.end(), ".bin", [](char a, char b) { return lower(a) == b; });
+    return EndsWithIgnoringCase(path, ".bin");
 }
 
 std::string ScenarioFileImage(const ScenarioTable& table)

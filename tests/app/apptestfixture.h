@@ -10,6 +10,7 @@
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -46,22 +47,10 @@ protected:
         frame.activateWindow();
     }
 
-    // A table whose slot 0 is named after `tag`, so that files tell apart.
-    static ScenarioTable table(const std::string& tag)
-    {
-        ScenarioTable t;
-        for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-            t[i].SetName(tag + " " + std::to_string(i));
-            t[i].SetDescription("About " + std::to_string(i));
-            t[i].bActive = i % 2 ? 0 : 1;
-        }
-        return t;
-    }
-
     QString write(const std::string& name, const std::string& tag = "Map")
     {
         const std::string path = dir.file(name);
-        WriteBytes(path, ScenarioFileImage(table(tag)));
+        WriteBytes(path, ScenarioFileImage(TaggedTable(tag)));
         return QString::fromStdString(path);
     }
 

@@ -36,7 +36,7 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 
     CQuorvaldView* view = activeView();
     ASSERT_NE(view, nullptr);
-    const ScenarioTable expected = table("Ford");
+    const ScenarioTable expected = TaggedTable("Ford");
     ASSERT_EQ(view->m_listScenarios->count(), 40);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(view->m_listScenarios->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
@@ -63,7 +63,7 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
     open(b);
     ASSERT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "b.bin");
     // Changed on disk: a second open must not read it again.
-    WriteBytes(a.toStdString(), ScenarioFileImage(table("Changed")));
+    WriteBytes(a.toStdString(), ScenarioFileImage(TaggedTable("Changed")));
     std::filesystem::create_symlink(a.toStdString(), dir.file("link.bin"));
     for (const QString& same : {a, QString::fromStdString(dir.path() + "/./a.bin"),
                                 QString::fromStdString(dir.file("link.bin"))}) {
@@ -81,7 +81,7 @@ TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
 {
     const QString kept = write("kept.bin");
     open(kept);
-    const std::string image = ScenarioFileImage(table("x"));
+    const std::string image = ScenarioFileImage(TaggedTable("x"));
     WriteBytes(dir.file("short.bin"), image.substr(1));
     WriteBytes(dir.file("long.bin"), image + '\0');
     WriteBytes(dir.file("empty.bin"), "");
@@ -117,7 +117,7 @@ TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
 TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
 {
     // Flag bytes beyond 0/1 and high-bit names survive an unedited save.
-    ScenarioTable t = table("Keep");
+    ScenarioTable t = TaggedTable("Keep");
     t[1].bActive = -128;
     t[2].bActive = -1;
     t[3].SetName("\xE9t\xE9\x81\xFF");
@@ -171,10 +171,10 @@ TEST_F(Documents, SaveAsAddsTheDefaultExtension)
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - copy.bin");
     ASSERT_EQ(taken.count(), 1);
     EXPECT_EQ(taken[0][0].toString(), copy + ".bin");
-    ScenarioTable expected = table("Map");
+    ScenarioTable expected = TaggedTable("Map");
     expected[0].SetName("Copy");
     EXPECT_EQ(ReadBytes(dir.file("copy.bin")), ScenarioFileImage(expected));
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
 }
 
 TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
@@ -211,13 +211,13 @@ TEST_F(Documents, SaveAsAsksBeforeReplacing)
     prompts.answers = {Answer::no};
     frame.Actions().fileSaveAs->trigger();
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
-    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(table("Old")));
+    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(TaggedTable("Old")));
     EXPECT_EQ(doc->GetPathName(), fresh);
 
     prompts.files = {existing};
     prompts.answers = {Answer::yes};
     frame.Actions().fileSaveAs->trigger();
-    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(table("Map")));
+    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(TaggedTable("Map")));
     EXPECT_EQ(doc->GetPathName(), existing);
 }
 
@@ -254,7 +254,7 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
         prompts.answers.clear();
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
-    EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(table("Locked")));
+    EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(TaggedTable("Locked")));
 }
 
 TEST_F(Documents, SaveOfAReadOnlyOrVanishedFileGoesToSaveAs)
@@ -275,7 +275,7 @@ TEST_F(Documents, SaveOfAReadOnlyOrVanishedFileGoesToSaveAs)
         EXPECT_EQ(doc->GetPathName(), target + ".bin");
         EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
         if (!vanish) {
-            EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+            EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
         }
     }
 }
@@ -313,9 +313,9 @@ TEST_P(CloseQuestion, AnswerDecides)
     EXPECT_EQ(doc.isNull(), c.closed);
     EXPECT_EQ(frame.MdiArea()->subWindowList().isEmpty(), c.closed);
     EXPECT_EQ(docs().GetDocuments().isEmpty(), c.closed);
-    ScenarioTable edited = table("Map");
+    ScenarioTable edited = TaggedTable("Map");
     edited[2].SetName("Edited");
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(c.saved ? edited : table("Map")));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(c.saved ? edited : TaggedTable("Map")));
     if (!c.closed) {
         EXPECT_TRUE(doc->IsModified());
     }
@@ -353,10 +353,10 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
     EXPECT_TRUE(doc.isNull());
     ASSERT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(prompts.fileDialogs[1].caption, "File Save As");
-    ScenarioTable edited = table("Map");
+    ScenarioTable edited = TaggedTable("Map");
     edited[1].SetName("Edited");
     EXPECT_EQ(ReadBytes(target.toStdString()), ScenarioFileImage(edited));
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(table("Map")));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
 }
 
 TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
@@ -413,8 +413,8 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
-    EXPECT_EQ(ReadBytes(a.toStdString()), ScenarioFileImage(table("Map")));
-    ScenarioTable edited = table("Map");
+    EXPECT_EQ(ReadBytes(a.toStdString()), ScenarioFileImage(TaggedTable("Map")));
+    ScenarioTable edited = TaggedTable("Map");
     edited[0].SetName("C");
     EXPECT_EQ(ReadBytes(c.toStdString()), ScenarioFileImage(edited));
 }

@@ -1,3 +1,5 @@
+#include "clitestfixture.h"
+
 #include "scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -8,26 +10,7 @@
 
 namespace {
 
-const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
-
-ProcessResult cli(std::vector<std::string> args, const std::string& input = {})
-{
-    args.insert(args.begin(), HALQUORV_CLI_PATH);
-    return RunProcess(args, input);
-}
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override { WriteBytes(file, ReadBytes(kSample)); }
-    ScenarioTable load(const std::string& path)
-    {
-        ScenarioTable table;
-        EXPECT_TRUE(ReadScenarioFile(path, table));
-        return table;
-    }
-    TempDir dir;
-    std::string file = dir.file("q.bin");
-};
+using Cli = SampleCopyTest;
 
 TEST_F(Cli, TheBundledSampleIsWhatItsSourceMakes)
 {
@@ -41,7 +24,7 @@ TEST_F(Cli, TheBundledSampleIsWhatItsSourceMakes)
 
 TEST_F(Cli, ListPrintsTheFortyLines)
 {
-    const auto r = cli({"list", kSample});
+    const auto r = RunCli({"list", kSample});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, 16), "00. + Iron Ford\n");
@@ -56,7 +39,7 @@ TEST_F(Cli, ListWritesNameBytesRaw)
     table[0].SetName("Caf\xE9");
     table[0].bActive = -1;
     ASSERT_TRUE(WriteScenarioFile(file, table));
-    EXPECT_EQ(cli({"list", file}).out.substr(0, 11), "00. + Caf\xE9\n");
+    EXPECT_EQ(RunCli({"list", file}).out.substr(0, 11), "00. + Caf\xE9\n");
 }
 
 TEST_F(Cli, CheckReportsEachFile)
@@ -65,11 +48,11 @@ TEST_F(Cli, CheckReportsEachFile)
     WriteBytes(shortFile, std::string(6999, '\0'));
     const std::string missing = dir.file("missing.bin");
 
-    auto r = cli({"check", file, kSample});
+    auto r = RunCli({"check", file, kSample});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, file + ": ok\n" + kSample + ": ok\n");
 
-    r = cli({"check", file, shortFile, "q.txt", missing});
+    r = RunCli({"check", file, shortFile, "q.txt", missing});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, file + ": ok\n");
     EXPECT_EQ(r.err, "An unexpected error occurred while reading " + shortFile + ".\n" + "Invalid filename.\n" +
@@ -79,7 +62,7 @@ TEST_F(Cli, CheckReportsEachFile)
 
 TEST_F(Cli, ListOfARefusedFileFails)
 {
-    const auto r = cli({"list", dir.file("nothing.bin")});
+    const auto r = RunCli({"list", dir.file("nothing.bin")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Cannot find this file."), std::string::npos);
@@ -88,7 +71,7 @@ TEST_F(Cli, ListOfARefusedFileFails)
 TEST_F(Cli, SetChangesOnlyTheGivenFields)
 {
     const ScenarioTable before = load(file);
-    auto r = cli({"set", file, "3", "--name", "Bog Road", "--active", "0"});
+    auto r = RunCli({"set", file, "3", "--name", "Bog Road", "--active", "0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     ScenarioTable after = load(file);
@@ -98,7 +81,7 @@ TEST_F(Cli, SetChangesOnlyTheGivenFields)
     after[3] = before[3];
     EXPECT_EQ(after, before);
 
-    r = cli({"set", file, "3", "--description", "Line one\r\nline two", "--output", dir.file("out.bin")});
+    r = RunCli({"set", file, "3", "--description", "Line one\r\nline two", "--output", dir.file("out.bin")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(load(dir.file("out.bin"))[3].GetDescription(), "Line one\r\nline two");
     EXPECT_EQ(load(file)[3].GetDescription(), before[3].GetDescription());
@@ -120,13 +103,13 @@ TEST_F(Cli, SetRefusesOverlongFieldsAndWritesNothing)
     for (const auto& c : cases) {
         std::vector<std::string> args{"set", file, "2"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto r = cli(args);
+        const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(ReadBytes(file), original);
     }
     // The exact limits pass.
-    EXPECT_EQ(cli({"set", file, "2", "--name", std::string(14, 'n'), "--description", std::string(160, 'd')}).exitCode,
+    EXPECT_EQ(RunCli({"set", file, "2", "--name", std::string(14, 'n'), "--description", std::string(160, 'd')}).exitCode,
               0);
     EXPECT_EQ(load(file)[2].GetName(), std::string(14, 'n'));
 }
@@ -147,7 +130,7 @@ TEST_F(Cli, SlotsUnusedByTheGameAskFirst)
     for (const auto& c : cases) {
         std::vector<std::string> args{"set", file, "38", "--name", "Spare"};
         args.insert(args.end(), c.answer.begin(), c.answer.end());
-        const auto r = cli(args, c.input);
+        const auto r = RunCli(args, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.err, question);
         EXPECT_EQ(r.out, "");
@@ -161,11 +144,11 @@ TEST_F(Cli, SlotsUnusedByTheGameAskFirst)
 TEST_F(Cli, SetReportsSaveFailures)
 {
     ::chmod(file.c_str(), 0444);
-    auto r = cli({"set", file, "1", "--name", "X"});
+    auto r = RunCli({"set", file, "1", "--name", "X"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to write to " + file + ", it is read-only or opened by someone else.\n");
 
-    r = cli({"set", kSample, "1", "--name", "X", "--output", dir.file("out.txt")});
+    r = RunCli({"set", kSample, "1", "--name", "X", "--output", dir.file("out.txt")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Invalid filename.\n");
 }
@@ -187,7 +170,7 @@ TEST_F(Cli, WrongUsageExitsTwoWithNothingOnStandardOutput)
         {"set", "q.bin", "1", "--colour", "red"},
     };
     for (const auto& args : cases) {
-        const auto r = cli(args);
+        const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
         EXPECT_NE(r.err.find("Usage: halquorv-cli"), std::string::npos);
@@ -196,10 +179,10 @@ TEST_F(Cli, WrongUsageExitsTwoWithNothingOnStandardOutput)
 
 TEST_F(Cli, HelpAndVersion)
 {
-    auto r = cli({"--help"});
+    auto r = RunCli({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("list"), std::string::npos);
-    r = cli({"--version"});
+    r = RunCli({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "halquorv-cli 0.9.03\n");
 }

@@ -1,3 +1,5 @@
+#include "clitestfixture.h"
+
 #include "csv/scenariocsv.h"
 #include "scenario/scenariofile.h"
 #include "support/process.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 const std::string kHeader = "\"Number\",\"Active\",\"Name\",\"Description\"\r\n";
 const std::string kImport = kHeader + "0,0,\"Renamed\",\"Imported, with a comma\"\r\n"
                                       "7,1,Marsh,\"Two\r\nlines\"\r\n";

@@ -1,3 +1,5 @@
+#include "clitestfixture.h"
+
 #include "scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -5,12 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ProcessResult cli(std::vector<std::string> args)
-{
-    args.insert(args.begin(), HALQUORV_CLI_PATH);
-    return RunProcess(args);
-}
 
 class CliCompare : public ::testing::Test {
 protected:
@@ -51,7 +47,7 @@ protected:
 
 TEST_F(CliCompare, PrintsTheLinesInOrder)
 {
-    const auto r = cli({"compare", ref, tgt});
+    const auto r = RunCli({"compare", ref, tgt});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "00. (Field 0) Matches\n"
@@ -63,7 +59,7 @@ TEST_F(CliCompare, PrintsTheLinesInOrder)
                      "06. (Field 6) Modified: Description changed\n" +
                          matches(7, 39) + "target 04. (Marsh) Added\n");
 
-    const auto same = cli({"compare", ref, ref});
+    const auto same = RunCli({"compare", ref, ref});
     EXPECT_EQ(same.exitCode, 0);
     EXPECT_EQ(same.out, matches(0, 2) + "03. (Caf\xE9 Ridge) Matches\n" + matches(4, 39));
 }
@@ -82,12 +78,12 @@ TEST_F(CliCompare, ShowKeepsOnlyTheKindsNamed)
         {"match", "00. (Field 0) Matches\n05. (Field 5) Matches\n" + matches(7, 39)},
     };
     for (const auto& c : cases) {
-        const auto r = cli({"compare", ref, tgt, "--show", c.kinds});
+        const auto r = RunCli({"compare", ref, tgt, "--show", c.kinds});
         EXPECT_EQ(r.exitCode, 0) << c.kinds;
         EXPECT_EQ(r.out, c.out) << c.kinds;
     }
-    EXPECT_EQ(cli({"compare", ref, tgt, "--show", "match,deleted,added,modified,moved"}).out,
-              cli({"compare", ref, tgt}).out);
+    EXPECT_EQ(RunCli({"compare", ref, tgt, "--show", "match,deleted,added,modified,moved"}).out,
+              RunCli({"compare", ref, tgt}).out);
 }
 
 TEST_F(CliCompare, FilesThatDoNotLoadAreReported)
@@ -110,7 +106,7 @@ TEST_F(CliCompare, FilesThatDoNotLoadAreReported)
         {ref, dir.file("ref.txt"), "Invalid filename.\n"},
     };
     for (const auto& c : cases) {
-        const auto r = cli({"compare", c.reference, c.target});
+        const auto r = RunCli({"compare", c.reference, c.target});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -131,7 +127,7 @@ TEST_F(CliCompare, WrongUsageExitsTwo)
         {"compare", ref, tgt, "--hide", "match"},
     };
     for (const auto& args : cases) {
-        const auto r = cli(args);
+        const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
         EXPECT_NE(r.err.find("Usage: halquorv-cli"), std::string::npos) << r.err;

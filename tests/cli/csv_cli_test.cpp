@@ -1,3 +1,5 @@
+#include "clitestfixture.h"
+
 #include "csv/scenariocsv.h"
 #include "scenario/scenariofile.h"
 #include "support/process.h"
@@ -9,30 +11,15 @@
 
 namespace {
 
-const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 const std::string kHeader = "\"Number\",\"Active\",\"Name\",\"Description\"\r\n";
 
-ProcessResult cli(std::vector<std::string> args, const std::string& input = {})
-{
-    args.insert(args.begin(), HALQUORV_CLI_PATH);
-    return RunProcess(args, input);
-}
-
-class CsvCli : public ::testing::Test {
+class CsvCli : public SampleCopyTest {
 protected:
     void SetUp() override
     {
-        WriteBytes(file, ReadBytes(kSample));
+        SampleCopyTest::SetUp();
         original = ReadBytes(file);
     }
-    ScenarioTable load(const std::string& path)
-    {
-        ScenarioTable table;
-        EXPECT_TRUE(ReadScenarioFile(path, table));
-        return table;
-    }
-    TempDir dir;
-    std::string file = dir.file("q.bin");
     std::string csv = dir.file("in.csv");
     std::string original;
 };
@@ -41,12 +28,12 @@ TEST_F(CsvCli, ExportWritesTheCoreExportToAFileOrStandardOutput)
 {
     const std::string expected = ScenarioCsvImage(load(kSample));
     const std::string out = dir.file("out.csv");
-    auto r = cli({"export", file, out});
+    auto r = RunCli({"export", file, out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(ReadBytes(out), expected);
 
-    r = cli({"export", file, "-"});
+    r = RunCli({"export", file, "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, expected);
@@ -55,7 +42,7 @@ TEST_F(CsvCli, ExportWritesTheCoreExportToAFileOrStandardOutput)
 
 TEST_F(CsvCli, ExportFailuresAreReported)
 {
-    auto r = cli({"export", dir.file("missing.bin"), "-"});
+    auto r = RunCli({"export", dir.file("missing.bin"), "-"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, dir.file("missing.bin") +
@@ -64,7 +51,7 @@ TEST_F(CsvCli, ExportFailuresAreReported)
     const std::string out = dir.file("old.csv");
     WriteBytes(out, "earlier\r\n");
     ::chmod(out.c_str(), 0444);
-    r = cli({"export", file, out});
+    r = RunCli({"export", file, out});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to write to " + out + ", it is read-only or opened by someone else.\n");
     EXPECT_EQ(ReadBytes(out), "earlier\r\n");
@@ -80,14 +67,14 @@ TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
     for (const auto& answer : std::vector<std::vector<std::string>>{{"--answer", "no"}, {}}) {
         std::vector<std::string> args{"import", file, csv};
         args.insert(args.end(), answer.begin(), answer.end());
-        const auto r = cli(args, "y\n");
+        const auto r = RunCli(args, "y\n");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, question + stopped);
         EXPECT_EQ(ReadBytes(file), original);
     }
 
-    const auto r = cli({"import", file, csv, "--answer", "yes"});
+    const auto r = RunCli({"import", file, csv, "--answer", "yes"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, question);
@@ -102,7 +89,7 @@ TEST_F(CsvCli, ImportToAnotherOutputLeavesTheFile)
 {
     WriteBytes(csv, kHeader + "0,0,Renamed,Changed\r\n");
     const std::string out = dir.file("out.bin");
-    const auto r = cli({"import", file, csv, "--output", out});
+    const auto r = RunCli({"import", file, csv, "--output", out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(ReadBytes(file), original);
@@ -113,10 +100,10 @@ TEST_F(CsvCli, ImportToAnotherOutputLeavesTheFile)
 TEST_F(CsvCli, ExportThenImportGivesBackTheFile)
 {
     const std::string exported = dir.file("all.csv");
-    ASSERT_EQ(cli({"export", file, exported}).exitCode, 0);
+    ASSERT_EQ(RunCli({"export", file, exported}).exitCode, 0);
     const std::string blank = dir.file("blank.bin");
     ASSERT_TRUE(WriteScenarioFile(blank, ScenarioTable()));
-    const auto r = cli({"import", blank, exported});
+    const auto r = RunCli({"import", blank, exported});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(ReadBytes(blank), original);
@@ -137,7 +124,7 @@ TEST_F(CsvCli, ImportRefusalsWriteNothing)
         {csv, "An unexpected error occurred while reading " + csv + ".\n"},
     };
     for (const auto& c : cases) {
-        const auto r = cli({"import", file, c.csv, "--answer", "yes"});
+        const auto r = RunCli({"import", file, c.csv, "--answer", "yes"});
         EXPECT_EQ(r.exitCode, 1) << c.csv;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -158,12 +145,12 @@ TEST_F(CsvCli, WrongUsageExitsTwo)
         {"import", "q.bin", "a.csv", "--output"},
     };
     for (const auto& args : cases) {
-        const auto r = cli(args);
+        const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
         EXPECT_NE(r.err.find("Usage: halquorv-cli"), std::string::npos);
     }
-    const auto help = cli({"--help"});
+    const auto help = RunCli({"--help"});
     EXPECT_NE(help.out.find("export"), std::string::npos);
     EXPECT_NE(help.out.find("import"), std::string::npos);
 }

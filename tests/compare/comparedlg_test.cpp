@@ -15,6 +15,7 @@
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -37,18 +38,6 @@
 #include <memory>
 
 namespace {
-
-// Slot i named "TAG i"; the last two slots keep their reset state.
-ScenarioTable table(const std::string& tag)
-{
-    ScenarioTable t;
-    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-        t[i].SetName(tag + " " + std::to_string(i));
-        t[i].SetDescription("About " + std::to_string(i));
-        t[i].bActive = i % 2 ? 0 : 1;
-    }
-    return t;
-}
 
 QStringList texts(const std::vector<CCompareResult>& results)
 {
@@ -156,7 +145,7 @@ protected:
 
 TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
 {
-    docs().OpenDocumentFile(write("a.bin", table("A")));
+    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
     auto dlg = dialog();
     EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
     EXPECT_EQ(dlg->parent(), activeView());
@@ -191,7 +180,7 @@ TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
 
 TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
 {
-    const QString a = write("a.bin", table("A"));
+    const QString a = write("a.bin", TaggedTable("A"));
     CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
     enum Focus { reference, target, unchanged };
     struct Case {
@@ -253,9 +242,9 @@ TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
 
 TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
 {
-    ScenarioTable changed = table("A");
+    ScenarioTable changed = TaggedTable("A");
     changed[1].SetName("Renamed");
-    const QString a = write("a.bin", table("A"));
+    const QString a = write("a.bin", TaggedTable("A"));
     const QString b = write("b.bin", changed);
     CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
     CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
@@ -292,8 +281,8 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
 
 TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 {
-    const QString a = write("alpha.bin", table("A"));
-    const QString b = write("beta.bin", table("B"));
+    const QString a = write("alpha.bin", TaggedTable("A"));
+    const QString b = write("beta.bin", TaggedTable("B"));
     CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
     CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
 
@@ -346,8 +335,8 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 
 TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsNot)
 {
-    CQuorvaldDoc* first = docs().OpenDocumentFile(write("one/map.bin", table("One")));
-    const QString second = write("two/map.bin", table("Two"));
+    CQuorvaldDoc* first = docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One")));
+    const QString second = write("two/map.bin", TaggedTable("Two"));
     docs().OpenDocumentFile(second);
 
     auto dlg = dialog();
@@ -372,13 +361,13 @@ TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsN
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), QStringLiteral("Comparison of map.bin to %1").arg(second));
     std::vector<CCompareResult> expected;
-    CompareScenarios(first->m_aScenarios, table("Two"), expected);
+    CompareScenarios(first->m_aScenarios, TaggedTable("Two"), expected);
     EXPECT_EQ(resultsWindows().front()->m_results, expected);
 }
 
 TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 {
-    const QString a = write("a.bin", table("A"));
+    const QString a = write("a.bin", TaggedTable("A"));
     CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
     CQuorvaldView* view = activeView();
     view->m_listScenarios->setCurrentRow(2);
@@ -410,9 +399,9 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 
 TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
 {
-    ScenarioTable upper = table("Upper");
+    ScenarioTable upper = TaggedTable("Upper");
     write("MixedCase.bin", upper);
-    write("mixedcase.bin", table("Lower"));
+    write("mixedcase.bin", TaggedTable("Lower"));
     QDir::setCurrent(QString::fromStdString(dir.path()));
     QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
 
@@ -428,7 +417,7 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), "Comparison of MixedCase.bin to mixedcase.bin");
     std::vector<CCompareResult> expected;
-    CompareScenarios(upper, table("Lower"), expected);
+    CompareScenarios(upper, TaggedTable("Lower"), expected);
     EXPECT_EQ(resultsWindows().front()->m_results, expected);
     ASSERT_EQ(taken.count(), 2);
     EXPECT_EQ(taken[0][0].toString(), QString::fromStdString(dir.file("MixedCase.bin")));
@@ -439,7 +428,7 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
 
 TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
 {
-    const QString good = write("good.bin", table("Good"));
+    const QString good = write("good.bin", TaggedTable("Good"));
     const std::string bad = dir.file("short.bin");
     WriteBytes(bad, std::string(100, 'x'));
     const QString badPath = QString::fromStdString(bad);
@@ -474,11 +463,11 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
 
 TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 {
-    ScenarioTable moved = table("A");
+    ScenarioTable moved = TaggedTable("A");
     std::swap(moved[3], moved[4]);
-    const QString a = write("a.bin", table("A"));
+    const QString a = write("a.bin", TaggedTable("A"));
     const QString b = write("b.bin", moved);
-    const QString c = write("c.bin", table("C"));
+    const QString c = write("c.bin", TaggedTable("C"));
 
     auto run = [&](const QString& reference, const QString& target) {
         auto dlg = dialog();
@@ -497,8 +486,8 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, c));
     std::vector<CCompareResult> expectFirst;
     std::vector<CCompareResult> expectSecond;
-    CompareScenarios(table("A"), moved, expectFirst);
-    CompareScenarios(table("A"), table("C"), expectSecond);
+    CompareScenarios(TaggedTable("A"), moved, expectFirst);
+    CompareScenarios(TaggedTable("A"), TaggedTable("C"), expectSecond);
     EXPECT_EQ(shown(first), texts(expectFirst));
     EXPECT_EQ(shown(second), texts(expectSecond));
 
@@ -517,7 +506,7 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 
 TEST_F(CompareDialog, CancelDoesNothing)
 {
-    docs().OpenDocumentFile(write("a.bin", table("A")));
+    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
     QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
     auto dlg = dialog();
     dlg->m_radioReferenceFile->setChecked(true);
@@ -537,7 +526,7 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
     const CommandActions& a = frame.Actions();
     for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-    docs().OpenDocumentFile(write("a.bin", table("A")));
+    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
     for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 

@@ -1,16 +1,14 @@
 #include "csv/scenariocsv.h"
 #include "support/failingops.h"
+#include "support/filesizelimit.h"
 #include "support/killloop.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,21 +111,11 @@ TEST_F(ExportSafety, ARealFullDiskKeepsTheEarlierFile)
     WriteBytes(path, earlier);
     ASSERT_GT(ScenarioCsvImage(table).size(), 2048u);
     // A child whose file-size limit lies inside the export meets EFBIG in write(2).
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{2048, 2048};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(RunsWithFileSizeLimit(2048, [&] {
         const FileStatus status = ExportScenarioCsv(path, table);
-        const bool right = !status && ReportSaveLoadException(path, status, FileDirection::writing) ==
-                                          "Destination disk drive is full.";
-        ::_exit(right ? 0 : 1);
-    }
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+        return !status &&
+               ReportSaveLoadException(path, status, FileDirection::writing) == "Destination disk drive is full.";
+    }));
     EXPECT_EQ(ReadBytes(path), earlier);
     EXPECT_EQ(dir.listing(), "quorvald.csv");
 }
@@ -143,17 +131,8 @@ TEST_F(ExportSafety, AKilledExportLeavesTheOldOrTheNewFile)
     ASSERT_NE(a.size(), b.size());
     ASSERT_TRUE(ExportScenarioCsv(path, first));
 
-    const int kills = KillRepeatedly(
-        220, 3'000'000, 20261223, // pauses of up to 3 ms
-        [&] {
-            for (int i = 0;; ++i)
-                ExportScenarioCsv(path, i % 2 ? first : second);
-        },
-        [&](int round) {
-            const std::string now = ReadBytes(path);
-            EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
-            return now == a || now == b;
-        });
+    const int kills =
+        KillDuringWrites(path, a, b, 20261223, [&](int i) { ExportScenarioCsv(path, i % 2 ? first : second); });
     EXPECT_GE(kills, 200);
 }
 

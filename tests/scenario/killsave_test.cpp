@@ -29,17 +29,8 @@ TEST(KillDuringSave, TheTargetIsAlwaysTheOldOrTheNewFile)
     const std::string a = ScenarioFileImage(first);
     const std::string b = ScenarioFileImage(second);
 
-    const int kills = KillRepeatedly(
-        220, 3'000'000, 20261222, // pauses of up to 3 ms
-        [&] {
-            for (int i = 0;; ++i)
-                WriteScenarioFile(path, i % 2 ? first : second);
-        },
-        [&](int round) {
-            const std::string now = ReadBytes(path);
-            EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
-            return now == a || now == b;
-        });
+    const int kills =
+        KillDuringWrites(path, a, b, 20261222, [&](int i) { WriteScenarioFile(path, i % 2 ? first : second); });
     EXPECT_GE(kills, 200);
 }
 

@@ -1,17 +1,15 @@
 #include "scenario/filestore.h"
 #include "scenario/scenariofile.h"
 #include "support/failingops.h"
+#include "support/filesizelimit.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -107,21 +105,11 @@ TEST_F(SaveSafety, ARealFullDiskKeepsTheOldFile)
 {
     // A child process whose file-size limit is below 7000 bytes meets EFBIG
     // in write(2), as on a full disk.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(RunsWithFileSizeLimit(4096, [&] {
         const FileStatus status = WriteScenarioFile(path, changedTable());
-        const bool right = !status && ReportSaveLoadException(path, status, FileDirection::writing) ==
-                                          "Destination disk drive is full.";
-        ::_exit(right ? 0 : 1);
-    }
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+        return !status &&
+               ReportSaveLoadException(path, status, FileDirection::writing) == "Destination disk drive is full.";
+    }));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(dir.listing(), "quorvald.bin");
 }

@@ -1,5 +1,9 @@
 #include "support/killloop.h"
 
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <random>
 #include <stdexcept>
@@ -31,4 +35,20 @@ int KillRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::functi
             break;
     }
     return kills;
+}
+
+int KillDuringWrites(const std::string& path, const std::string& either, const std::string& or_, unsigned seed,
+                     const std::function<void(int i)>& write)
+{
+    return KillRepeatedly(
+        220, 3'000'000, seed,
+        [&] {
+            for (int i = 0;; ++i)
+                write(i);
+        },
+        [&](int round) {
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == either || now == or_) << "round " << round << ": " << now.size() << " bytes";
+            return now == either || now == or_;
+        });
 }

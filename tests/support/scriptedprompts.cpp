@@ -21,21 +21,18 @@ std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& 
                                                        const QString& initialPath, const QString& defaultSuffix)
 {
     fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, false});
-    if (files.empty()) {
-        ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
-        return std::nullopt;
-    }
-    const QString file = files.front();
-    files.pop_front();
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return nextFile(caption);
 }
 
 std::optional<QString> ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& initialPath,
                                                        const QStringList& filters, const QString& defaultSuffix)
 {
     fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, true});
+    return nextFile(caption);
+}
+
+std::optional<QString> ScriptedPrompts::nextFile(const QString& caption)
+{
     if (files.empty()) {
         ADD_FAILURE() << "unscripted file dialog: " << caption.toStdString();
         return std::nullopt;

@@ -45,4 +45,8 @@ public:
     std::deque<QString> files;
     std::vector<Asked> asked;
     std::vector<FileDialog> fileDialogs;
+
+private:
+    // The next scripted file for a dialog captioned `caption`.
+    std::optional<QString> nextFile(const QString& caption);
 };
