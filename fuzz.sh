@@ -17,9 +17,10 @@ for target in build-fuzz/bin/fuzz_*; do
     name=$(basename "$target")
     name=${name#fuzz_}
     work=$(mktemp -d)
+    scratch=$(mktemp -d)
     cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
     log=build-fuzz/$name.log
-    if ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+    if TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
         -artifact_prefix=build-fuzz/artifacts/"$name"- "$work" > "$log" 2>&1; then
         runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -n 1 | grep -o '[0-9]*' | head -n 1)
         printf '%-20s ok   %s executions\n' "$name" "${runs:-?}"
@@ -28,6 +29,6 @@ for target in build-fuzz/bin/fuzz_*; do
         tail -n 30 "$log"
         status=1
     fi
-    rm -rf "$work"
+    rm -rf "$work" "$scratch"
 done
 exit $status

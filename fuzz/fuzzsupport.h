@@ -22,11 +22,13 @@ inline void FuzzCheck(bool condition, int line)
 }
 #define require(condition) FuzzCheck((condition), __LINE__)
 
-// A path for `name` in a folder under /tmp made once for the process.
+// A path for `name` in a folder made once for the process under $TMPDIR
+// (default /tmp); fuzz.sh points TMPDIR at a folder it removes afterwards.
 inline std::string ScratchPath(const char* name)
 {
     static const std::string dir = [] {
-        std::string templ = "/tmp/halquorv-fuzz-XXXXXX";
+        const char* base = std::getenv("TMPDIR");
+        std::string templ = std::string(base && *base ? base : "/tmp") + "/halquorv-fuzz-XXXXXX";
         if (!::mkdtemp(templ.data()))
             std::abort();
         return templ;
