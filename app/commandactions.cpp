@@ -5,84 +5,95 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <array>
+
+namespace {
+
+struct Command {
+    QAction* CommandActions::*member;
+    const char* id;
+    int number;
+    const char* text;
+    const char* prompt;
+    std::array<QKeyCombination, 2> keys; // Qt::Key_unknown: none
+    bool checkable = false;
+};
+
+// The commands in menu order. The About item's text is the one shown while
+// a document window is active; the main window switches it otherwise.
+const Command kCommands[] = {
+    {&CommandActions::fileNew, "ID_FILE_NEW", ID_FILE_NEW, "&New\tCtrl+N",
+     "Create a new document", {Qt::CTRL | Qt::Key_N}},
+    {&CommandActions::fileOpen, "ID_FILE_OPEN", ID_FILE_OPEN, "&Open...\tCtrl+O",
+     "Open an existing document", {Qt::CTRL | Qt::Key_O}},
+    {&CommandActions::fileClose, "ID_FILE_CLOSE", ID_FILE_CLOSE, "&Close",
+     "Close the active document", {}},
+    {&CommandActions::fileSave, "ID_FILE_SAVE", ID_FILE_SAVE, "&Save\tCtrl+S",
+     "Save the active document", {Qt::CTRL | Qt::Key_S}},
+    {&CommandActions::fileSaveAs, "ID_FILE_SAVE_AS", ID_FILE_SAVE_AS, "Save &As...",
+     "Save the active document with a new name", {}},
+    {&CommandActions::fileExport, "ID_FILE_EXPORT", ID_FILE_EXPORT, "&Export...",
+     "Export the current file as a comma delimited file", {}},
+    {&CommandActions::fileImport, "ID_FILE_IMPORT", ID_FILE_IMPORT, "&Import...",
+     "Import map names from a comma delimited file", {}},
+    {&CommandActions::fileCompare, "ID_FILE_COMPARE", ID_FILE_COMPARE, "Co&mpare...",
+     "Compare two documents, and report the results", {}},
+    {&CommandActions::filePrint, "ID_FILE_PRINT", ID_FILE_PRINT, "&Print...\tCtrl+P",
+     "Print the active document", {Qt::CTRL | Qt::Key_P}},
+    {&CommandActions::filePrintPreview, "ID_FILE_PRINT_PREVIEW", ID_FILE_PRINT_PREVIEW, "Print Pre&view",
+     "Display full pages", {}},
+    {&CommandActions::filePrintSetup, "ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP, "P&rint Setup...",
+     "Change the printer and printing options", {}},
+    {&CommandActions::appExit, "ID_APP_EXIT", ID_APP_EXIT, "E&xit",
+     "Quit the application; prompts to save documents", {}},
+    {&CommandActions::editUndo, "ID_EDIT_UNDO", ID_EDIT_UNDO, "&Undo\tCtrl+Z",
+     "Undo the last action", {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}},
+    {&CommandActions::editCut, "ID_EDIT_CUT", ID_EDIT_CUT, "Cu&t\tCtrl+X",
+     "Cut the selection and put it on the Clipboard", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}},
+    {&CommandActions::editCopy, "ID_EDIT_COPY", ID_EDIT_COPY, "&Copy\tCtrl+C",
+     "Copy the selection and put it on the Clipboard", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}},
+    {&CommandActions::editPaste, "ID_EDIT_PASTE", ID_EDIT_PASTE, "&Paste\tCtrl+V",
+     "Insert Clipboard contents", {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}},
+    {&CommandActions::viewToolbar, "ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR, "&Toolbar",
+     "Show or hide the toolbar", {}, true},
+    {&CommandActions::viewStatusBar, "ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR, "&Status Bar",
+     "Show or hide the status bar", {}, true},
+    {&CommandActions::optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", ID_OPTIONS_IGNORECASE, "&Ignore case in searches",
+     "Ignore the case of strings when searching for a map name", {}, true},
+    {&CommandActions::appAbout, "ID_APP_ABOUT", ID_APP_ABOUT, kAboutMenuTextDocument,
+     "Display program information, version number and copyright", {}},
+    {&CommandActions::windowNew, "ID_WINDOW_NEW", ID_WINDOW_NEW, "&New Window",
+     "Open another window for the active document", {}},
+    {&CommandActions::windowCascade, "ID_WINDOW_CASCADE", ID_WINDOW_CASCADE, "&Cascade",
+     "Arrange windows so they overlap", {}},
+    {&CommandActions::windowTile, "ID_WINDOW_TILE_HORZ", ID_WINDOW_TILE_HORZ, "&Tile",
+     "Arrange windows as non-overlapping tiles", {}},
+    {&CommandActions::windowArrange, "ID_WINDOW_ARRANGE", ID_WINDOW_ARRANGE, "&Arrange Icons",
+     "Arrange icons at the bottom of the window", {}},
+};
+
+} // namespace
+
 CommandActions::CommandActions(QObject* parent)
 {
-    fileNew = make(parent, "ID_FILE_NEW", ID_FILE_NEW, QStringLiteral("&New\tCtrl+N"),
-                   QStringLiteral("Create a new document"));
-    fileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    fileNew->setEnabled(false);
-    fileOpen = make(parent, "ID_FILE_OPEN", ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"),
-                    QStringLiteral("Open an existing document"));
-    fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    fileClose = make(parent, "ID_FILE_CLOSE", ID_FILE_CLOSE, QStringLiteral("&Close"),
-                     QStringLiteral("Close the active document"));
-    fileSave = make(parent, "ID_FILE_SAVE", ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S"),
-                    QStringLiteral("Save the active document"));
-    fileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    fileSaveAs = make(parent, "ID_FILE_SAVE_AS", ID_FILE_SAVE_AS, QStringLiteral("Save &As..."),
-                      QStringLiteral("Save the active document with a new name"));
-    fileExport = make(parent, "ID_FILE_EXPORT", ID_FILE_EXPORT, QStringLiteral("&Export..."),
-                      QStringLiteral("Export the current file as a comma delimited file"));
-    fileImport = make(parent, "ID_FILE_IMPORT", ID_FILE_IMPORT, QStringLiteral("&Import..."),
-                      QStringLiteral("Import map names from a comma delimited file"));
-    fileCompare = make(parent, "ID_FILE_COMPARE", ID_FILE_COMPARE, QStringLiteral("Co&mpare..."),
-                       QStringLiteral("Compare two documents, and report the results"));
-    filePrint = make(parent, "ID_FILE_PRINT", ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"),
-                     QStringLiteral("Print the active document"));
-    filePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    filePrintPreview = make(parent, "ID_FILE_PRINT_PREVIEW", ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"),
-                            QStringLiteral("Display full pages"));
-    filePrintSetup = make(parent, "ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
-                          QStringLiteral("Change the printer and printing options"));
-    appExit = make(parent, "ID_APP_EXIT", ID_APP_EXIT, QStringLiteral("E&xit"),
-                   QStringLiteral("Quit the application; prompts to save documents"));
+    for (const Command& command : kCommands) {
+        auto* action = new QAction(QString::fromUtf8(command.text), parent);
+        action->setObjectName(QString::fromLatin1(command.id));
+        action->setData(command.number);
+        action->setStatusTip(QString::fromUtf8(command.prompt));
+        action->setCheckable(command.checkable);
+        QList<QKeySequence> shortcuts;
+        for (const QKeyCombination key : command.keys) {
+            if (key.key() != Qt::Key_unknown)
+                shortcuts.append(QKeySequence(key));
+        }
+        action->setShortcuts(shortcuts);
+        this->*command.member = action;
+        m_all.append(action);
+    }
     appExit->setMenuRole(QAction::QuitRole);
-
-    editUndo = make(parent, "ID_EDIT_UNDO", ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z"),
-                    QStringLiteral("Undo the last action"));
-    editUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-    editUndo->setEnabled(false); // nothing handles Undo
-    editCut = make(parent, "ID_EDIT_CUT", ID_EDIT_CUT, QStringLiteral("Cu&t\tCtrl+X"),
-                   QStringLiteral("Cut the selection and put it on the Clipboard"));
-    editCut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+    // New documents are never made, nothing handles Undo, and Cut is never offered.
+    fileNew->setEnabled(false);
+    editUndo->setEnabled(false);
     editCut->setEnabled(false);
-    editCopy = make(parent, "ID_EDIT_COPY", ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"),
-                    QStringLiteral("Copy the selection and put it on the Clipboard"));
-    editCopy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    editPaste = make(parent, "ID_EDIT_PASTE", ID_EDIT_PASTE, QStringLiteral("&Paste\tCtrl+V"),
-                     QStringLiteral("Insert Clipboard contents"));
-    editPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-
-    viewToolbar = make(parent, "ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"),
-                       QStringLiteral("Show or hide the toolbar"));
-    viewToolbar->setCheckable(true);
-    viewStatusBar = make(parent, "ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
-                         QStringLiteral("Show or hide the status bar"));
-    viewStatusBar->setCheckable(true);
-    optionsIgnoreCase = make(parent, "ID_OPTIONS_IGNORECASE", ID_OPTIONS_IGNORECASE, QStringLiteral("&Ignore case in searches"),
-                             QStringLiteral("Ignore the case of strings when searching for a map name"));
-    optionsIgnoreCase->setCheckable(true);
-    // The main window shows kAboutMenuTextNoDocument while no document window is active.
-    appAbout = make(parent, "ID_APP_ABOUT", ID_APP_ABOUT, QLatin1String(kAboutMenuTextDocument),
-                    QStringLiteral("Display program information, version number and copyright"));
-
-    windowNew = make(parent, "ID_WINDOW_NEW", ID_WINDOW_NEW, QStringLiteral("&New Window"),
-                     QStringLiteral("Open another window for the active document"));
-    windowCascade = make(parent, "ID_WINDOW_CASCADE", ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
-                         QStringLiteral("Arrange windows so they overlap"));
-    windowTile = make(parent, "ID_WINDOW_TILE_HORZ", ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
-                      QStringLiteral("Arrange windows as non-overlapping tiles"));
-    windowArrange = make(parent, "ID_WINDOW_ARRANGE", ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"),
-                         QStringLiteral("Arrange icons at the bottom of the window"));
-}
-
-QAction* CommandActions::make(QObject* parent, const char* id, int number, const QString& text,
-                              const QString& prompt)
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(id));
-    action->setData(number);
-    action->setStatusTip(prompt);
-    m_all.append(action);
-    return action;
 }

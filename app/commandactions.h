@@ -4,7 +4,6 @@
 
 class QAction;
 class QObject;
-class QString;
 
 // The editor's commands, each one QAction with the menu text, status-bar
 // prompt and shortcut of its command, made in one place. The object name is
@@ -46,7 +45,5 @@ public:
     const QList<QAction*>& all() const { return m_all; }
 
 private:
-    QAction* make(QObject* parent, const char* id, int number, const QString& text, const QString& prompt);
-
     QList<QAction*> m_all;
 };
