@@ -73,9 +73,19 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
     return button;
 }
 
-// The name field above, the mode and the Browse button below.
-void LayOutSide(QGroupBox* group, QLineEdit* edit, QRadioButton* document, QRadioButton* file, QPushButton* browse)
+// One side's group: the name field above, the mode and the Browse button
+// below. `key` names the controls ("Reference": editReference,
+// radioReferenceDocument, radioReferenceFile, btnBrowseReference).
+QGroupBox* MakeSide(const QString& title, const QString& key, QWidget* parent, QLineEdit*& edit,
+                    QRadioButton*& document, QRadioButton*& file, QPushButton*& browse)
 {
+    auto* group = new QGroupBox(title, parent);
+    group->setAccessibleName(title);
+    edit = MakeNameField(title, qPrintable(QStringLiteral("edit") + key), group);
+    document = MakeRadio(QObject::tr("Document"), qPrintable(QStringLiteral("radio%1Document").arg(key)), group);
+    file = MakeRadio(QObject::tr("File"), qPrintable(QStringLiteral("radio%1File").arg(key)), group);
+    browse = MakeButton(QObject::tr("Browse"), qPrintable(QStringLiteral("btnBrowse") + key), group);
+
     auto* row = new QHBoxLayout;
     row->addWidget(document);
     row->addWidget(file);
@@ -84,6 +94,7 @@ void LayOutSide(QGroupBox* group, QLineEdit* edit, QRadioButton* document, QRadi
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(edit);
     layout->addLayout(row);
+    return group;
 }
 
 } // namespace
@@ -95,21 +106,10 @@ CCompareDlg::CCompareDlg(const CompareServices& services, QWidget* parent) : QDi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetDialogColours(*this);
 
-    auto* reference = new QGroupBox(tr("Reference file"), this);
-    reference->setAccessibleName(tr("Reference file"));
-    m_editReference = MakeNameField(tr("Reference file"), "editReference", reference);
-    m_radioReferenceDocument = MakeRadio(tr("Document"), "radioReferenceDocument", reference);
-    m_radioReferenceFile = MakeRadio(tr("File"), "radioReferenceFile", reference);
-    m_btnBrowseReference = MakeButton(tr("Browse"), "btnBrowseReference", reference);
-    LayOutSide(reference, m_editReference, m_radioReferenceDocument, m_radioReferenceFile, m_btnBrowseReference);
-
-    auto* target = new QGroupBox(tr("Target file"), this);
-    target->setAccessibleName(tr("Target file"));
-    m_editTarget = MakeNameField(tr("Target file"), "editTarget", target);
-    m_radioTargetDocument = MakeRadio(tr("Document"), "radioTargetDocument", target);
-    m_radioTargetFile = MakeRadio(tr("File"), "radioTargetFile", target);
-    m_btnBrowseTarget = MakeButton(tr("Browse"), "btnBrowseTarget", target);
-    LayOutSide(target, m_editTarget, m_radioTargetDocument, m_radioTargetFile, m_btnBrowseTarget);
+    QGroupBox* reference = MakeSide(tr("Reference file"), QStringLiteral("Reference"), this, m_editReference,
+                                    m_radioReferenceDocument, m_radioReferenceFile, m_btnBrowseReference);
+    QGroupBox* target = MakeSide(tr("Target file"), QStringLiteral("Target"), this, m_editTarget,
+                                 m_radioTargetDocument, m_radioTargetFile, m_btnBrowseTarget);
 
     m_btnCompare = MakeButton(tr("Compare"), "btnCompare", this);
     m_btnCompare->setDefault(true);
