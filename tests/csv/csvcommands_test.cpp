@@ -32,6 +32,16 @@ void fillTable(CQuorvaldDoc& doc)
     doc.GetScenario(5).SetDescription("First line\r\nSecond line");
 }
 
+// The file dialog of both commands: the CSV filters, name and extension.
+void ExpectCsvDialog(const ScriptedPrompts::FileDialog& dialog, bool save, const char* caption)
+{
+    EXPECT_EQ(dialog.save, save);
+    EXPECT_EQ(dialog.caption, caption);
+    EXPECT_EQ(dialog.initialPath, "quorvald.csv");
+    EXPECT_EQ(dialog.filters, kFilters);
+    EXPECT_EQ(dialog.defaultSuffix, "csv");
+}
+
 class CsvCommands : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,12 +78,7 @@ TEST_F(CsvCommands, ExportWritesTheExactBytes)
     doc.OnFileExport();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
-    const auto& dialog = prompts.fileDialogs[0];
-    EXPECT_TRUE(dialog.save);
-    EXPECT_EQ(dialog.caption, "Save As");
-    EXPECT_EQ(dialog.initialPath, "quorvald.csv");
-    EXPECT_EQ(dialog.filters, kFilters);
-    EXPECT_EQ(dialog.defaultSuffix, "csv");
+    ExpectCsvDialog(prompts.fileDialogs[0], true, "Save As");
     EXPECT_TRUE(prompts.asked.empty());
     // The default extension is added to a name typed without one.
     const std::string written = ReadBytes(dir.file("out.csv"));
@@ -129,12 +134,7 @@ TEST_F(CsvCommands, ImportRefreshesEveryView)
     doc.OnFileImport();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
-    const auto& dialog = prompts.fileDialogs[0];
-    EXPECT_FALSE(dialog.save);
-    EXPECT_EQ(dialog.caption, "Open");
-    EXPECT_EQ(dialog.initialPath, "quorvald.csv");
-    EXPECT_EQ(dialog.filters, kFilters);
-    EXPECT_EQ(dialog.defaultSuffix, "csv");
+    ExpectCsvDialog(prompts.fileDialogs[0], false, "Open");
     EXPECT_TRUE(prompts.asked.empty()) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetScenario(3).GetName(), "Harbour");

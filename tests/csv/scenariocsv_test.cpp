@@ -35,6 +35,15 @@ ScenarioTable otherTable()
     return table;
 }
 
+// Sets one slot as an accepted import line stores it.
+void store(ScenarioTable& table, int slot, const std::string& name, const std::string& description,
+           std::int16_t active)
+{
+    table[slot].SetName(name);
+    table[slot].SetDescription(description);
+    table[slot].bActive = active;
+}
+
 std::string unusedLine(int slot) { return std::to_string(slot) + ",0,\"Unused\",\"Unused\"\r\n"; }
 
 // An import over `text` with scripted answers; records every question.
@@ -174,12 +183,8 @@ TEST(ScenarioImport, ReadsTheColumnsByNameInAnyOrderAndCase)
     ASSERT_TRUE(r.status);
     EXPECT_TRUE(r.questions.empty());
     ScenarioTable expected = otherTable();
-    expected[3].SetName("Moorside");
-    expected[3].SetDescription("Fog, then rain");
-    expected[3].bActive = 1;
-    expected[4].SetName("");
-    expected[4].SetDescription("");
-    expected[4].bActive = 0;
+    store(expected, 3, "Moorside", "Fog, then rain", 1);
+    store(expected, 4, "", "", 0);
     EXPECT_EQ(r.table, expected);
 }
 
@@ -211,9 +216,7 @@ TEST(ScenarioImport, StoresEachAcceptedLine)
         ASSERT_TRUE(r.status) << c.label;
         EXPECT_TRUE(r.questions.empty()) << c.label;
         ScenarioTable expected = otherTable();
-        expected[c.slot].SetName(c.name);
-        expected[c.slot].SetDescription(c.description);
-        expected[c.slot].bActive = c.active;
+        store(expected, c.slot, c.name, c.description, c.active);
         EXPECT_EQ(r.table, expected) << c.label;
     }
 }
@@ -235,18 +238,10 @@ TEST(ScenarioImport, QuestionsNameTheLineAndYesGoesOn)
     EXPECT_EQ(r.questions, (std::vector<std::string>{badNumber(2), badNumber(3), tooLongName(7), tooLongName(9),
                                                      tooLongDescription(9)}));
     ScenarioTable expected = otherTable();
-    expected[10].SetName("Long");
-    expected[10].SetDescription("on\r\nthree\r\nlines");
-    expected[10].bActive = 1;
-    expected[11].SetName(std::string(14, 'f'));
-    expected[11].SetDescription("short");
-    expected[11].bActive = 1;
-    expected[12].SetName(std::string(14, 't'));
-    expected[12].SetDescription(std::string(160, 'u'));
-    expected[12].bActive = 0;
-    expected[13].SetName("Later");
-    expected[13].SetDescription("wins");
-    expected[13].bActive = 0;
+    store(expected, 10, "Long", "on\r\nthree\r\nlines", 1);
+    store(expected, 11, std::string(14, 'f'), "short", 1);
+    store(expected, 12, std::string(14, 't'), std::string(160, 'u'), 0);
+    store(expected, 13, "Later", "wins", 0);
     EXPECT_EQ(r.table, expected);
 }
 
@@ -316,9 +311,7 @@ TEST(ScenarioImport, ALineThatCannotBeReadEndsTheImportQuietly)
         ASSERT_TRUE(r.status) << c.label;
         EXPECT_TRUE(r.questions.empty()) << c.label;
         ScenarioTable expected = otherTable();
-        expected[0].SetName("Kept");
-        expected[0].SetDescription("yes");
-        expected[0].bActive = 1;
+        store(expected, 0, "Kept", "yes", 1);
         EXPECT_EQ(r.table, expected) << c.label;
     }
 }
