@@ -1,7 +1,7 @@
 #include "compare/compareresultsdlg.h"
 
 #include "compare/dialogcolours.h"
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,7 +159,7 @@ void CCompareResultsDlg::FillResultList()
             break;
         }
         if (flag != 0)
-            m_listResults->addItem(CodePage::toUnicode(result.m_strText));
+            m_listResults->addItem(CodePageText::toUnicode(result.m_strText));
     }
     m_listResults->setUpdatesEnabled(true);
     m_listResults->viewport()->update();

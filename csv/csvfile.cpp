@@ -1,5 +1,7 @@
 #include "csv/csvfile.h"
 
+#include "scenario/codepage.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -15,31 +17,6 @@ constexpr std::array<std::string_view, 7> kErrorTexts = {
     "Line was too long",
     "Line contained too many records",
 };
-
-// Lower case by the Windows-1252 code page, as the system's case-insensitive
-// comparison of the original platform does.
-unsigned char foldCase(unsigned char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-        return static_cast<unsigned char>(c + 0x10);
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return foldCase(static_cast<unsigned char>(x)) == foldCase(static_cast<unsigned char>(y));
-    });
-}
 
 // A physical line that the split may use: it ends with its line feed and
 // holds no NUL (the text counts only up to a NUL).
@@ -272,7 +249,9 @@ bool CCsvFile::ReadLine()
 int CCsvFile::FindColumn(std::string_view name)
 {
     for (std::size_t i = 0; i < m_astrNames.size(); ++i) {
-        if (equalNoCase(name, m_astrNames[i]))
+        // Names match without regard to case, by the Windows-1252 code page as the
+        // original platform's comparison did.
+        if (codepage::equalNoCase(CodePage::windows1252, name, m_astrNames[i]))
             return static_cast<int>(i);
     }
     m_nError = invalidName;

@@ -2,7 +2,7 @@
 
 #include "app/userprompts.h"
 #include "compare/comparedlg.h"
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 #include "editor/editoroptions.h"
 #include "editor/editshortcutfilter.h"
 #include "editor/scenarioclipboard.h"
@@ -43,7 +43,7 @@ int dluY(const QWidget* w, int units) { return units * w->fontMetrics().height()
 // stored text read the same way.
 QString asShownInControl(std::string_view description)
 {
-    QString text = CodePage::descriptionToControl(description);
+    QString text = CodePageText::descriptionToControl(description);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
@@ -51,23 +51,11 @@ QString asShownInControl(std::string_view description)
 // Names the first character of `text` that the code page cannot hold.
 QString unmappableMessage(const QString& text, const QString& field)
 {
-    QString shown;
-    char32_t code = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (CodePage::fromUnicode(text.mid(i, 1)))
-            continue;
-        shown = text.mid(i, 1);
-        code = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            shown = text.mid(i, 2);
-            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        }
-        break;
-    }
+    const char32_t code = CodePageText::firstUnmappable(text).value_or(0);
     const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     return QStringLiteral("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
                           "Remove it from the scenario %3.")
-        .arg(shown, hex, field);
+        .arg(QString::fromUcs4(&code, 1), hex, field);
 }
 
 } // namespace
@@ -240,7 +228,7 @@ void CQuorvaldView::FillScenarioList()
         m_listScenarios->setUpdatesEnabled(false);
         m_listScenarios->clear();
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            m_listScenarios->addItem(CodePage::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i))));
+            m_listScenarios->addItem(CodePageText::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i))));
             if (m_listScenarios->count() != i + 1) {
                 m_prompts.message(this, tr("Error adding scenario to the list box"), AppTitle(),
                                   UserPrompts::Icon::exclamation);
@@ -265,8 +253,8 @@ void CQuorvaldView::FillScenarioList()
 
 void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
 {
-    m_editName->setText(CodePage::toUnicode(scenario.GetName()));
-    m_editDescription->setPlainText(CodePage::descriptionToControl(scenario.GetDescription()));
+    m_editName->setText(CodePageText::toUnicode(scenario.GetName()));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription()));
     m_checkActive->setChecked(scenario.bActive != 0);
 }
 
@@ -284,7 +272,7 @@ void CQuorvaldView::CheckForChanges()
     const QString description = DescriptionText();
     if (name.isEmpty() || description.isEmpty())
         return;
-    const bool changed = name != CodePage::toUnicode(m_scenario.GetName())
+    const bool changed = name != CodePageText::toUnicode(m_scenario.GetName())
                          || description != asShownInControl(m_scenario.GetDescription())
                          || m_checkActive->isChecked() != (m_scenario.bActive != 0);
     EnableApply(changed);
@@ -328,14 +316,14 @@ bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
     }
 
     const QString nameText = m_editName->text();
-    const auto name = CodePage::fromUnicode(nameText);
+    const auto name = CodePageText::fromUnicode(nameText);
     if (!name)
         return RefuseField(m_editName, unmappableMessage(nameText, tr("name")));
     if (const auto failure = CheckScenarioFields(*name, {}))
         return RefuseField(m_editName, QString::fromLatin1(FieldCheckMessage(*failure)));
 
     const QString descriptionText = DescriptionText();
-    const auto description = CodePage::descriptionFromControl(descriptionText);
+    const auto description = CodePageText::descriptionFromControl(descriptionText);
     if (!description)
         return RefuseField(m_editDescription,
                            unmappableMessage(descriptionText, tr("description")));
@@ -376,12 +364,12 @@ void CQuorvaldView::FindFrom(int first)
     // Read at every search, so that a change of the option applies at once.
     const bool ignoreCase = m_options.m_bIgnoreCase;
     // A text with a character outside the code page occurs in no stored name.
-    const std::optional<std::string> typed = CodePage::fromUnicode(text);
+    const std::optional<std::string> typed = CodePageText::fromUnicode(text);
     if (typed) {
-        const std::string wanted = ignoreCase ? CodePage::toLower(*typed) : *typed;
+        const std::string wanted = ignoreCase ? codepage::toLower(CodePage::windows1252, *typed) : *typed;
         for (int i = std::max(first, 0); i < MAX_SCENARIOS; ++i) {
             const std::string name = m_pDocument->GetScenario(i).GetName();
-            if ((ignoreCase ? CodePage::toLower(name) : name).find(wanted) == std::string::npos)
+            if ((ignoreCase ? codepage::toLower(CodePage::windows1252, name) : name).find(wanted) == std::string::npos)
                 continue;
             {
                 const QSignalBlocker block(m_listScenarios);

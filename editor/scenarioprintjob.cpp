@@ -1,6 +1,6 @@
 #include "editor/scenarioprintjob.h"
 
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 #include "editor/printlayout.h"
 #include "editor/scenarioprintdata.h"
 
@@ -44,12 +44,12 @@ QFont MakePrinterFont(const QPaintDevice& device, int nCellHeight, bool bBold)
 
 QString Name(const SCENARIO& scenario)
 {
-    return CodePage::toUnicode(scenario.GetName());
+    return CodePageText::toUnicode(scenario.GetName());
 }
 
 QString Description(const SCENARIO& scenario)
 {
-    return CodePage::descriptionToControl(scenario.GetDescription());
+    return CodePageText::descriptionToControl(scenario.GetDescription());
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "compare/selectdocdlg.h"
 #include "compare/settingscompareoptions.h"
 #include "editor/scenarioclipboard.h"
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
@@ -43,7 +43,7 @@ QStringList texts(const std::vector<CCompareResult>& results)
 {
     QStringList lines;
     for (const CCompareResult& r : results)
-        lines << CodePage::toUnicode(r.m_strText);
+        lines << CodePageText::toUnicode(r.m_strText);
     return lines;
 }
 

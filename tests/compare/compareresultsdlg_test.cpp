@@ -1,7 +1,7 @@
 #include "compare/compareresultsdlg.h"
 
 #include "compare/comparescenarios.h"
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 #include "scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -258,7 +258,7 @@ TEST_F(ResultsWindow, ShowsTheLinesTheCommandLineToolPrints)
 
     std::string listed;
     for (const QString& line : shown(dlg))
-        listed += CodePage::fromUnicode(line).value() + "\n";
+        listed += CodePageText::fromUnicode(line).value() + "\n";
     const auto r = RunProcess({HALQUORV_CLI_PATH, "compare", dir.file("ref.bin"), dir.file("target.bin")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, listed);

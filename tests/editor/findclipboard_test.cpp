@@ -1,6 +1,6 @@
 #include "editor/quorvaldview.h"
 
-#include "editor/codepage.h"
+#include "gui/codepagetext.h"
 #include "editor/scenarioclipboard.h"
 #include "scenario/fieldcheck.h"
 #include "viewtestfixture.h"
@@ -83,7 +83,7 @@ TEST_P(FindFirst, SearchesTheStoredNamesFromSlotZero)
         EXPECT_TRUE(prompts.asked.empty());
         EXPECT_EQ(view->m_nCurScenario, c.found);
         EXPECT_EQ(view->m_listScenarios->currentRow(), c.found);
-        EXPECT_EQ(view->m_editName->text(), CodePage::toUnicode(doc.GetScenario(c.found).GetName()));
+        EXPECT_EQ(view->m_editName->text(), CodePageText::toUnicode(doc.GetScenario(c.found).GetName()));
         EXPECT_FALSE(view->m_btnApply->isEnabled());
     }
     // The find field keeps the text as typed.
