@@ -1,5 +1,6 @@
 #include "cli/clitool.h"
 
+#include "compare/comparekinds.h"
 #include "compare/comparescenarios.h"
 #include "csv/scenariocsv.h"
 #include "scenario/fieldcheck.h"
@@ -128,28 +129,17 @@ int CliTool::compare(const std::string& reference, const std::string& target, co
 
 std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
 {
-    static const std::pair<const char*, int> names[] = {
-        {"match", CCompareResult::kindMatch},       {"deleted", CCompareResult::kindDeleted},
-        {"added", CCompareResult::kindAdded},       {"modified", CCompareResult::kindModified},
-        {"moved", CCompareResult::kindMoved},
-    };
     std::set<int> kinds;
-    std::string::size_type start = 0;
+    std::string_view rest = list;
     while (true) {
-        const auto comma = list.find(',', start);
-        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        bool known = false;
-        for (const auto& [text, kind] : names) {
-            if (name == text) {
-                kinds.insert(kind);
-                known = true;
-            }
-        }
-        if (!known)
+        const auto comma = rest.find(',');
+        const CompareKind* kind = FindCompareKind(rest.substr(0, comma));
+        if (!kind)
             return std::nullopt;
-        if (comma == std::string::npos)
+        kinds.insert(kind->kind);
+        if (comma == std::string_view::npos)
             return kinds;
-        start = comma + 1;
+        rest.remove_prefix(comma + 1);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "cli/clitool.h"
+#include "compare/comparekinds.h"
 
 #include <CLI/CLI.hpp>
 
@@ -58,7 +59,10 @@ int main(int argc, char** argv)
     auto* check = app.add_subcommand("check", "Check that each FILE loads");
     check->add_option("FILE", files, "scenario-status files")->required();
 
-    std::set<int> kinds = *CliTool::ParseKinds("match,deleted,added,modified,moved");
+    std::string allKinds;
+    for (const CompareKind& row : kCompareKinds)
+        allKinds += (allKinds.empty() ? "" : ",") + std::string(row.name);
+    std::set<int> kinds = *CliTool::ParseKinds(allKinds);
     auto* compare = app.add_subcommand("compare", "Compare TARGET with the reference REF, slot by slot");
     compare->add_option("REF", file, "reference scenario-status file")->required();
     compare->add_option("TARGET", target, "target scenario-status file")->required();
@@ -66,12 +70,11 @@ int main(int argc, char** argv)
         ->add_option_function<std::string>(
             "--show",
             [&kinds](const std::string& list) { kinds = *CliTool::ParseKinds(list); },
-            "kinds of lines to print, comma-separated: match,deleted,added,modified,moved (default all)")
+            "kinds of lines to print, comma-separated: " + allKinds + " (default all)")
         ->check(CLI::Validator(
-            [](std::string& list) {
-                return CliTool::ParseKinds(list)
-                           ? std::string()
-                           : "'" + list + "' is not a comma-separated list of match,deleted,added,modified,moved";
+            [&allKinds](std::string& list) {
+                return CliTool::ParseKinds(list) ? std::string()
+                                                 : "'" + list + "' is not a comma-separated list of " + allKinds;
             },
             "KINDS"));
 
