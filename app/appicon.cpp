@@ -1,9 +1,7 @@
 #include "app/appicon.h"
 
-#include "app/commandtexts.h"
-#include "app/maintoolbar.h"
-
 #include <QIcon>
+#include <QPixmap>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void initResources()
@@ -27,9 +25,20 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+QIcon ToolBarImage(int index)
+{
+    // The button images, 16 x 15 pixels side by side in button order, as one
+    // small picture: quicker to load than a theme lookup or a vector icon each.
+    static const QPixmap strip = [] {
+        InitApplicationResources();
+        return QPixmap(QStringLiteral(":/icons/toolbar.png"));
+    }();
+    return QIcon(strip.copy(16 * index, 0, 16, 15));
+}
+
 QIcon DocumentIcon()
 {
     // The toolbar's blank page, made once for every document window.
-    static const QIcon icon = CommandIcon(ID_FILE_NEW, nullptr);
+    static const QIcon icon = ToolBarImage(0);
     return icon;
 }

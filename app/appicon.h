@@ -8,5 +8,8 @@ void InitApplicationResources();
 // The editor's own icon, for the main window, the About box and the desktop.
 QIcon ApplicationIcon();
 
+// Image `index` of the toolbar's buttons, in button order (0 is New's page).
+QIcon ToolBarImage(int index);
+
 // The icon of document windows: a page.
 QIcon DocumentIcon();

@@ -2,13 +2,14 @@
 
 #include "app/appicon.h"
 #include "app/childframe.h"
-#include "app/userprompts.h"
 #include "editor/quorvaldview.h"
+#include "gui/filedialogs.h"
+#include "gui/filefailure.h"
+#include "gui/userprompts.h"
+#include "gui/waitcursor.h"
 #include "scenario/filestore.h"
 #include "scenario/quorvalddoc.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
@@ -21,12 +22,6 @@ const QString kFilter = QStringLiteral("Quorvald Files (*.bin)");
 const QString kDefaultExtension = QStringLiteral(".bin");
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
-
-// A name typed without an extension gets the default one.
-QString withDefaultExtension(const QString& path)
-{
-    return QFileInfo(path).fileName().contains(QLatin1Char('.')) ? path : path + kDefaultExtension;
-}
 
 } // namespace
 
@@ -93,7 +88,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     CQuorvaldDoc* doc = nullptr;
     CChildFrame* frame = nullptr;
     try {
-        doc = new CQuorvaldDoc(m_prompts);
+        doc = new CQuorvaldDoc;
         frame = CreateNewFrame(*doc);
     } catch (const std::bad_alloc&) {
         frame = nullptr;
@@ -104,7 +99,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
                           UserPrompts::Icon::exclamation);
         return nullptr;
     }
-    if (!doc->OnOpenDocument(fullPath)) {
+    if (!ReadDocument(*doc, fullPath)) {
         m_area.removeSubWindow(frame);
         delete frame;
         delete doc;
@@ -126,24 +121,36 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
 std::unique_ptr<CQuorvaldDoc> DocumentManager::ReadHiddenDocument(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    auto doc = std::make_unique<CQuorvaldDoc>(m_prompts);
-    if (!doc->OnOpenDocument(fullPath))
+    auto doc = std::make_unique<CQuorvaldDoc>();
+    if (!ReadDocument(*doc, fullPath))
         return nullptr;
     doc->SetPathName(fullPath);
     emit documentPathTaken(fullPath);
     return doc;
 }
 
+bool DocumentManager::ReadDocument(CQuorvaldDoc& doc, const QString& path)
+{
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        status = doc.OnOpenDocument(path);
+    }
+    if (!status)
+        ReportFileFailure(m_prompts, m_pDialogParent, path, status, FileDirection::reading);
+    return static_cast<bool>(status);
+}
+
 CQuorvaldDoc* DocumentManager::OnFileOpen()
 {
-    const auto path = m_prompts.chooseOpenFile(m_pDialogParent, tr("File Open"),
-                                               {kFilter, QStringLiteral("All Files (*.*)")});
+    const auto path =
+        m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {kFilter, QStringLiteral("All Files (*.*)")}, {}, {}});
     return path ? OpenDocumentFile(*path) : nullptr;
 }
 
 void DocumentManager::OnFileNew()
 {
-    CQuorvaldDoc doc(m_prompts);
+    CQuorvaldDoc doc;
     // Refused by the document: no window is made and nothing is shown.
     doc.OnNewDocument();
 }
@@ -187,42 +194,31 @@ bool DocumentManager::OnFileSave(CQuorvaldDoc& doc)
 {
     const QString path = doc.GetPathName();
     const bool writable = !path.isEmpty() && QFileInfo::exists(path)
-                          && !IsReadOnlyTarget(QFile::encodeName(path).toStdString());
+                          && !IsReadOnlyTarget(FileSystemPath(path));
     return DoSave(doc, writable ? path : QString());
 }
 
 bool DocumentManager::OnFileSaveAs(CQuorvaldDoc& doc) { return DoSave(doc, QString()); }
 
-std::optional<QString> DocumentManager::ChooseSaveAsPath(const CQuorvaldDoc& doc)
-{
-    for (;;) {
-        const auto chosen =
-            m_prompts.chooseSaveFile(m_pDialogParent, tr("File Save As"), doc.GetPathName(), {kFilter},
-                                     kDefaultExtension);
-        if (!chosen)
-            return std::nullopt;
-        const QString path = QFileInfo(withDefaultExtension(*chosen)).absoluteFilePath();
-        if (!QFileInfo::exists(path))
-            return path;
-        const auto answer =
-            m_prompts.ask(m_pDialogParent, tr("%1 already exists.\nDo you want to replace it?").arg(path),
-                          tr("File Save As"), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
-        if (answer == UserPrompts::Answer::yes)
-            return path;
-    }
-}
-
 bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
 {
     QString target = path;
     if (target.isEmpty()) {
-        const auto chosen = ChooseSaveAsPath(doc);
+        const auto chosen = ChooseFileToWrite(m_prompts, m_pDialogParent,
+                                              {tr("File Save As"), {kFilter}, doc.GetPathName(), kDefaultExtension});
         if (!chosen)
             return false;
-        target = *chosen;
+        target = chosen->path;
     }
-    if (!doc.OnSaveDocument(target))
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        status = doc.OnSaveDocument(target);
+    }
+    if (!status) {
+        ReportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
         return false;
+    }
     if (target != doc.GetPathName()) {
         doc.SetPathName(target);
         emit documentPathTaken(target);

@@ -77,8 +77,9 @@ signals:
 private:
     CChildFrame* CreateNewFrame(CQuorvaldDoc& doc);
     void InitialUpdateFrame(CChildFrame& frame);
+    // Reads the file into the document; a failure is reported.
+    bool ReadDocument(CQuorvaldDoc& doc, const QString& path);
     bool DoSave(CQuorvaldDoc& doc, const QString& path);
-    std::optional<QString> ChooseSaveAsPath(const CQuorvaldDoc& doc);
     bool CanCloseFrame(CChildFrame* frame);
     void FrameClosed(CChildFrame* frame);
     void UpdateFrameTitles(const CQuorvaldDoc& doc);

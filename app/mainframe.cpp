@@ -8,10 +8,12 @@
 #include "app/recentfilelist.h"
 #include "app/recentfilemenu.h"
 #include "app/statusbarpanes.h"
-#include "app/userprompts.h"
+#include "compare/comparedlg.h"
 #include "compare/compareservices.h"
+#include "csv/csvcommands.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
+#include "gui/userprompts.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QAction>
@@ -69,10 +71,7 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         UpdateActions();
         UpdateCaption();
     });
-    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, [this](const QString& path) {
-        m_recentFiles.Add(path.toStdString());
-        m_pRecentMenu->Update();
-    });
+    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::AddRecentFile);
     // The toolbar follows the clipboard as Paste does.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
@@ -95,69 +94,62 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateMenus()
 {
-    const CommandActions& a = m_actions;
-
-    // One File menu for both states: the items of a document window are
-    // hidden while none is active, and so are the separators between them.
-    m_pFileMenu = menuBar()->addMenu(tr("&File"));
-    m_pFileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_pFileMenu->addAction(a.fileNew);
-    m_pFileMenu->addAction(a.fileOpen);
-    m_pFileMenu->addAction(a.fileClose);
-    m_pFileMenu->addAction(a.fileSave);
-    m_pFileMenu->addAction(a.fileSaveAs);
-    m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(a.fileExport);
-    m_pFileMenu->addAction(a.fileImport);
-    QAction* beforeCompare = m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(a.fileCompare);
-    QAction* beforePrint = m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(a.filePrint);
-    m_pFileMenu->addAction(a.filePrintPreview);
-    m_pFileMenu->addAction(a.filePrintSetup);
-    m_pFileMenu->addSeparator();
-    QAction* beforeExit = m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(a.appExit);
-    m_documentOnly << a.fileClose << a.fileSave << a.fileSaveAs << a.fileExport << a.fileImport << beforeCompare
-                   << a.fileCompare << beforePrint << a.filePrint << a.filePrintPreview;
+    static const std::pair<MenuId, const char*> kMenus[] = {
+        {MenuId::file, "&File"},       {MenuId::edit, "&Edit"},     {MenuId::view, "&View"},
+        {MenuId::options, "&Options"}, {MenuId::window, "&Window"}, {MenuId::help, "&Help"},
+    };
     m_pRecentMenu = new RecentFileMenu(m_recentFiles, this);
-    m_pRecentMenu->AttachTo(m_pFileMenu, beforeExit);
     connect(m_pRecentMenu, &RecentFileMenu::openRecentFile, this,
             [this](int, const QString& path) { OnOpenRecentFile(path); });
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    edit->addAction(a.editUndo);
-    edit->addSeparator();
-    edit->addAction(a.editCut);
-    edit->addAction(a.editCopy);
-    edit->addAction(a.editPaste);
-    m_documentOnly << edit->menuAction();
-
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->setObjectName(QStringLiteral("viewMenu"));
-    view->addAction(a.viewToolbar);
-    view->addAction(a.viewStatusBar);
-
-    QMenu* options = menuBar()->addMenu(tr("&Options"));
-    options->setObjectName(QStringLiteral("optionsMenu"));
-    options->addAction(a.optionsIgnoreCase);
-
-    m_pWindowMenu = menuBar()->addMenu(tr("&Window"));
-    m_pWindowMenu->setObjectName(QStringLiteral("windowMenu"));
-    m_documentOnly << m_pWindowMenu->menuAction();
-    connect(m_pWindowMenu, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    help->addAction(a.appAbout);
-
-    // Command states are refreshed whenever a menu opens.
-    for (QMenu* menu : {m_pFileMenu, edit, view, options, m_pWindowMenu, help}) {
+    for (const auto& [id, title] : kMenus) {
+        QMenu* menu = menuBar()->addMenu(tr(title));
         menu->setSeparatorsCollapsible(false);
+        m_menus.append({id, menu});
+        // Command states are refreshed whenever a menu opens.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+        if (id == MenuId::window)
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(*menu); });
     }
-    FillWindowMenu();
+    ShowMenusOf(MenuState::noDocument);
+    // Shortcuts work whichever menus show.
+    addActions(m_actions.all());
+}
+
+void CMainFrame::ShowMenusOf(MenuState state)
+{
+    if (state == m_menuState)
+        return;
+    m_menuState = state;
+    // Each menu holds the entries of the state, from the command table; one
+    // without entries is hidden. The actions stay as they are, so a command
+    // keeps its state on the toolbar too.
+    for (const auto& [id, menu] : std::as_const(m_menus)) {
+        const QList<MenuEntry> entries = m_actions.MenuEntries(id, state);
+        menu->clear();
+        if (id == MenuId::window)
+            FillWindowMenu(*menu);
+        else
+            AddMenuEntries(*menu, entries);
+        menu->menuAction()->setVisible(!entries.isEmpty());
+    }
+}
+
+void CMainFrame::AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
+{
+    for (const MenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case MenuEntry::Kind::command:
+            menu.addAction(entry.action);
+            break;
+        case MenuEntry::Kind::separator:
+            menu.addSeparator();
+            break;
+        case MenuEntry::Kind::recentFiles:
+            m_pRecentMenu->AttachTo(&menu);
+            break;
+        }
+    }
 }
 
 void CMainFrame::CreateBars()
@@ -170,22 +162,19 @@ void CMainFrame::CreateBars()
     m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::ForApplication());
 }
 
-void CMainFrame::FillWindowMenu()
+void CMainFrame::FillWindowMenu(QMenu& menu)
 {
-    m_pWindowMenu->clear();
-    m_pWindowMenu->addAction(m_actions.windowNew);
-    m_pWindowMenu->addAction(m_actions.windowCascade);
-    m_pWindowMenu->addAction(m_actions.windowTile);
-    m_pWindowMenu->addAction(m_actions.windowArrange);
+    menu.clear();
+    AddMenuEntries(menu, m_actions.MenuEntries(MenuId::window, MenuState::document));
 
     const auto windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
-    m_pWindowMenu->addSeparator();
-    auto* group = new QActionGroup(m_pWindowMenu);
+    menu.addSeparator();
+    auto* group = new QActionGroup(&menu);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QAction* item = m_pWindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
         item->setStatusTip(QLatin1String(kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_pMdiArea->currentSubWindow());
@@ -212,19 +201,15 @@ void CMainFrame::ConnectActions()
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
             docs.OnFileSaveAs(*doc);
     });
-    connect(a.fileExport, &QAction::triggered, this, [&docs] {
+    connect(a.fileExport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            doc->OnFileExport();
+            OnFileExport(*doc, m_prompts, this);
     });
-    connect(a.fileImport, &QAction::triggered, this, [&docs] {
+    connect(a.fileImport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            doc->OnFileImport();
+            OnFileImport(*doc, m_prompts, this);
     });
-    connect(a.fileCompare, &QAction::triggered, this, [this, &docs] {
-        CChildFrame* frame = docs.ActiveFrame();
-        if (frame && frame->GetView() && m_pCompareOptions)
-            frame->GetView()->OnFileCompare({docs, m_prompts, *m_pCompareOptions, this});
-    });
+    connect(a.fileCompare, &QAction::triggered, this, &CMainFrame::OnFileCompare);
     connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
     connect(a.filePrintPreview, &QAction::triggered, this, &CMainFrame::OnFilePrintPreview);
     connect(a.filePrintSetup, &QAction::triggered, this, [this] { m_printCommands.FilePrintSetup(this); });
@@ -247,13 +232,32 @@ void CMainFrame::ConnectActions()
     connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
     connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
 
-    // The Edit keys work from anywhere in the window, text fields included.
     // Paste has no handler: choosing it does nothing.
-    addActions({a.editUndo, a.editCut, a.editCopy, a.editPaste});
     connect(a.editCopy, &QAction::triggered, this, [this] {
         if (CQuorvaldView* view = ActiveView())
             view->OnEditCopy();
     });
+}
+
+void CMainFrame::OnFileCompare()
+{
+    // The dialog belongs to the active form view; every use starts afresh:
+    // empty names, both sides Document.
+    CQuorvaldView* view = ActiveView();
+    if (!view || !m_pCompareOptions)
+        return;
+    DocumentManager& docs = *m_pDocManager;
+    const CompareServices services{[&docs] { return docs.GetDocuments(); },
+                                   [this](const QString& path) { AddRecentFile(path); }, m_prompts,
+                                   *m_pCompareOptions, this};
+    CCompareDlg dialog(services, view);
+    dialog.DoModal();
+}
+
+void CMainFrame::AddRecentFile(const QString& path)
+{
+    m_recentFiles.Add(path.toStdString());
+    m_pRecentMenu->Update();
 }
 
 CQuorvaldView* CMainFrame::ActiveView() const
@@ -269,28 +273,15 @@ void CMainFrame::UpdateEditActions()
         view->OnUpdateEditCut(*a.editCut);
         view->OnUpdateEditCopy(*a.editCopy);
         view->OnUpdateEditPaste(*a.editPaste);
-        return;
     }
-    a.editCut->setEnabled(false);
-    a.editCopy->setEnabled(false);
-    a.editPaste->setEnabled(false);
 }
 
 void CMainFrame::UpdateActions()
 {
     const CommandActions& a = m_actions;
     const bool hasDocument = m_pDocManager->ActiveDocument() != nullptr;
-    for (QAction* action : std::as_const(m_documentOnly)) {
-        action->setVisible(hasDocument);
-        action->setEnabled(hasDocument);
-    }
-    a.windowNew->setEnabled(hasDocument);
-    a.windowCascade->setEnabled(hasDocument);
-    a.windowTile->setEnabled(hasDocument);
-    a.windowArrange->setEnabled(hasDocument);
-    // New documents are never made, and nothing takes Undo.
-    a.fileNew->setEnabled(false);
-    a.editUndo->setEnabled(false);
+    ShowMenusOf(hasDocument ? MenuState::document : MenuState::noDocument);
+    a.UpdateEnabled(*m_menuState);
     a.appAbout->setText(QLatin1String(hasDocument ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
     UpdateEditActions();
 
@@ -298,6 +289,8 @@ void CMainFrame::UpdateActions()
     a.viewStatusBar->setChecked(!statusBar()->isHidden());
     a.optionsIgnoreCase->setChecked(m_options.m_bIgnoreCase);
 }
+
+QMenu* CMainFrame::FileMenu() const { return m_menus.constFirst().second; }
 
 void CMainFrame::UpdateCaption()
 {

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CompareOptionsStore;
 class CQuorvaldView;
@@ -40,7 +42,7 @@ public:
     QToolBar* ToolBar() const { return m_pToolBar; }
     StatusBarPanes* StatusPanes() const { return m_pStatusPanes; }
     RecentFileMenu* RecentMenu() const { return m_pRecentMenu; }
-    QMenu* FileMenu() const { return m_pFileMenu; }
+    QMenu* FileMenu() const;
 
     // Where the comparison results windows keep their display options;
     // File Compare needs them. The store must outlive the main window.
@@ -74,9 +76,13 @@ protected:
 
 private:
     void CreateMenus();
+    void ShowMenusOf(MenuState state);
+    void AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries);
     void CreateBars();
     void ConnectActions();
-    void FillWindowMenu();
+    void FillWindowMenu(QMenu& menu);
+    void OnFileCompare();
+    void AddRecentFile(const QString& path);
     void OnOpenRecentFile(const QString& path);
     void OnFilePrint();
     void OnFilePrintPreview();
@@ -91,10 +97,9 @@ private:
     CommandActions m_actions;
     CPrintCommands m_printCommands;
     RecentFileMenu* m_pRecentMenu = nullptr;
-    QMenu* m_pFileMenu = nullptr;
-    QMenu* m_pWindowMenu = nullptr;
+    // The menus in bar order, each showing the entries of m_menuState.
+    QList<std::pair<MenuId, QMenu*>> m_menus;
+    std::optional<MenuState> m_menuState;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
-    // Shown only while a document window is active.
-    QList<QAction*> m_documentOnly;
 };

@@ -1,20 +1,15 @@
 #pragma once
 
 class CommandActions;
-class QIcon;
 class QString;
-class QStyle;
 class QToolBar;
 class QWidget;
 
-// The main window's toolbar: New, Open, Save, gap, Cut, Copy, Paste, gap,
-// Print, About, each button the command's own action, so that a button is
-// enabled exactly as its menu item. An action without an icon gets
-// CommandIcon's.
+// The main window's toolbar: the commands' buttons in the table's order with
+// its gaps, each button the command's own action, so that a button is
+// enabled exactly as its menu item; each takes the toolbar image of its
+// position.
 QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent);
-
-// The command's toolbar image; an empty icon for a command without one.
-QIcon CommandIcon(int id, const QStyle* style);
 
 // The text before the tab, without accelerator marks or a trailing "...":
 // "&Open...\tCtrl+O" gives "Open".

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon toIcon(UserPrompts::Icon icon)
@@ -26,15 +28,16 @@ QMessageBox::Icon toIcon(UserPrompts::Icon icon)
 // Boxes without a parent of their own belong to the active window.
 QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 
-// Runs the file dialog on `initialPath` and gives the file it chose.
-std::optional<QString> chosenFile(QFileDialog& dialog, const QString& initialPath)
+// A file dialog for the request, at the file it starts on.
+void setUp(QFileDialog& dialog, const FileDialogRequest& request)
 {
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
 }
+
+bool accepted(QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty(); }
 
 } // namespace
 
@@ -73,28 +76,27 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
     }
 }
 
-std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const QString& caption,
-                                                         const QStringList& filters, const QString& initialPath,
-                                                         const QString& defaultSuffix)
+std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const FileDialogRequest& request)
 {
-    QFileDialog dialog(owner(parent), caption);
+    QFileDialog dialog(owner(parent), request.caption);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(defaultSuffix);
-    return chosenFile(dialog, initialPath);
+    setUp(dialog, request);
+    if (!accepted(dialog))
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const QString& caption,
-                                                         const QString& initialPath, const QStringList& filters,
-                                                         const QString& defaultSuffix)
+std::optional<ChosenFile> MessageBoxPrompts::chooseSaveFile(QWidget* parent, const FileDialogRequest& request)
 {
-    QFileDialog dialog(owner(parent), caption);
+    QFileDialog dialog(owner(parent), request.caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(defaultSuffix);
     // The caller asks before replacing, with its own question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return chosenFile(dialog, initialPath);
+    setUp(dialog, request);
+    if (!accepted(dialog))
+        return std::nullopt;
+    return ChosenFile{dialog.selectedFiles().constFirst(),
+                      std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())))};
 }

@@ -6,11 +6,11 @@
 #include "app/mainframe.h"
 #include "app/singleinstance.h"
 #include "editor/scenarioclipboard.h"
+#include "gui/dialogcolours.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QPalette>
 
 #include <algorithm>
 
@@ -29,24 +29,6 @@ CQuorvaldApp::CQuorvaldApp(UserPrompts& prompts, std::string settingsPath)
 }
 
 CQuorvaldApp::~CQuorvaldApp() = default;
-
-void CQuorvaldApp::SetDialogColours()
-{
-    // Forms and dialogs: light grey background, black text; edit fields keep
-    // their own background.
-    QPalette palette = QApplication::palette();
-    const QColor grey(192, 192, 192);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, grey);
-        palette.setColor(group, QPalette::Button, grey);
-    }
-    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
-    QApplication::setPalette(palette, "CQuorvaldView");
-    QApplication::setPalette(palette, "QDialog");
-}
 
 void CQuorvaldApp::LoadStdProfileSettings()
 {

@@ -43,7 +43,6 @@ public:
     SettingsFile& Settings() { return m_settings; }
 
 private:
-    void SetDialogColours();
     void LoadStdProfileSettings();
 
     UserPrompts& m_prompts;

@@ -31,7 +31,7 @@ void RecentFileMenu::AttachTo(QMenu* menu, QAction* before)
 {
     menu->insertAction(before, m_pPlaceholder);
     menu->insertActions(before, m_entries);
-    connect(menu, &QMenu::aboutToShow, this, &RecentFileMenu::Update);
+    connect(menu, &QMenu::aboutToShow, this, &RecentFileMenu::Update, Qt::UniqueConnection);
 }
 
 void RecentFileMenu::Update()

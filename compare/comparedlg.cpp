@@ -1,13 +1,12 @@
 #include "compare/comparedlg.h"
 
-#include "app/documentmanager.h"
-#include "app/userprompts.h"
 #include "compare/compareresultsdlg.h"
 #include "compare/comparescenarios.h"
-#include "compare/dialogcolours.h"
 #include "compare/filefilter.h"
 #include "compare/openhiddendocument.h"
 #include "compare/selectdocdlg.h"
+#include "gui/userprompts.h"
+#include "gui/widgets.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QFile>
@@ -48,31 +47,6 @@ bool CanRead(const QString& name)
     return ::access(QFile::encodeName(name).constData(), R_OK) == 0;
 }
 
-QLineEdit* MakeNameField(const QString& accessibleName, const char* objectName, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
-
-QRadioButton* MakeRadio(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(QString::fromLatin1(objectName));
-    radio->setAccessibleName(text);
-    return radio;
-}
-
-QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // One side's group: the name field above, the mode and the Browse button
 // below. `key` names the controls ("Reference": editReference,
 // radioReferenceDocument, radioReferenceFile, btnBrowseReference).
@@ -81,10 +55,10 @@ QGroupBox* MakeSide(const QString& title, const QString& key, QWidget* parent, Q
 {
     auto* group = new QGroupBox(title, parent);
     group->setAccessibleName(title);
-    edit = MakeNameField(title, qPrintable(QStringLiteral("edit") + key), group);
-    document = MakeRadio(QObject::tr("Document"), qPrintable(QStringLiteral("radio%1Document").arg(key)), group);
-    file = MakeRadio(QObject::tr("File"), qPrintable(QStringLiteral("radio%1File").arg(key)), group);
-    browse = MakeButton(QObject::tr("Browse"), qPrintable(QStringLiteral("btnBrowse") + key), group);
+    edit = MakeLineEdit(title, QStringLiteral("edit") + key, group);
+    document = MakeRadio(QObject::tr("Document"), QStringLiteral("radio%1Document").arg(key), group);
+    file = MakeRadio(QObject::tr("File"), QStringLiteral("radio%1File").arg(key), group);
+    browse = MakeButton(QObject::tr("Browse"), QStringLiteral("btnBrowse") + key, group);
 
     auto* row = new QHBoxLayout;
     row->addWidget(document);
@@ -104,16 +78,15 @@ CCompareDlg::CCompareDlg(const CompareServices& services, QWidget* parent) : QDi
     setObjectName(QStringLiteral("IDD_COMPARE"));
     setWindowTitle(tr("Select file to compare"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetDialogColours(*this);
 
     QGroupBox* reference = MakeSide(tr("Reference file"), QStringLiteral("Reference"), this, m_editReference,
                                     m_radioReferenceDocument, m_radioReferenceFile, m_btnBrowseReference);
     QGroupBox* target = MakeSide(tr("Target file"), QStringLiteral("Target"), this, m_editTarget,
                                  m_radioTargetDocument, m_radioTargetFile, m_btnBrowseTarget);
 
-    m_btnCompare = MakeButton(tr("Compare"), "btnCompare", this);
+    m_btnCompare = MakeButton(tr("Compare"), QStringLiteral("btnCompare"), this);
     m_btnCompare->setDefault(true);
-    m_btnCancel = MakeButton(tr("Cancel"), "btnCancel", this);
+    m_btnCancel = MakeButton(tr("Cancel"), QStringLiteral("btnCancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnCompare);
     buttons->addStretch(1);
@@ -197,7 +170,7 @@ void CCompareDlg::OnBrowseTarget() { Browse(TargetSide()); }
 void CCompareDlg::Browse(const Side& side)
 {
     if (side.document->isChecked()) {
-        CSelectDocDlg chooser(m_services.docs.GetDocuments(), this);
+        CSelectDocDlg chooser(m_services.openDocuments(), this);
         chooser.m_strSelected = side.name;
         chooser.m_pSelectedDoc = side.doc;
         if (chooser.DoModal() == QDialog::Accepted) {
@@ -211,8 +184,8 @@ void CCompareDlg::Browse(const Side& side)
         QStringList filters;
         for (const std::string& entry : NameFiltersFromFileFilter(filter))
             filters.append(QString::fromStdString(entry));
-        const auto chosen = m_services.prompts.chooseOpenFile(this, tr("Open"), filters, {},
-                                                              QString::fromStdString(defaultExtension));
+        const auto chosen = m_services.prompts.chooseOpenFile(
+            this, {tr("Open"), filters, QString(), QString::fromStdString(defaultExtension)});
         if (chosen) {
             side.doc = nullptr;
             side.name = QFileInfo(*chosen).absoluteFilePath();
@@ -248,7 +221,7 @@ const CQuorvaldDoc* CCompareDlg::SideDocument(const Side& side, std::unique_ptr<
     // document was chosen for it before the mode was switched.
     if (side.document->isChecked())
         return side.doc;
-    hidden = OpenHiddenDocument(m_services.docs, side.name);
+    hidden = OpenHiddenDocument(m_services, this, side.name);
     return hidden.get();
 }
 

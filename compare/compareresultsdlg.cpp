@@ -1,7 +1,7 @@
 #include "compare/compareresultsdlg.h"
 
-#include "compare/dialogcolours.h"
 #include "gui/codepagetext.h"
+#include "gui/widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,14 +22,6 @@ constexpr const char* kShowAdded = "ShowAdded";
 constexpr const char* kShowModified = "ShowModified";
 constexpr const char* kShowMoved = "ShowMoved";
 
-QCheckBox* MakeCheckBox(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(text);
-    return box;
-}
-
 } // namespace
 
 CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* parent)
@@ -40,8 +32,6 @@ CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
-
-    SetDialogColours(*this);
 
     auto* label = new QLabel(tr("Results"), this);
     label->setAlignment(Qt::AlignCenter);
@@ -55,11 +45,11 @@ CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* pa
 
     auto* group = new QGroupBox(tr("Display options"), this);
     group->setAccessibleName(tr("Display options"));
-    m_checkMatch = MakeCheckBox(tr("Show matching"), "showMatch", group);
-    m_checkModified = MakeCheckBox(tr("Show modified"), "showModified", group);
-    m_checkAdded = MakeCheckBox(tr("Show added"), "showAdded", group);
-    m_checkDeleted = MakeCheckBox(tr("Show deleted"), "showDeleted", group);
-    m_checkMoved = MakeCheckBox(tr("Show moved"), "showMoved", group);
+    m_checkMatch = MakeCheckBox(tr("Show matching"), QStringLiteral("showMatch"), group);
+    m_checkModified = MakeCheckBox(tr("Show modified"), QStringLiteral("showModified"), group);
+    m_checkAdded = MakeCheckBox(tr("Show added"), QStringLiteral("showAdded"), group);
+    m_checkDeleted = MakeCheckBox(tr("Show deleted"), QStringLiteral("showDeleted"), group);
+    m_checkMoved = MakeCheckBox(tr("Show moved"), QStringLiteral("showMoved"), group);
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(m_checkMatch, 0, 0);

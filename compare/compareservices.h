@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+
 class CompareOptionsStore;
-class DocumentManager;
+class CQuorvaldDoc;
 class QWidget;
 class UserPrompts;
 
-// What the compare dialog works with: the open documents and the reading of
-// files, the prompts, the results window's display options, and the main
+// What the compare dialogs work with, lent by the application: the open
+// documents, where a file read for a comparison is recorded (the recent-file
+// list), the prompts, the results window's display options, and the main
 // window that owns the results windows.
 struct CompareServices {
-    DocumentManager& docs;
+    std::function<QList<CQuorvaldDoc*>()> openDocuments;
+    std::function<void(const QString& path)> fileRead;
     UserPrompts& prompts;
     CompareOptionsStore& options;
     QWidget* resultsOwner;

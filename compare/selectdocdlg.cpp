@@ -1,6 +1,5 @@
 #include "compare/selectdocdlg.h"
 
-#include "compare/dialogcolours.h"
 #include "scenario/quorvalddoc.h"
 
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@ CSelectDocDlg::CSelectDocDlg(const QList<CQuorvaldDoc*>& documents, QWidget* par
     setObjectName(QStringLiteral("IDD_SELECT_DOCUMENT"));
     setWindowTitle(tr("Select document"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetDialogColours(*this);
 
     auto* label = new QLabel(tr("Open documents"), this);
     label->setAlignment(Qt::AlignHCenter);

@@ -1,11 +1,11 @@
 #include "editor/quorvaldview.h"
 
-#include "app/userprompts.h"
-#include "compare/comparedlg.h"
-#include "gui/codepagetext.h"
 #include "editor/editoroptions.h"
 #include "editor/editshortcutfilter.h"
 #include "editor/scenarioclipboard.h"
+#include "gui/codepagetext.h"
+#include "gui/userprompts.h"
+#include "gui/widgets.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/quorvalddoc.h"
 
@@ -33,11 +33,6 @@
 #include <string>
 
 namespace {
-
-// Dialog units of the form's font: a quarter of the average character
-// width across, an eighth of the line height down.
-int dluX(const QWidget* w, int units) { return units * w->fontMetrics().averageCharWidth() / 4; }
-int dluY(const QWidget* w, int units) { return units * w->fontMetrics().height() / 8; }
 
 // The control shows a line break of any kind as one; compare against the
 // stored text read the same way.
@@ -94,13 +89,6 @@ CQuorvaldView::~CQuorvaldView()
 
 CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
 
-void CQuorvaldView::OnFileCompare(const CompareServices& services)
-{
-    // Every use starts afresh: empty names, both sides Document.
-    CCompareDlg dialog(services, this);
-    dialog.DoModal();
-}
-
 void CQuorvaldView::BuildForm()
 {
     setObjectName(QStringLiteral("IDD_SCENARIO_FORM"));
@@ -116,7 +104,7 @@ void CQuorvaldView::BuildForm()
     m_listScenarios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_listScenarios->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listScenarios->setUniformItemSizes(true);
-    m_listScenarios->setMinimumSize(dluX(this, 95), dluY(this, 160));
+    m_listScenarios->setMinimumSize(DialogUnitsX(this, 95), DialogUnitsY(this, 160));
     scenariosLabel->setBuddy(m_listScenarios);
 
     auto* current = new QGroupBox(tr("Current Scenario"), this);
@@ -124,7 +112,7 @@ void CQuorvaldView::BuildForm()
     m_editName = new QLineEdit(current);
     m_editName->setObjectName(QStringLiteral("IDC_NAME"));
     m_editName->setAccessibleName(tr("Name"));
-    m_editName->setMinimumWidth(dluX(this, 65));
+    m_editName->setMinimumWidth(DialogUnitsX(this, 65));
     nameLabel->setBuddy(m_editName);
     m_checkActive = new QCheckBox(tr("Active"), current);
     m_checkActive->setObjectName(QStringLiteral("IDC_ACTIVE"));
@@ -137,13 +125,13 @@ void CQuorvaldView::BuildForm()
     m_editDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editDescription->setTabChangesFocus(true);
-    m_editDescription->setMinimumSize(dluX(this, 95), dluY(this, 45));
+    m_editDescription->setMinimumSize(DialogUnitsX(this, 95), DialogUnitsY(this, 45));
     descriptionLabel->setBuddy(m_editDescription);
     m_btnApply = new QPushButton(tr("Apply Changes"), current);
     m_btnApply->setObjectName(QStringLiteral("IDC_APPLY"));
     m_btnApply->setAccessibleName(tr("Apply Changes"));
     m_btnApply->setAutoDefault(false);
-    m_btnApply->setMinimumWidth(dluX(this, 75));
+    m_btnApply->setMinimumWidth(DialogUnitsX(this, 75));
 
     auto* currentLayout = new QGridLayout(current);
     currentLayout->addWidget(nameLabel, 0, 0);

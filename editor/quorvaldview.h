@@ -8,7 +8,6 @@
 #include <functional>
 
 class CQuorvaldDoc;
-struct CompareServices;
 struct EditorOptions;
 class QAction;
 class QCheckBox;
@@ -46,9 +45,6 @@ public:
     // Runs the data exchange one way; false when a field check failed,
     // after its message was shown and the focus put on the field.
     bool UpdateData(bool bSaveAndValidate = true);
-
-    // File Compare: the compare dialog over this view, run modally.
-    void OnFileCompare(const CompareServices& services);
 
     // The text of the description control with each line break one "\n".
     QString DescriptionText() const;

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "scenario/fileerror.h"
 #include "scenario/scenario.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-class UserPrompts;
-
 // One open scenario-status file: its table of 40 slots, path, title,
 // modified flag and the views that show it. A document is only ever made
-// from a file; it reports failed reads and writes through the prompts.
+// from a file. It shows nothing and asks nothing: reads and writes return
+// the core's status, which the command that started them reports.
 class CQuorvaldDoc : public QObject {
     Q_OBJECT
 
 public:
-    explicit CQuorvaldDoc(UserPrompts& prompts, QObject* parent = nullptr);
+    explicit CQuorvaldDoc(QObject* parent = nullptr);
 
     SCENARIO& GetScenario(int n) { return m_aScenarios[static_cast<std::size_t>(n)]; }
     const SCENARIO& GetScenario(int n) const { return m_aScenarios[static_cast<std::size_t>(n)]; }
@@ -24,7 +24,6 @@ public:
     // Takes the path and, as title, its last component.
     void SetPathName(const QString& path);
     const QString& GetTitle() const { return m_strTitle; }
-    void SetTitle(const QString& title);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
@@ -33,15 +32,11 @@ public:
     void DeleteContents();
     // A document can only be made from a file.
     bool OnNewDocument() { return false; }
-    // Read and write the file; on failure the user has been told why.
-    bool OnOpenDocument(const QString& path);
-    bool OnSaveDocument(const QString& path);
-
-    // File Export: writes the table as a comma-delimited file. File Import:
-    // reads one into the table; a stopped import leaves the table and the
-    // modified flag as they were. Both tell the user of any failure.
-    void OnFileExport();
-    void OnFileImport();
+    // Reads the file into the table; on failure the table holds what the
+    // reader left and the document stays modified.
+    FileStatus OnOpenDocument(const QString& path);
+    // Writes the table to the file and, on success, clears the modified flag.
+    FileStatus OnSaveDocument(const QString& path);
 
     // Every view of the document but `sender` is told to update.
     void UpdateAllViews(QObject* sender, qint32 hint = 0);
@@ -59,7 +54,6 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
-    UserPrompts& m_prompts;
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;

@@ -191,6 +191,9 @@ TEST_F(MainFrame, ToolbarOfTenPositionsFollowsTheActions)
         return names;
     };
     EXPECT_EQ(enabledButtons(), QStringList({"Open", "About Halquorv"}));
+    // Without a document the ten positions stay, the document's buttons grey.
+    for (QAction* action : bar->actions())
+        EXPECT_TRUE(action->isVisible()) << action->toolTip().toStdString();
     open(write("one.bin"));
     const QStringList withDocument = enabledButtons();
     EXPECT_TRUE(withDocument.contains("Save"));

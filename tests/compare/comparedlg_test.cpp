@@ -97,11 +97,19 @@ protected:
     }
 
     DocumentManager& docs() { return frame.DocManager(); }
+
+    // The services as the main window lends them: its documents, and the
+    // files read for a comparison recorded as the recent-file list takes them.
+    CompareServices services()
+    {
+        return {[this] { return docs().GetDocuments(); },
+                [this](const QString& path) { filesRead.append(path); }, prompts, options, &frame};
+    }
     CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
 
     std::unique_ptr<CCompareDlg> dialog()
     {
-        auto dlg = std::make_unique<CCompareDlg>(CompareServices{docs(), prompts, options, &frame}, activeView());
+        auto dlg = std::make_unique<CCompareDlg>(services(), activeView());
         dlg->OnInitDialog();
         dlg->show();
         dlg->activateWindow();
@@ -139,6 +147,7 @@ protected:
     ScriptedPrompts prompts;
     EditorOptions editorOptions{true, ScenarioClipboard::Format()};
     RecentFileList recentFiles;
+    QStringList filesRead;
     CMainFrame frame{prompts, editorOptions, recentFiles};
     QString m_startDir = QDir::currentPath();
 };
@@ -248,7 +257,7 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     const QString b = write("b.bin", changed);
     CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
     CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    filesRead.clear();
 
     auto dlg = dialog();
     dlg->m_editTarget->setText("typed, not yet taken");
@@ -275,7 +284,7 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     EXPECT_EQ(shown(results), texts(expected));
     EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
     // Open documents are not read again, nor put on the recent-file list.
-    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(filesRead.size(), 0);
     EXPECT_EQ(docs().GetDocuments().size(), 2);
 }
 
@@ -375,7 +384,7 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
     QTest::mouseClick(view->m_btnApply, Qt::LeftButton);
     ASSERT_TRUE(doc->IsModified());
     const int windows = frame.MdiArea()->subWindowList().size();
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    filesRead.clear();
 
     auto dlg = dialog();
     chooseDocument(dlg->m_btnBrowseReference, 0);
@@ -391,8 +400,8 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
     // went on the recent-file list.
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), windows);
     EXPECT_EQ(docs().GetDocuments(), QList<CQuorvaldDoc*>{doc});
-    ASSERT_EQ(taken.count(), 1);
-    EXPECT_EQ(taken[0][0].toString(), a);
+    ASSERT_EQ(filesRead.size(), 1);
+    EXPECT_EQ(filesRead[0], a);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetScenario(2).GetName(), "Applied");
 }
@@ -403,7 +412,7 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     write("MixedCase.bin", upper);
     write("mixedcase.bin", TaggedTable("Lower"));
     QDir::setCurrent(QString::fromStdString(dir.path()));
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    filesRead.clear();
 
     // Names that differ only in letter case are two files here.
     auto dlg = dialog();
@@ -419,9 +428,9 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     std::vector<CCompareResult> expected;
     CompareScenarios(upper, TaggedTable("Lower"), expected);
     EXPECT_EQ(resultsWindows().front()->m_results, expected);
-    ASSERT_EQ(taken.count(), 2);
-    EXPECT_EQ(taken[0][0].toString(), QString::fromStdString(dir.file("MixedCase.bin")));
-    EXPECT_EQ(taken[1][0].toString(), QString::fromStdString(dir.file("mixedcase.bin")));
+    ASSERT_EQ(filesRead.size(), 2);
+    EXPECT_EQ(filesRead[0], QString::fromStdString(dir.file("MixedCase.bin")));
+    EXPECT_EQ(filesRead[1], QString::fromStdString(dir.file("mixedcase.bin")));
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
     EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
 }
@@ -432,7 +441,7 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
     const std::string bad = dir.file("short.bin");
     WriteBytes(bad, std::string(100, 'x'));
     const QString badPath = QString::fromStdString(bad);
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    filesRead.clear();
 
     struct Case {
         QString reference;
@@ -440,7 +449,7 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
     } cases[] = {{badPath, good}, {good, badPath}};
     for (const Case& c : cases) {
         prompts.clear();
-        taken.clear();
+        filesRead.clear();
         auto dlg = dialog();
         dlg->m_radioReferenceFile->setChecked(true);
         dlg->m_radioTargetFile->setChecked(true);
@@ -456,7 +465,7 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
         EXPECT_EQ(dlg->result(), 0);
         // Only the good file was read, so only it went on the list.
         const int goodFirst = c.reference == good ? 1 : 0;
-        ASSERT_EQ(taken.count(), goodFirst);
+        ASSERT_EQ(filesRead.size(), goodFirst);
     }
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
 }
@@ -507,7 +516,7 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 TEST_F(CompareDialog, CancelDoesNothing)
 {
     docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
+    filesRead.clear();
     auto dlg = dialog();
     dlg->m_radioReferenceFile->setChecked(true);
     dlg->m_editReference->setText(QString::fromStdString(dir.file("a.bin")));
@@ -517,7 +526,7 @@ TEST_F(CompareDialog, CancelDoesNothing)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(resultsWindows().isEmpty());
-    EXPECT_EQ(taken.count(), 0);
+    EXPECT_EQ(filesRead.size(), 0);
     EXPECT_EQ(docs().GetDocuments().size(), 1);
 }
 

@@ -1,8 +1,9 @@
-#include "scenario/quorvalddoc.h"
+#include "csv/csvcommands.h"
 
 #include "csv/scenariocsv.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
+#include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 
@@ -67,7 +68,7 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     EditorOptions options;
-    CQuorvaldDoc doc{prompts};
+    CQuorvaldDoc doc;
     std::unique_ptr<CQuorvaldView> views[2];
     ScenarioTable original;
 };
@@ -75,7 +76,7 @@ protected:
 TEST_F(CsvCommands, ExportWritesTheExactBytes)
 {
     prompts.files.push_back(path("out"));
-    doc.OnFileExport();
+    OnFileExport(doc, prompts, nullptr);
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     ExpectCsvDialog(prompts.fileDialogs[0], true, "Save As");
@@ -95,7 +96,7 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     // No goes back to the dialog, which is then cancelled.
     prompts.files = {target, ""};
     prompts.answers = {UserPrompts::Answer::no};
-    doc.OnFileExport();
+    OnFileExport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, target + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
@@ -105,7 +106,7 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     prompts.clear();
     prompts.files = {target};
     prompts.answers = {UserPrompts::Answer::yes};
-    doc.OnFileExport();
+    OnFileExport(doc, prompts, nullptr);
     EXPECT_EQ(ReadBytes(dir.file("old.csv")), ScenarioCsvImage(doc.m_aScenarios));
 }
 
@@ -113,7 +114,7 @@ TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
 {
     const QString target = path("missing/out.csv");
     prompts.files.push_back(target);
-    doc.OnFileExport();
+    OnFileExport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     const std::string file = target.toStdString();
     ScenarioTable unused;
@@ -131,7 +132,7 @@ TEST_F(CsvCommands, ImportRefreshesEveryView)
                                            "3,0,\"Harbour\",\"Boats\"\r\n"
                                            "39,1,\"Last\",\"End\"\r\n");
     prompts.files.push_back(csv);
-    doc.OnFileImport();
+    OnFileImport(doc, prompts, nullptr);
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     ExpectCsvDialog(prompts.fileDialogs[0], false, "Open");
@@ -161,7 +162,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         views[1]->m_editName->setText("Typed");
         prompts.files.push_back(csv);
         prompts.answers.push_back(UserPrompts::Answer::no);
-        doc.OnFileImport();
+        OnFileImport(doc, prompts, nullptr);
 
         ASSERT_EQ(prompts.asked.size(), 2u);
         EXPECT_EQ(prompts.asked[0].text, "Line 3 contained a scenario name that was longer than 14 characters. "
@@ -182,7 +183,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
     doc.SetModifiedFlag(false);
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::yes);
-    doc.OnFileImport();
+    OnFileImport(doc, prompts, nullptr);
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");
     EXPECT_EQ(doc.GetScenario(1).GetName(), "Fifteen chars!");
@@ -195,7 +196,7 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
     for (const char* name : {"data.txt", "csv", "missing.bin"}) {
         prompts.clear();
         prompts.files.push_back(path(name));
-        doc.OnFileImport();
+        OnFileImport(doc, prompts, nullptr);
         ASSERT_EQ(prompts.asked.size(), 1u) << name;
         EXPECT_EQ(prompts.asked[0].text, "Invalid filename.") << name;
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation) << name;
@@ -206,7 +207,7 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
     prompts.clear();
     const QString missing = path("missing.csv");
     prompts.files.push_back(missing);
-    doc.OnFileImport();
+    OnFileImport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].text.startsWith(missing + "\nCannot find this file."))
         << prompts.asked[0].text.toStdString();
@@ -216,8 +217,8 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
 TEST_F(CsvCommands, CancelDoesNothing)
 {
     prompts.files = {"", ""};
-    doc.OnFileExport();
-    doc.OnFileImport();
+    OnFileExport(doc, prompts, nullptr);
+    OnFileImport(doc, prompts, nullptr);
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(dir.listing(), "");

@@ -105,6 +105,6 @@ protected:
     ScriptedPrompts prompts;
     // As start-up leaves them: Ignore case on, the clipboard format registered.
     EditorOptions options{true, ScenarioClipboard::Format()};
-    CQuorvaldDoc doc{prompts};
+    CQuorvaldDoc doc;
     std::unique_ptr<CQuorvaldView> view;
 };

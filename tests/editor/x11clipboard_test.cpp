@@ -144,7 +144,7 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     QApplication app(argc, argv);
 
     ScriptedPrompts prompts;
-    CQuorvaldDoc doc(prompts);
+    CQuorvaldDoc doc;
     doc.GetScenario(0).SetName("Fourteen chars");
     doc.GetScenario(0).SetDescription("Line one\r\nLine two");
     doc.GetScenario(0).bActive = 1;

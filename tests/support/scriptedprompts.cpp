@@ -17,18 +17,24 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
     return answer;
 }
 
-std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const QString& caption, const QStringList& filters,
-                                                       const QString& initialPath, const QString& defaultSuffix)
+std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const FileDialogRequest& request)
 {
-    fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, false});
-    return nextFile(caption);
+    fileDialogs.push_back({request.caption, request.initialPath, request.filters, request.defaultSuffix, false});
+    return nextFile(request.caption);
 }
 
-std::optional<QString> ScriptedPrompts::chooseSaveFile(QWidget*, const QString& caption, const QString& initialPath,
-                                                       const QStringList& filters, const QString& defaultSuffix)
+std::optional<ChosenFile> ScriptedPrompts::chooseSaveFile(QWidget*, const FileDialogRequest& request)
 {
-    fileDialogs.push_back({caption, initialPath, filters, defaultSuffix, true});
-    return nextFile(caption);
+    fileDialogs.push_back({request.caption, request.initialPath, request.filters, request.defaultSuffix, true});
+    const auto file = nextFile(request.caption);
+    if (!file)
+        return std::nullopt;
+    int filter = 0;
+    if (!saveFilters.empty()) {
+        filter = saveFilters.front();
+        saveFilters.pop_front();
+    }
+    return ChosenFile{*file, filter};
 }
 
 std::optional<QString> ScriptedPrompts::nextFile(const QString& caption)

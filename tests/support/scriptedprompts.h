@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userprompts.h"
+#include "gui/userprompts.h"
 #include "support/qtprinters.h"
 
 #include <QString>
@@ -30,11 +30,8 @@ public:
     };
 
     Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
-    std::optional<QString> chooseOpenFile(QWidget* parent, const QString& caption, const QStringList& filters,
-                                          const QString& initialPath = {},
-                                          const QString& defaultSuffix = {}) override;
-    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& initialPath,
-                                          const QStringList& filters, const QString& defaultSuffix) override;
+    std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) override;
 
     // The texts of every box shown so far.
     QStringList texts() const;
@@ -43,6 +40,8 @@ public:
     std::deque<Answer> answers;
     // File dialog answers; an empty name cancels the dialog.
     std::deque<QString> files;
+    // The file type each save dialog selects (its index); 0 when none is scripted.
+    std::deque<int> saveFilters;
     std::vector<Asked> asked;
     std::vector<FileDialog> fileDialogs;
 

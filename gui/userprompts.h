@@ -10,6 +10,23 @@ class QWidget;
 // The caption of every message box that names none of its own.
 inline QString AppTitle() { return QStringLiteral("Halquorv Windows Application"); }
 
+// What a file dialog shows: its caption, the file types it offers (entries
+// such as "Quorvald Files (*.bin)"), the file it starts on and the extension
+// it adds to a name typed without one.
+struct FileDialogRequest {
+    QString caption;
+    QStringList filters;
+    QString initialPath;
+    QString defaultSuffix;
+};
+
+// A file chosen to write to, and which of the offered file types was
+// selected (its index in the request's filters).
+struct ChosenFile {
+    QString path;
+    int filter = 0;
+};
+
 // Every question, message and file choice the editor puts to the user goes
 // through this interface, so that tests can answer them from a script.
 class UserPrompts {
@@ -26,18 +43,12 @@ public:
                        Icon icon) = 0;
 
     // An existing file chosen by the user, or nothing when the dialog was cancelled.
-    // `filters` are entries such as "Quorvald Files (*.bin)"; the dialog starts
-    // on `initialPath` and adds `defaultSuffix` to a name typed without one.
-    virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& caption,
-                                                  const QStringList& filters, const QString& initialPath = {},
-                                                  const QString& defaultSuffix = {}) = 0;
+    virtual std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
 
-    // A file name to save to, starting from `initialPath`, or nothing when
-    // cancelled. The name is returned as chosen: adding the default
-    // extension and asking before a replace are the caller's work.
-    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& caption,
-                                                  const QString& initialPath, const QStringList& filters,
-                                                  const QString& defaultSuffix) = 0;
+    // A file name to save to, or nothing when cancelled. The name is returned
+    // as chosen: adding the default extension and asking before a replace
+    // are the caller's work (ChooseFileToWrite does both).
+    virtual std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
 
     void message(QWidget* parent, const QString& text, const QString& caption = {}, Icon icon = Icon::exclamation)
     {

@@ -1,0 +1,70 @@
+#include "csv/csvcommands.h"
+
+#include "csv/scenariocsv.h"
+#include "gui/filedialogs.h"
+#include "gui/filefailure.h"
+#include "gui/userprompts.h"
+#include "gui/waitcursor.h"
+#include "scenario/quorvalddoc.h"
+
+#include <QGuiApplication>
+#include <QObject>
+
+namespace {
+
+FileDialogRequest csvDialog(const QString& caption)
+{
+    return {caption,
+            {QStringLiteral("Comma delimited files (*.csv)"), QStringLiteral("All files (*.*)")},
+            QStringLiteral("quorvald.csv"),
+            QStringLiteral("csv")};
+}
+
+} // namespace
+
+void OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+{
+    const auto chosen = ChooseFileToWrite(prompts, parent, csvDialog(QObject::tr("Save As")));
+    if (!chosen)
+        return;
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        status = ExportScenarioCsv(FileSystemPath(chosen->path), doc.m_aScenarios);
+    }
+    if (!status)
+        ReportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
+}
+
+void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+{
+    const auto chosen = prompts.chooseOpenFile(parent, csvDialog(QObject::tr("Open")));
+    if (!chosen)
+        return;
+    if (!HasCsvExtension(FileSystemPath(*chosen))) {
+        ReportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
+                          FileDirection::reading);
+        return;
+    }
+
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        const ImportQuestion ask = [&prompts, parent](const std::string& question) {
+            // The question is answered with the ordinary cursor.
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            const auto answer = prompts.ask(parent, QString::fromLatin1(question), AppTitle(),
+                                            UserPrompts::Buttons::yesNo, UserPrompts::Icon::stop);
+            QGuiApplication::restoreOverrideCursor();
+            return answer == UserPrompts::Answer::yes;
+        };
+        // The import works on the table only when it completes.
+        status = ImportScenarioCsv(FileSystemPath(*chosen), doc.m_aScenarios, ask);
+    }
+    if (!status) {
+        ReportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
+        return;
+    }
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews(nullptr, 0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class CQuorvaldDoc;
+class QWidget;
+class UserPrompts;
+
+// File Export: asks for a file name (".csv" added to a name typed without an
+// extension, a replace confirmed) and writes the document's table there as
+// a comma-delimited file. Any failure is reported; the document is unchanged.
+void OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);
+
+// File Import: asks for a ".csv" file and imports it into the document,
+// asking at each bad line. A stopped or failed import is reported and leaves
+// the table and the modified flag as they were; a completed one marks the
+// document modified and updates every view.
+void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);

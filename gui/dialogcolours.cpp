@@ -1,0 +1,23 @@
+#include "gui/dialogcolours.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+void SetDialogColours()
+{
+    QPalette palette = QApplication::palette();
+    const QColor grey(192, 192, 192);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, grey);
+        palette.setColor(group, QPalette::Button, grey);
+    }
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    // Class names, so that message boxes and file dialogs match too; the
+    // scenario form is drawn as a dialog.
+    QApplication::setPalette(palette, "QDialog");
+    QApplication::setPalette(palette, "CQuorvaldView");
+}

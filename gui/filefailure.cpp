@@ -1,0 +1,15 @@
+#include "gui/filefailure.h"
+
+#include "gui/userprompts.h"
+
+#include <QFile>
+
+void ReportFileFailure(UserPrompts& prompts, QWidget* parent, const QString& path, const FileStatus& status,
+                       FileDirection direction)
+{
+    const std::string text = ReportSaveLoadException(FileSystemPath(path), status, direction);
+    prompts.message(parent, QFile::decodeName(QByteArray::fromStdString(text)), AppTitle(),
+                    UserPrompts::Icon::exclamation);
+}
+
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
