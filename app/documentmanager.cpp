@@ -118,17 +118,6 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     return doc;
 }
 
-std::unique_ptr<CQuorvaldDoc> DocumentManager::ReadHiddenDocument(const QString& path)
-{
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    auto doc = std::make_unique<CQuorvaldDoc>();
-    if (!ReadDocument(*doc, fullPath))
-        return nullptr;
-    doc->SetPathName(fullPath);
-    emit documentPathTaken(fullPath);
-    return doc;
-}
-
 bool DocumentManager::ReadDocument(CQuorvaldDoc& doc, const QString& path)
 {
     FileStatus status;

@@ -36,11 +36,6 @@ public:
     // and shows it in a new window. Null when nothing was opened, after the
     // user has been told why.
     CQuorvaldDoc* OpenDocumentFile(const QString& path);
-    // A document of its own on a file, without a window and whether or not
-    // the file is open elsewhere (the comparison reads files this way). The
-    // path goes to the recent-file list as for an open. Null when the read
-    // failed, after the user has been told why.
-    std::unique_ptr<CQuorvaldDoc> ReadHiddenDocument(const QString& path);
     // File Open: the dialog, then the open-document step.
     CQuorvaldDoc* OnFileOpen();
     // New documents are refused: nothing is opened and nothing shown.

@@ -419,26 +419,6 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     EXPECT_EQ(ReadBytes(c.toStdString()), ScenarioFileImage(edited));
 }
 
-TEST_F(Documents, HiddenDocumentsAreReadWithoutAWindow)
-{
-    const QString path = write("q.bin", "Hidden");
-    CQuorvaldDoc* shown = open(path);
-    QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
-    const auto hidden = docs().ReadHiddenDocument(path);
-    ASSERT_NE(hidden, nullptr);
-    EXPECT_NE(hidden.get(), shown);
-    EXPECT_EQ(hidden->GetScenario(0).GetName(), "Hidden 0");
-    EXPECT_EQ(hidden->GetTitle(), "q.bin");
-    EXPECT_FALSE(hidden->IsModified());
-    EXPECT_EQ(taken.count(), 1);
-    EXPECT_EQ(docs().GetDocuments().size(), 1);
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
-
-    EXPECT_EQ(docs().ReadHiddenDocument(QString::fromStdString(dir.file("none.bin"))), nullptr);
-    EXPECT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(taken.count(), 1);
-}
-
 TEST_F(Documents, NewIsRefused)
 {
     EXPECT_FALSE(frame.Actions().fileNew->isEnabled());

@@ -1,4 +1,5 @@
 #include "compare/comparedlg.h"
+#include "compare/openhiddendocument.h"
 
 #include "app/childframe.h"
 #include "app/documentmanager.h"
@@ -568,6 +569,29 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
     ASSERT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "Save As");
     EXPECT_EQ(prompts.fileDialogs[1].caption, "Open");
+}
+
+TEST_F(CompareDialog, HiddenDocumentsAreReadWithoutAWindow)
+{
+    const QString path = write("q.bin", TaggedTable("Hidden"));
+    CQuorvaldDoc* shown = docs().OpenDocumentFile(path);
+    filesRead.clear();
+    const auto hidden = OpenHiddenDocument(services(), &frame, path);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden.get(), shown);
+    EXPECT_EQ(hidden->GetScenario(0).GetName(), "Hidden 0");
+    EXPECT_EQ(hidden->GetTitle(), "q.bin");
+    EXPECT_FALSE(hidden->IsModified());
+    EXPECT_EQ(filesRead, QStringList({path}));
+    EXPECT_EQ(docs().GetDocuments().size(), 1);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+
+    const QString missing = QString::fromStdString(dir.file("none.bin"));
+    EXPECT_EQ(OpenHiddenDocument(services(), &frame, missing), nullptr);
+    EXPECT_EQ(prompts.texts(),
+              QStringList({missing + "\nCannot find this file.\nPlease verify that the correct path and file name "
+                                     "are given."}));
+    EXPECT_EQ(filesRead.size(), 1);
 }
 
 } // namespace
