@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 . tools/deps.sh
 halquorv_install_missing build test
 
+# The include directions between the source folders.
+tools/check-layers.sh
+
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
 

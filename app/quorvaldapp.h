@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/recentfilelist.h"
-#include "app/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "compare/settingscompareoptions.h"
 #include "editor/editoroptions.h"
 

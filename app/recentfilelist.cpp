@@ -1,6 +1,6 @@
 #include "app/recentfilelist.h"
 
-#include "app/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "compare/compareoptionsstore.h"
 
 // The results window's display options kept in the application's settings

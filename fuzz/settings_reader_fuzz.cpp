@@ -1,7 +1,7 @@
 // Any bytes as the settings file: reading never crashes and follows the
 // profile rules; a write either fails, leaving the file as it was, or reads
 // back as written while every other value stays as it was read.
-#include "app/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstdlib>
