@@ -67,7 +67,9 @@ const Command kCommands[] = {
      {noKey, noKey}, MenuId::file, both, none, Enabled::always, -1, false, true},
 
     {&CommandActions::editUndo, "ID_EDIT_UNDO", ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action",
-     {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}, MenuId::edit, doc, none, Enabled::never},
+     {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}, MenuId::edit, doc, none, Enabled::withDocument},
+    {&CommandActions::editRedo, "ID_EDIT_REDO", ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action",
+     {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, MenuId::edit, doc, none, Enabled::withDocument},
     {&CommandActions::editCut, "ID_EDIT_CUT", ID_EDIT_CUT, "Cu&t\tCtrl+X",
      "Cut the selection and put it on the Clipboard", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
      MenuId::edit, doc, doc, Enabled::withDocument, 3, true},

@@ -41,6 +41,7 @@ public:
     QAction* appExit;
 
     QAction* editUndo;
+    QAction* editRedo;
     QAction* editCut;
     QAction* editCopy;
     QAction* editPaste;

@@ -5,6 +5,7 @@
 #include "editor/quorvaldview.h"
 #include "gui/filedialogs.h"
 #include "gui/filefailure.h"
+#include "gui/unsavedmark.h"
 #include "gui/userprompts.h"
 #include "gui/waitcursor.h"
 #include "scenario/filestore.h"
@@ -111,6 +112,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
         UpdateFrameTitles(*doc);
         emit documentsChanged();
     });
+    connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { UpdateFrameTitles(*doc); });
     emit documentPathTaken(fullPath);
     InitialUpdateFrame(*frame);
     UpdateFrameTitles(*doc);
@@ -174,8 +176,9 @@ void DocumentManager::UpdateFrameTitles(const CQuorvaldDoc& doc)
 {
     const auto frames = FramesOf(doc);
     for (int i = 0; i < frames.size(); ++i) {
-        frames[i]->setWindowTitle(frames.size() == 1 ? doc.GetTitle()
-                                                     : QStringLiteral("%1:%2").arg(doc.GetTitle()).arg(i + 1));
+        const QString title =
+            frames.size() == 1 ? doc.GetTitle() : QStringLiteral("%1:%2").arg(doc.GetTitle()).arg(i + 1);
+        ShowUnsavedMark(*frames[i], title, doc.IsModified());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "csv/csvcommands.h"
 #include "editor/editoroptions.h"
 #include "editor/quorvaldview.h"
+#include "gui/unsavedmark.h"
 #include "gui/userprompts.h"
 #include "scenario/quorvalddoc.h"
 
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -66,8 +68,16 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         UpdateCaption();
     });
     connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
-        for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments())
+        for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateCaption,
+                    Qt::UniqueConnection);
+        for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments()) {
             connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::UpdateActions, Qt::UniqueConnection);
+            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+            // Undo and Redo follow the history, for their keys too.
+            connect(&doc->UndoStack(), &QUndoStack::indexChanged, this, &CMainFrame::UpdateEditActions,
+                    Qt::UniqueConnection);
+        }
         UpdateActions();
         UpdateCaption();
     });
@@ -89,6 +99,12 @@ CMainFrame::~CMainFrame()
     disconnect(m_pToolBar, nullptr, this, nullptr);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         disconnect(clipboard, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
+    for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments()) {
+        disconnect(doc, nullptr, this, nullptr);
+        disconnect(&doc->UndoStack(), nullptr, this, nullptr);
+    }
     m_pDocManager.reset();
 }
 
@@ -232,10 +248,21 @@ void CMainFrame::ConnectActions()
     connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
     connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
 
-    // Paste has no handler: choosing it does nothing.
+    connect(a.editUndo, &QAction::triggered, this, [&docs] {
+        if (CQuorvaldDoc* doc = docs.ActiveDocument())
+            doc->UndoStack().undo();
+    });
+    connect(a.editRedo, &QAction::triggered, this, [&docs] {
+        if (CQuorvaldDoc* doc = docs.ActiveDocument())
+            doc->UndoStack().redo();
+    });
     connect(a.editCopy, &QAction::triggered, this, [this] {
         if (CQuorvaldView* view = ActiveView())
             view->OnEditCopy();
+    });
+    connect(a.editPaste, &QAction::triggered, this, [this] {
+        if (CQuorvaldView* view = ActiveView())
+            view->OnEditPaste();
     });
 }
 
@@ -274,6 +301,9 @@ void CMainFrame::UpdateEditActions()
         view->OnUpdateEditCopy(*a.editCopy);
         view->OnUpdateEditPaste(*a.editPaste);
     }
+    CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
+    a.editUndo->setEnabled(doc && doc->UndoStack().canUndo());
+    a.editRedo->setEnabled(doc && doc->UndoStack().canRedo());
 }
 
 void CMainFrame::UpdateActions()
@@ -295,7 +325,16 @@ QMenu* CMainFrame::FileMenu() const { return m_menus.constFirst().second; }
 void CMainFrame::UpdateCaption()
 {
     const CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("%1 - %2").arg(kFrameTitle, doc->GetTitle()) : kFrameTitle);
+    const CChildFrame* frame = m_pDocManager->ActiveFrame();
+    // A maximized document window adds " - [its title]" to the caption
+    // itself, so the document is named once either way.
+    const bool modified = doc && doc->IsModified();
+    if (!doc || (frame && frame->isMaximized()))
+        ShowUnsavedMark(*this, kFrameTitle, false);
+    else
+        ShowUnsavedMark(*this, QStringLiteral("%1 - %2").arg(kFrameTitle, doc->GetTitle()), modified);
+    // The maximized window's title, which the caption then shows, carries the mark.
+    setWindowModified(modified);
 }
 
 void CMainFrame::arrangeIcons()

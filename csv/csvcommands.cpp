@@ -47,6 +47,7 @@ void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
         return;
     }
 
+    ScenarioTable imported = doc.m_aScenarios;
     FileStatus status;
     {
         const WaitCursor wait;
@@ -58,13 +59,12 @@ void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
             QGuiApplication::restoreOverrideCursor();
             return answer == UserPrompts::Answer::yes;
         };
-        // The import works on the table only when it completes.
-        status = ImportScenarioCsv(FileSystemPath(*chosen), doc.m_aScenarios, ask);
+        status = ImportScenarioCsv(FileSystemPath(*chosen), imported, ask);
     }
     if (!status) {
         ReportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
         return;
     }
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews(nullptr, 0);
+    // One step of the history, however many lines were taken.
+    doc.ReplaceTable(imported, QObject::tr("Import"));
 }

@@ -1,16 +1,30 @@
 #include "editor/editshortcutfilter.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
-bool isEditKey(const QKeyEvent& event)
+QKeySequence pressedKeys(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(event.key())));
-    return EditShortcutFilter::Keys().contains(pressed);
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(event.key())));
+}
+
+// The enabled command of the field's window that has the keys.
+bool windowTakes(const QObject* watched, const QKeySequence& keys)
+{
+    const auto* field = qobject_cast<const QWidget*>(watched);
+    if (!field)
+        return false;
+    for (const QAction* action : field->window()->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(keys))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -19,6 +33,7 @@ const QList<QKeySequence>& EditShortcutFilter::Keys()
 {
     static const QList<QKeySequence> keys{
         QKeySequence(Qt::CTRL | Qt::Key_Z),  QKeySequence(Qt::ALT | Qt::Key_Backspace),
+        QKeySequence(Qt::CTRL | Qt::Key_Y),  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
         QKeySequence(Qt::CTRL | Qt::Key_X),  QKeySequence(Qt::SHIFT | Qt::Key_Delete),
         QKeySequence(Qt::CTRL | Qt::Key_C),  QKeySequence(Qt::CTRL | Qt::Key_Insert),
         QKeySequence(Qt::CTRL | Qt::Key_V),  QKeySequence(Qt::SHIFT | Qt::Key_Insert),
@@ -28,13 +43,14 @@ const QList<QKeySequence>& EditShortcutFilter::Keys()
 
 bool EditShortcutFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && isEditKey(*static_cast<QKeyEvent*>(event))) {
-        // An override left unaccepted lets the window's shortcut run; a key
-        // press that still arrives belongs to a disabled command: it is taken
-        // here so that neither the field nor its parents act on it.
-        event->setAccepted(type == QEvent::KeyPress);
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence keys = pressedKeys(*static_cast<QKeyEvent*>(event));
+        // An override left unaccepted lets the window's shortcut run before
+        // the field sees the key.
+        if (Keys().contains(keys) && windowTakes(watched, keys)) {
+            event->setAccepted(false);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

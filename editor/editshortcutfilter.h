@@ -4,19 +4,19 @@
 #include <QList>
 #include <QObject>
 
-// Makes the keys of the Edit commands (Undo, Cut, Copy, Paste) reach the
-// window's commands while a text field has the focus, as the accelerator
-// table does: the field does not claim them before the shortcuts are tried,
-// and never acts on them itself, also when their command is disabled.
-// So Ctrl+C in a field copies the whole scenario, not the field's selection.
+// Decides, while a text field has the focus, who gets a key of the Edit
+// commands (Undo, Redo, Cut, Copy, Paste): the window's command when it is
+// enabled, as the accelerator table does (so Ctrl+C in a field copies the
+// whole scenario); the field itself when the command is grey, so that
+// Ctrl+X, Ctrl+V and Ctrl+Z then edit the field's text as usual.
 class EditShortcutFilter : public QObject {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
-    // Ctrl+Z, Alt+Backspace, Ctrl+X, Shift+Delete, Ctrl+C, Ctrl+Insert,
-    // Ctrl+V, Shift+Insert.
+    // Ctrl+Z, Alt+Backspace, Ctrl+Y, Ctrl+Shift+Z, Ctrl+X, Shift+Delete,
+    // Ctrl+C, Ctrl+Insert, Ctrl+V, Shift+Insert.
     static const QList<QKeySequence>& Keys();
 
 protected:

@@ -334,10 +334,8 @@ void CQuorvaldView::OnApplyChanges()
         if (answer != UserPrompts::Answer::yes)
             return;
     }
-    m_pDocument->GetScenario(m_nCurScenario) = m_scenario;
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->ApplyScenario(m_nCurScenario, m_scenario, this);
     FillScenarioList();
-    m_pDocument->UpdateAllViews(this, m_nCurScenario);
 }
 
 void CQuorvaldView::OnFindFirst() { FindFrom(0); }
@@ -386,6 +384,20 @@ void CQuorvaldView::OnEditCopy()
     const SCENARIO::Image image = m_scenario.ToImage();
     m_scenario = kept;
     ScenarioClipboard::Put(*QGuiApplication::clipboard(), image);
+}
+
+void CQuorvaldView::OnEditPaste()
+{
+    const auto record = ScenarioClipboard::Get(*QGuiApplication::clipboard());
+    if (!record)
+        return;
+    // As if typed: nothing is stored before Apply Changes, whose checks and
+    // questions apply as for typing. The texts end at their first NUL, as
+    // the file's reader takes them.
+    m_editName->setText(CodePageText::toUnicode(record->GetName()));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(record->GetDescription()));
+    m_checkActive->setChecked(record->bActive != 0);
+    CheckForChanges();
 }
 
 void CQuorvaldView::OnUpdateEditCut(QAction& command) const { command.setEnabled(false); }

@@ -58,6 +58,8 @@ public:
     // Puts the scenario shown in the form on the clipboard in the private
     // format; the working copy stays as it was.
     void OnEditCopy();
+    // Fills the form from the record on the clipboard, as if typed.
+    void OnEditPaste();
     // The states of the Edit commands while this view is active.
     void OnUpdateEditCut(QAction& command) const;
     void OnUpdateEditCopy(QAction& command) const;

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace ScenarioClipboard {
 
 void Put(QClipboard& clipboard, const SCENARIO::Image& image)
@@ -13,10 +15,19 @@ void Put(QClipboard& clipboard, const SCENARIO::Image& image)
     clipboard.setMimeData(data, QClipboard::Clipboard);
 }
 
-bool Holds(const QClipboard& clipboard)
+std::optional<SCENARIO> Get(const QClipboard& clipboard)
 {
     const QMimeData* data = clipboard.mimeData(QClipboard::Clipboard);
-    return data != nullptr && data->hasFormat(Format());
+    if (data == nullptr || !data->hasFormat(Format()))
+        return std::nullopt;
+    const QByteArray bytes = data->data(Format());
+    SCENARIO::Image image;
+    if (bytes.size() != qsizetype(image.size()))
+        return std::nullopt;
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    return SCENARIO::FromImage(image);
 }
+
+bool Holds(const QClipboard& clipboard) { return Get(clipboard).has_value(); }
 
 } // namespace ScenarioClipboard

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QClipboard;
 
 // The editor's private clipboard format: one 176-byte SCENARIO image under
@@ -25,7 +27,11 @@ inline QString Format()
 // Replaces the clipboard's content with the image, under the format only.
 void Put(QClipboard& clipboard, const SCENARIO::Image& image);
 
-// Whether the clipboard offers data of the format, whoever put it there.
+// The record on the clipboard: data of the format, whoever put it there,
+// exactly one 176-byte image long; nothing otherwise.
+std::optional<SCENARIO> Get(const QClipboard& clipboard);
+
+// Whether the clipboard holds such a record.
 bool Holds(const QClipboard& clipboard);
 
 } // namespace ScenarioClipboard

@@ -6,11 +6,17 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 // One open scenario-status file: its table of 40 slots, path, title,
-// modified flag and the views that show it. A document is only ever made
-// from a file. It shows nothing and asks nothing: reads and writes return
-// the core's status, which the command that started them reports.
+// modified flag, the history of its changes and the views that show it. A
+// document is only ever made from a file. It shows nothing and asks
+// nothing: reads and writes return the core's status, which the command that
+// started them reports.
+//
+// Changes of the table go through the history, one undoable step each. The
+// document is modified while the history stands away from the state last
+// loaded or saved, or after SetModifiedFlag(true), until the next save.
 class CQuorvaldDoc : public QObject {
     Q_OBJECT
 
@@ -26,7 +32,18 @@ public:
     const QString& GetTitle() const { return m_strTitle; }
 
     bool IsModified() const { return m_bModified; }
+    // True marks the document modified whatever the history does; false
+    // (after a save) makes the present state of the history the clean one.
     void SetModifiedFlag(bool modified = true);
+
+    // Stores `scenario` in slot `n` as one step of the history, then updates
+    // the views: every view but `sender` when the step is made, all of them
+    // when it is undone or redone.
+    void ApplyScenario(int n, const SCENARIO& scenario, QObject* sender);
+    // Replaces the whole table as one step named `text` (an import, a reload)
+    // and updates every view.
+    void ReplaceTable(const ScenarioTable& table, const QString& text);
+    QUndoStack& UndoStack() { return m_undoStack; }
 
     // Resets the table; the modified flag and the views are left alone.
     void DeleteContents();
@@ -54,8 +71,12 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
+    void UpdateModified();
+
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
+    bool m_bMarkedModified = false;
+    QUndoStack m_undoStack;
     QList<QObject*> m_viewList;
 };

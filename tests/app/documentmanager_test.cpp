@@ -249,7 +249,8 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
         EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
         EXPECT_EQ(doc->GetPathName(), path);
         EXPECT_EQ(doc->GetTitle(), "q.bin");
-        EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "q.bin");
+        EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "q.bin[*]");
+        EXPECT_TRUE(docs().ActiveFrame()->isWindowModified());
         EXPECT_TRUE(doc->IsModified());
         prompts.answers.clear();
     }
@@ -379,7 +380,7 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     flushDeletes();
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_FALSE(doc.isNull());
-    EXPECT_EQ(first->windowTitle(), "q.bin");
+    EXPECT_EQ(first->windowTitle(), "q.bin[*]");
     prompts.answers = {Answer::no};
     first->close();
     flushDeletes();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 
@@ -72,17 +73,17 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
     a.editCopy->trigger();
     EXPECT_TRUE(a.editPaste->isEnabled());
 
-    // Paste does nothing at all.
-    CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(3);
-    const SCENARIO before = view->m_scenario;
-    a.editPaste->trigger();
-    EXPECT_EQ(view->m_scenario, before);
-    EXPECT_EQ(view->m_editName->text(), "Map 3");
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(clipboardImage(), imageOf(doc->GetScenario(0)));
-    EXPECT_TRUE(prompts.asked.empty());
+    // A record of any other length is no record.
+    for (const int length : {0, 175, 177, 352}) {
+        auto* wrong = new QMimeData;
+        wrong->setData(ScenarioClipboard::Format(), QByteArray(length, 'A'));
+        QGuiApplication::clipboard()->setMimeData(wrong);
+        EXPECT_FALSE(a.editPaste->isEnabled()) << length;
+        a.editPaste->trigger();
+        EXPECT_EQ(activeView()->m_editName->text(), "Map 0") << length;
+    }
+    a.editCopy->trigger();
+    EXPECT_TRUE(a.editPaste->isEnabled());
 
     // Without a document window there is nothing to copy.
     ASSERT_TRUE(docs().OnFileClose(*doc));
@@ -122,31 +123,63 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
         EXPECT_EQ(clipboardImage(), imageOf(shown));
     }
 
-    // Cut is never enabled and Paste has no handler: neither touches a field.
-    const Case others[] = {
-        {view->m_editName, Qt::CTRL | Qt::Key_X},
-        {view->m_editName, Qt::SHIFT | Qt::Key_Delete},
-        {view->m_editName, Qt::CTRL | Qt::Key_V},
-        {view->m_editName, Qt::SHIFT | Qt::Key_Insert},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_V},
-    };
-    for (const Case& c : others) {
-        c.field->setFocus();
-        view->m_editName->selectAll();
-        QTest::keyClick(c.field, c.key.key(), c.key.keyboardModifiers());
-    }
-    EXPECT_EQ(view->m_editName->text(), "Edited");
-    EXPECT_EQ(view->DescriptionText(), "About 2");
-    EXPECT_EQ(clipboardImage(), imageOf(shown));
     EXPECT_EQ(view->m_scenario, doc->GetScenario(2));
     EXPECT_TRUE(view->m_btnApply->isEnabled());
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A key whose command is grey reaches the field and edits its text; the key
+// of an enabled command runs the command.
+TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
+{
+    CQuorvaldDoc* doc = open(write("one.bin"));
+    ASSERT_NE(doc, nullptr);
+    CQuorvaldView* view = activeView();
+    QLineEdit* name = view->m_editName;
+    name->setFocus();
+
+    // Cut is always grey: the field cuts its own selection.
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Map 0");
+    // Paste is grey while the clipboard holds text: the field pastes it.
+    EXPECT_FALSE(a.editPaste->isEnabled());
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(name->text(), "Map 0Map 0");
+    // Undo is grey with nothing to undo: the field takes its last edit back.
+    EXPECT_FALSE(a.editUndo->isEnabled());
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), "Map 0");
+
+    // With something to undo, Ctrl+Z in a field undoes the document's step.
+    name->setText("Applied");
+    view->OnApplyChanges();
+    ASSERT_TRUE(a.editUndo->isEnabled());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetScenario(0).GetName(), "Map 0");
+    EXPECT_EQ(name->text(), "Map 0");
+    EXPECT_TRUE(a.editRedo->isEnabled());
+    QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetScenario(0).GetName(), "Applied");
+
+    // With a record on the clipboard, Ctrl+V in a field pastes the record.
+    view->m_listScenarios->setCurrentRow(4);
+    a.editCopy->trigger();
+    view->m_listScenarios->setCurrentRow(1);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), "Map 4");
+    EXPECT_EQ(view->DescriptionText(), "About 4");
+    EXPECT_TRUE(view->m_btnApply->isEnabled());
+}
+
 TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
 {
     QList<QKeySequence> keys;
-    for (const QAction* action : {a.editUndo, a.editCut, a.editCopy, a.editPaste})
+    for (const QAction* action : {a.editUndo, a.editRedo, a.editCut, a.editCopy, a.editPaste})
         keys += action->shortcuts();
     QList<QKeySequence> filtered = EditShortcutFilter::Keys();
     const auto order = [](const QKeySequence& x, const QKeySequence& y) { return x.toString() < y.toString(); };

@@ -50,6 +50,7 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
         {a.filePrintSetup, "ID_FILE_PRINT_SETUP", 57606, "P&rint Setup...", "Change the printer and printing options"},
         {a.appExit, "ID_APP_EXIT", 57665, "E&xit", "Quit the application; prompts to save documents"},
         {a.editUndo, "ID_EDIT_UNDO", 57643, "&Undo\tCtrl+Z", "Undo the last action"},
+        {a.editRedo, "ID_EDIT_REDO", 57644, "&Redo\tCtrl+Y", "Redo the previously undone action"},
         {a.editCut, "ID_EDIT_CUT", 57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
         {a.editCopy, "ID_EDIT_COPY", 57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
         {a.editPaste, "ID_EDIT_PASTE", 57637, "&Paste\tCtrl+V", "Insert Clipboard contents"},
@@ -79,6 +80,7 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
     EXPECT_EQ(a.editPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
     EXPECT_EQ(a.editCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
     EXPECT_EQ(a.editUndo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
+    EXPECT_EQ(a.editRedo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
 // The visible items of a menu, "-" for a separator, "(grey)" after a disabled item.
@@ -139,9 +141,10 @@ TEST_F(MainFrame, MenusOfBothStates)
                                                "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                                                "&1 " + two, "&2 " + one, "-", "E&xit"}));
     EXPECT_EQ(visibleItems(edit)[0], "&Undo\tCtrl+Z (grey)");
-    EXPECT_EQ(visibleItems(edit)[1], "-");
-    EXPECT_EQ(visibleItems(edit)[2], "Cu&t\tCtrl+X (grey)");
-    EXPECT_EQ(edit->actions().mid(3), QList<QAction*>({a.editCopy, a.editPaste}));
+    EXPECT_EQ(visibleItems(edit)[1], "&Redo\tCtrl+Y (grey)");
+    EXPECT_EQ(visibleItems(edit)[2], "-");
+    EXPECT_EQ(visibleItems(edit)[3], "Cu&t\tCtrl+X (grey)");
+    EXPECT_EQ(edit->actions().mid(4), QList<QAction*>({a.editCopy, a.editPaste}));
     EXPECT_EQ(visibleItems(help), QStringList({"&About Halquorv..."}));
     EXPECT_TRUE(a.fileSave->isEnabled());
     EXPECT_TRUE(a.filePrint->isEnabled());

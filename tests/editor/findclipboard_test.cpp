@@ -328,41 +328,30 @@ TEST_F(Clipboard, CommandStates)
     EXPECT_FALSE(paste.isEnabled());
 }
 
-TEST_F(Clipboard, EditKeysInAFieldNeverActOnTheField)
+TEST_F(Clipboard, WithoutAWindowTheEditKeysEditTheField)
 {
-    // Without a window to take them the keys do nothing at all: no field
-    // copies, cuts, pastes or undoes on its own.
-    QGuiApplication::clipboard()->setText("pasted");
-    struct Case {
-        QWidget* field;
-        QKeyCombination key;
-    };
-    const Case cases[] = {
-        {view->m_editName, Qt::CTRL | Qt::Key_C},          {view->m_editName, Qt::CTRL | Qt::Key_Insert},
-        {view->m_editName, Qt::CTRL | Qt::Key_X},          {view->m_editName, Qt::SHIFT | Qt::Key_Delete},
-        {view->m_editName, Qt::CTRL | Qt::Key_V},          {view->m_editName, Qt::SHIFT | Qt::Key_Insert},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_X},   {view->m_editDescription, Qt::CTRL | Qt::Key_V},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_Z},   {view->m_editFind, Qt::CTRL | Qt::Key_V},
-        {view->m_editFind, Qt::ALT | Qt::Key_Backspace},
-    };
-    type(view->m_editFind, "find");
+    // No window takes the keys here, as when their commands are grey: each
+    // field cuts, copies, pastes and undoes its own text.
     type(view->m_editName, "typed");
-    for (const Case& c : cases) {
-        c.field->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(c.field))
-            line->selectAll();
-        else
-            view->m_editDescription->selectAll();
-        QTest::keyClick(c.field, c.key.key(), c.key.keyboardModifiers());
-    }
-    EXPECT_EQ(view->m_editName->text(), "Alphatyped");
-    EXPECT_EQ(view->DescriptionText(), "About slot 0");
-    EXPECT_EQ(view->m_editFind->text(), "find");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "pasted");
-    // Other keys still edit.
+    ASSERT_EQ(view->m_editName->text(), "Alphatyped");
+    view->m_editName->setFocus();
     view->m_editName->selectAll();
-    QTest::keyClick(view->m_editName, Qt::Key_Delete);
+    QTest::keyClick(view->m_editName, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(view->m_editName->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Alphatyped");
+    QTest::keyClick(view->m_editName, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(view->m_editName, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(view->m_editName->text(), "AlphatypedAlphatyped");
+    QTest::keyClick(view->m_editName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->m_editName->text(), "Alphatyped");
+
+    view->m_editDescription->setFocus();
+    view->m_editDescription->selectAll();
+    QTest::keyClick(view->m_editDescription, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "About slot 0");
+    // Nothing reached the document.
+    EXPECT_EQ(view->m_scenario, doc.GetScenario(0));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace
