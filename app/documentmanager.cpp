@@ -28,8 +28,14 @@ QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePat
 
 DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
                                  QObject* parent)
-    : QObject(parent), m_area(area), m_prompts(prompts), m_options(options)
+    : QObject(parent), m_area(area), m_watcher(prompts), m_prompts(prompts), m_options(options)
 {
+}
+
+void DocumentManager::SetDialogParent(QWidget* parent)
+{
+    m_pDialogParent = parent;
+    m_watcher.SetDialogParent(parent);
 }
 
 DocumentManager::~DocumentManager()
@@ -100,8 +106,9 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
                           UserPrompts::Icon::exclamation);
         return nullptr;
     }
+    // The window joins the area only once its file has loaded, so that no
+    // empty window shows or is listed while a failure is being reported.
     if (!ReadDocument(*doc, fullPath)) {
-        m_area.removeSubWindow(frame);
         delete frame;
         delete doc;
         return nullptr;
@@ -113,6 +120,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
         emit documentsChanged();
     });
     connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { UpdateFrameTitles(*doc); });
+    m_watcher.Watch(*doc);
     emit documentPathTaken(fullPath);
     InitialUpdateFrame(*frame);
     UpdateFrameTitles(*doc);
@@ -152,12 +160,12 @@ CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
                                   [this](CChildFrame* f) { FrameClosed(f); });
     frame->setWidget(new CQuorvaldView(doc, m_prompts, m_options));
     frame->setWindowIcon(DocumentIcon());
-    m_area.addSubWindow(frame);
     return frame;
 }
 
 void DocumentManager::InitialUpdateFrame(CChildFrame& frame)
 {
+    m_area.addSubWindow(&frame);
     frame.GetView()->OnInitialUpdate();
     frame.show();
     m_area.setActiveSubWindow(&frame);
@@ -213,8 +221,10 @@ bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
     }
     if (target != doc.GetPathName()) {
         doc.SetPathName(target);
+        m_watcher.Watch(doc);
         emit documentPathTaken(target);
     }
+    emit documentSaved(&doc);
     return true;
 }
 

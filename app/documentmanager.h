@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/documentwatcher.h"
+
 class CChildFrame;
 class CQuorvaldDoc;
 struct EditorOptions;
@@ -29,7 +31,10 @@ public:
     ~DocumentManager() override;
 
     // Parent of the dialogs and questions the manager shows.
-    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    void SetDialogParent(QWidget* parent);
+
+    // Watches the files of the open documents for changes by other programs.
+    DocumentWatcher& Watcher() { return m_watcher; }
 
     // The open-document step: activates the window of a document already
     // open on the same file; otherwise reads the file into a new document
@@ -68,6 +73,8 @@ signals:
     void documentPathTaken(const QString& path);
     // Documents or their titles changed.
     void documentsChanged();
+    // The document was written to its file (by Save, Save As or the save question).
+    void documentSaved(const CQuorvaldDoc* doc);
 
 private:
     CChildFrame* CreateNewFrame(CQuorvaldDoc& doc);
@@ -80,6 +87,7 @@ private:
     void UpdateFrameTitles(const CQuorvaldDoc& doc);
 
     QMdiArea& m_area;
+    DocumentWatcher m_watcher;
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
     QWidget* m_pDialogParent = nullptr;

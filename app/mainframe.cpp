@@ -9,6 +9,8 @@
 #include "app/recentfilemenu.h"
 #include "app/statusbarpanes.h"
 #include "compare/comparedlg.h"
+#include "compare/compareresultsdlg.h"
+#include "compare/comparescenarios.h"
 #include "compare/compareservices.h"
 #include "csv/csvcommands.h"
 #include "editor/editoroptions.h"
@@ -82,6 +84,10 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         UpdateCaption();
     });
     connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::AddRecentFile);
+    connect(&m_pDocManager->Watcher(), &DocumentWatcher::statusMessage, this, &CMainFrame::ShowConfirmation);
+    connect(&m_pDocManager->Watcher(), &DocumentWatcher::compareWithDisk, this, &CMainFrame::ShowDiskComparison);
+    connect(m_pDocManager.get(), &DocumentManager::documentSaved, this,
+            [this](const CQuorvaldDoc* doc) { ShowConfirmation(tr("Saved %1.").arg(doc->GetTitle())); });
     // The toolbar follows the clipboard as Paste does.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
@@ -219,11 +225,11 @@ void CMainFrame::ConnectActions()
     });
     connect(a.fileExport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            OnFileExport(*doc, m_prompts, this);
+            ShowConfirmation(OnFileExport(*doc, m_prompts, this));
     });
     connect(a.fileImport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            OnFileImport(*doc, m_prompts, this);
+            ShowConfirmation(OnFileImport(*doc, m_prompts, this));
     });
     connect(a.fileCompare, &QAction::triggered, this, &CMainFrame::OnFileCompare);
     connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
@@ -279,6 +285,25 @@ void CMainFrame::OnFileCompare()
                                    *m_pCompareOptions, this};
     CCompareDlg dialog(services, view);
     dialog.DoModal();
+}
+
+void CMainFrame::ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
+{
+    if (!doc || !m_pCompareOptions)
+        return;
+    // The file on disk is the reference, the document the target.
+    std::vector<CCompareResult> results;
+    CompareScenarios(onDisk, doc->m_aScenarios, results);
+    CCompareResultsDlg::Open(*m_pCompareOptions, this, std::move(results), tr("%1 (on disk)").arg(doc->GetTitle()),
+                             doc->GetTitle());
+}
+
+void CMainFrame::ShowConfirmation(const QString& text)
+{
+    // What leaves no other trace on screen is confirmed for a few seconds;
+    // then "Ready" returns.
+    if (!text.isEmpty())
+        statusBar()->showMessage(text, 5000);
 }
 
 void CMainFrame::AddRecentFile(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "app/commandactions.h"
 #include "editor/printcommands.h"
+#include "scenario/scenario.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <utility>
 
 class CompareOptionsStore;
+class CQuorvaldDoc;
 class CQuorvaldView;
 class DocumentManager;
 class QMdiArea;
@@ -83,6 +85,8 @@ private:
     void FillWindowMenu(QMenu& menu);
     void OnFileCompare();
     void AddRecentFile(const QString& path);
+    void ShowConfirmation(const QString& text);
+    void ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
     void OnOpenRecentFile(const QString& path);
     void OnFilePrint();
     void OnFilePrintPreview();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -74,6 +75,23 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
         // Escape on a Yes/No box counts as No, on an OK box as OK.
         return buttons == Buttons::ok ? Answer::ok : buttons == Buttons::yesNo ? Answer::no : Answer::cancel;
     }
+}
+
+int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
+                              const QStringList& choices)
+{
+    QMessageBox box(owner(parent));
+    box.setWindowTitle(caption.isEmpty() ? AppTitle() : caption);
+    box.setIcon(toIcon(icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    box.exec();
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }
 
 std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const FileDialogRequest& request)

@@ -251,14 +251,10 @@ void CCompareDlg::OnOK()
 
     std::vector<CCompareResult> results;
     CompareScenarios(referenceDoc->m_aScenarios, targetDoc->m_aScenarios, results);
-    const QString caption = CCompareResultsDlg::Caption(m_strReference, m_strTarget);
     hiddenReference.reset();
     hiddenTarget.reset();
 
-    auto* window = new CCompareResultsDlg(m_services.options, m_services.resultsOwner);
-    window->m_results = std::move(results);
-    window->OnInitDialog();
-    window->setWindowTitle(caption);
-    window->showNormal();
+    CCompareResultsDlg::Open(m_services.options, m_services.resultsOwner, std::move(results), m_strReference,
+                             m_strTarget);
     accept();
 }

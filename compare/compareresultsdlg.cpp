@@ -94,6 +94,18 @@ QString CCompareResultsDlg::Caption(const QString& reference, const QString& tar
     return tr("Comparison of %1 to %2").arg(reference, target);
 }
 
+CCompareResultsDlg* CCompareResultsDlg::Open(CompareOptionsStore& options, QWidget* owner,
+                                             std::vector<CCompareResult> results, const QString& reference,
+                                             const QString& target)
+{
+    auto* window = new CCompareResultsDlg(options, owner);
+    window->m_results = std::move(results);
+    window->OnInitDialog();
+    window->setWindowTitle(Caption(reference, target));
+    window->showNormal();
+    return window;
+}
+
 void CCompareResultsDlg::DoDataExchange(bool save)
 {
     const std::pair<QCheckBox*, int*> bindings[] = {

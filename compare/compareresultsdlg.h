@@ -32,6 +32,11 @@ public:
     // "Comparison of REFERENCE to TARGET", the names as the user gave them.
     static QString Caption(const QString& reference, const QString& target);
 
+    // A results window of the lines, owned by `owner` (the main window),
+    // with the caption for the two names, shown.
+    static CCompareResultsDlg* Open(CompareOptionsStore& options, QWidget* owner, std::vector<CCompareResult> results,
+                                    const QString& reference, const QString& target);
+
     // The comparison's lines in their order; filled before OnInitDialog.
     std::vector<CCompareResult> m_results;
 

@@ -7,6 +7,7 @@
 #include "gui/waitcursor.h"
 #include "scenario/quorvalddoc.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QObject>
 
@@ -22,29 +23,34 @@ FileDialogRequest csvDialog(const QString& caption)
 
 } // namespace
 
-void OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+QString OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
 {
     const auto chosen = ChooseFileToWrite(prompts, parent, csvDialog(QObject::tr("Save As")));
     if (!chosen)
-        return;
+        return {};
     FileStatus status;
     {
         const WaitCursor wait;
         status = ExportScenarioCsv(FileSystemPath(chosen->path), doc.m_aScenarios);
     }
-    if (!status)
+    if (!status) {
         ReportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
+        return {};
+    }
+    return QObject::tr("Exported the %1 slots of %2 to %3.")
+        .arg(MAX_SCENARIOS)
+        .arg(doc.GetTitle(), QFileInfo(chosen->path).fileName());
 }
 
-void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
 {
     const auto chosen = prompts.chooseOpenFile(parent, csvDialog(QObject::tr("Open")));
     if (!chosen)
-        return;
+        return {};
     if (!HasCsvExtension(FileSystemPath(*chosen))) {
         ReportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
                           FileDirection::reading);
-        return;
+        return {};
     }
 
     ScenarioTable imported = doc.m_aScenarios;
@@ -63,8 +69,9 @@ void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
     }
     if (!status) {
         ReportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
-        return;
+        return {};
     }
     // One step of the history, however many lines were taken.
     doc.ReplaceTable(imported, QObject::tr("Import"));
+    return QObject::tr("Imported from %1.").arg(QFileInfo(*chosen).fileName());
 }

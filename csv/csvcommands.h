@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class CQuorvaldDoc;
 class QWidget;
 class UserPrompts;
@@ -7,10 +9,12 @@ class UserPrompts;
 // File Export: asks for a file name (".csv" added to a name typed without an
 // extension, a replace confirmed) and writes the document's table there as
 // a comma-delimited file. Any failure is reported; the document is unchanged.
-void OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);
+// Returns the confirmation for the status bar, empty when nothing was written.
+QString OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);
 
 // File Import: asks for a ".csv" file and imports it into the document,
 // asking at each bad line. A stopped or failed import is reported and leaves
 // the table and the modified flag as they were; a completed one marks the
-// document modified and updates every view.
-void OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);
+// document modified and updates every view, as one step of its history.
+// Returns the confirmation for the status bar, empty when nothing changed.
+QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent);

@@ -118,17 +118,34 @@ FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
 {
     SetModifiedFlag(true);
     const FileStatus status = ReadScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status)
+    if (status) {
+        m_diskImage = ScenarioFileImage(m_aScenarios);
         SetModifiedFlag(false);
+    }
     return status;
 }
 
 FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
 {
     const FileStatus status = WriteScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status)
+    if (status) {
+        m_diskImage = ScenarioFileImage(m_aScenarios);
         SetModifiedFlag(false);
+    }
     return status;
+}
+
+void CQuorvaldDoc::SetFileMissing()
+{
+    m_diskImage.reset();
+    SetModifiedFlag(true);
+}
+
+void CQuorvaldDoc::Reload(const ScenarioTable& table)
+{
+    ReplaceTable(table, tr("Reload"));
+    m_diskImage = ScenarioFileImage(table);
+    SetModifiedFlag(false);
 }
 
 void CQuorvaldDoc::UpdateAllViews(QObject* sender, qint32 hint) { emit viewsUpdated(sender, hint); }

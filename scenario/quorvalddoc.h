@@ -8,6 +8,9 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <optional>
+#include <string>
+
 // One open scenario-status file: its table of 40 slots, path, title,
 // modified flag, the history of its changes and the views that show it. A
 // document is only ever made from a file. It shows nothing and asks
@@ -55,6 +58,18 @@ public:
     // Writes the table to the file and, on success, clears the modified flag.
     FileStatus OnSaveDocument(const QString& path);
 
+    // The file as the document last read or wrote it: its 7000 bytes, or
+    // nothing while the file is known to be missing. Another program's
+    // change shows as a difference from it.
+    const std::optional<std::string>& DiskImage() const { return m_diskImage; }
+    // The file was found gone from disk: the document keeps its table and is
+    // modified until it is saved again.
+    void SetFileMissing();
+    bool IsFileMissing() const { return !m_diskImage.has_value(); }
+    // Takes `table`, the file's new content on disk, as one step of the
+    // history ("Reload"); the document is then unmodified.
+    void Reload(const ScenarioTable& table);
+
     // Every view of the document but `sender` is told to update.
     void UpdateAllViews(QObject* sender, qint32 hint = 0);
 
@@ -77,6 +92,7 @@ private:
     QString m_strTitle;
     bool m_bModified = false;
     bool m_bMarkedModified = false;
+    std::optional<std::string> m_diskImage;
     QUndoStack m_undoStack;
     QList<QObject*> m_viewList;
 };

@@ -5,7 +5,7 @@
 UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QString& caption, Buttons buttons,
                                          Icon icon)
 {
-    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, buttons, icon});
+    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, buttons, icon, {}});
     if (buttons == Buttons::ok)
         return Answer::ok;
     if (answers.empty()) {
@@ -15,6 +15,21 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
     const Answer answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+int ScriptedPrompts::choose(QWidget*, const QString& text, const QString& caption, Icon icon,
+                            const QStringList& offered)
+{
+    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, Buttons::ok, icon, offered});
+    if (choices.empty()) {
+        ADD_FAILURE() << "unscripted choice: " << text.toStdString();
+        return -1;
+    }
+    const QString choice = choices.front();
+    choices.pop_front();
+    const auto index = offered.indexOf(choice);
+    EXPECT_GE(index, 0) << "no button " << choice.toStdString();
+    return static_cast<int>(index);
 }
 
 std::optional<QString> ScriptedPrompts::chooseOpenFile(QWidget*, const FileDialogRequest& request)

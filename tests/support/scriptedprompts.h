@@ -20,6 +20,8 @@ public:
         QString caption;
         Buttons buttons;
         Icon icon;
+        // The buttons of a choice; empty for the other boxes.
+        QStringList choices;
     };
     struct FileDialog {
         QString caption;
@@ -30,6 +32,8 @@ public:
     };
 
     Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+    int choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
+               const QStringList& choices) override;
     std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) override;
 
@@ -38,6 +42,8 @@ public:
     void clear();
 
     std::deque<Answer> answers;
+    // The button each choice presses, by its text.
+    std::deque<QString> choices;
     // File dialog answers; an empty name cancels the dialog.
     std::deque<QString> files;
     // The file type each save dialog selects (its index); 0 when none is scripted.
