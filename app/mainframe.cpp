@@ -13,7 +13,7 @@
 #include "compare/comparescenarios.h"
 #include "compare/compareservices.h"
 #include "csv/csvcommands.h"
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "gui/unsavedmark.h"
 #include "gui/userprompts.h"
@@ -282,7 +282,7 @@ void CMainFrame::OnFileCompare()
     DocumentManager& docs = *m_pDocManager;
     const CompareServices services{[&docs] { return docs.GetDocuments(); },
                                    [this](const QString& path) { AddRecentFile(path); }, m_prompts,
-                                   *m_pCompareOptions, this};
+                                   *m_pCompareOptions, this, m_options.m_codePage};
     CCompareDlg dialog(services, view);
     dialog.DoModal();
 }
@@ -295,7 +295,7 @@ void CMainFrame::ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDi
     std::vector<CCompareResult> results;
     CompareScenarios(onDisk, doc->m_aScenarios, results);
     CCompareResultsDlg::Open(*m_pCompareOptions, this, std::move(results), tr("%1 (on disk)").arg(doc->GetTitle()),
-                             doc->GetTitle());
+                             doc->GetTitle(), m_options.m_codePage);
 }
 
 void CMainFrame::ShowConfirmation(const QString& text)

@@ -3,7 +3,7 @@
 #include "app/recentfilelist.h"
 #include "settings/settingsfile.h"
 #include "compare/settingscompareoptions.h"
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 
 #include <QStringList>
 

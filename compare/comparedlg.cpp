@@ -255,6 +255,6 @@ void CCompareDlg::OnOK()
     hiddenTarget.reset();
 
     CCompareResultsDlg::Open(m_services.options, m_services.resultsOwner, std::move(results), m_strReference,
-                             m_strTarget);
+                             m_strTarget, m_services.codePage);
     accept();
 }

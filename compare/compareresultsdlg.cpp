@@ -96,14 +96,21 @@ QString CCompareResultsDlg::Caption(const QString& reference, const QString& tar
 
 CCompareResultsDlg* CCompareResultsDlg::Open(CompareOptionsStore& options, QWidget* owner,
                                              std::vector<CCompareResult> results, const QString& reference,
-                                             const QString& target)
+                                             const QString& target, CodePage page)
 {
     auto* window = new CCompareResultsDlg(options, owner);
+    window->m_codePage = page;
     window->m_results = std::move(results);
     window->OnInitDialog();
     window->setWindowTitle(Caption(reference, target));
     window->showNormal();
     return window;
+}
+
+void CCompareResultsDlg::SetCodePage(CodePage page)
+{
+    m_codePage = page;
+    FillResultList();
 }
 
 void CCompareResultsDlg::DoDataExchange(bool save)
@@ -161,7 +168,7 @@ void CCompareResultsDlg::FillResultList()
             break;
         }
         if (flag != 0)
-            m_listResults->addItem(CodePageText::toUnicode(result.m_strText));
+            m_listResults->addItem(CodePageText::toUnicode(result.m_strText, m_codePage));
     }
     m_listResults->setUpdatesEnabled(true);
     m_listResults->viewport()->update();

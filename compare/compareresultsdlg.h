@@ -2,6 +2,7 @@
 
 #include "compare/compareoptionsstore.h"
 #include "compare/compareresult.h"
+#include "scenario/codepage.h"
 
 #include <QDialog>
 
@@ -35,7 +36,10 @@ public:
     // A results window of the lines, owned by `owner` (the main window),
     // with the caption for the two names, shown.
     static CCompareResultsDlg* Open(CompareOptionsStore& options, QWidget* owner, std::vector<CCompareResult> results,
-                                    const QString& reference, const QString& target);
+                                    const QString& reference, const QString& target, CodePage page);
+
+    // Shows the lines through another code page.
+    void SetCodePage(CodePage page);
 
     // The comparison's lines in their order; filled before OnInitDialog.
     std::vector<CCompareResult> m_results;
@@ -50,6 +54,7 @@ private:
     void DoDataExchange(bool save);
 
     CompareOptionsStore& m_options;
+    CodePage m_codePage = CodePage::windows1252;
     QListWidget* m_listResults = nullptr;
     QCheckBox* m_checkMatch = nullptr;
     QCheckBox* m_checkDeleted = nullptr;

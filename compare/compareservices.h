@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenario/codepage.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,4 +22,6 @@ struct CompareServices {
     UserPrompts& prompts;
     CompareOptionsStore& options;
     QWidget* resultsOwner;
+    // How the results window shows the lines.
+    CodePage codePage;
 };

@@ -24,7 +24,7 @@ CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const Scenari
     const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(pParent);
     if (dialog->exec() != QDialog::Accepted)
         return Result::Cancelled;
-    CScenarioPrintJob job(table);
+    CScenarioPrintJob job(table, m_codePage);
     return job.Print(GetPrinter()) < 0 ? Result::Failed : Result::Printed;
 }
 
@@ -63,7 +63,7 @@ std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget*
 
     QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                      [this, &table](QPrinter* printer) {
-                         CScenarioPrintJob job(table);
+                         CScenarioPrintJob job(table, m_codePage);
                          m_nLastPreviewPageCount = std::max(0, job.PrintAllPages(*printer));
                      });
     QObject::connect(dialog.get(), &QDialog::finished, dialog.get(), [this, preview]() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenario/codepage.h"
 #include "scenario/scenario.h"
 
 #include <QPrinter>
@@ -50,8 +51,12 @@ public:
     // The number of pages the last preview painted.
     int GetLastPreviewPageCount() const { return m_nLastPreviewPageCount; }
 
+    // The code page through which the texts are printed.
+    void SetCodePage(CodePage page) { m_codePage = page; }
+
 private:
     std::unique_ptr<QPrinter> m_pPrinter;
+    CodePage m_codePage = CodePage::windows1252;
     int m_nNumPreviewPages = 0;
     int m_nLastPreviewPageCount = 0;
 };

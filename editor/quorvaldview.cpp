@@ -1,6 +1,6 @@
 #include "editor/quorvaldview.h"
 
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/editshortcutfilter.h"
 #include "editor/scenarioclipboard.h"
 #include "gui/codepagetext.h"
@@ -36,17 +36,17 @@ namespace {
 
 // The control shows a line break of any kind as one; compare against the
 // stored text read the same way.
-QString asShownInControl(std::string_view description)
+QString asShownInControl(std::string_view description, CodePage page)
 {
-    QString text = CodePageText::descriptionToControl(description);
+    QString text = CodePageText::descriptionToControl(description, page);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
 // Names the first character of `text` that the code page cannot hold.
-QString unmappableMessage(const QString& text, const QString& field)
+QString unmappableMessage(const QString& text, const QString& field, CodePage page)
 {
-    const char32_t code = CodePageText::firstUnmappable(text).value_or(0);
+    const char32_t code = CodePageText::firstUnmappable(text, page).value_or(0);
     const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     return QStringLiteral("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
                           "Remove it from the scenario %3.")
@@ -210,13 +210,14 @@ void CQuorvaldView::FillScenarioList()
 {
     if (!m_pDocument)
         return;
+    const CodePage page = m_options.m_codePage;
     const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
     {
         const QSignalBlocker block(m_listScenarios);
         m_listScenarios->setUpdatesEnabled(false);
         m_listScenarios->clear();
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            m_listScenarios->addItem(CodePageText::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i))));
+            m_listScenarios->addItem(CodePageText::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i)), page));
             if (m_listScenarios->count() != i + 1) {
                 m_prompts.message(this, tr("Error adding scenario to the list box"), AppTitle(),
                                   UserPrompts::Icon::exclamation);
@@ -241,8 +242,9 @@ void CQuorvaldView::FillScenarioList()
 
 void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
 {
-    m_editName->setText(CodePageText::toUnicode(scenario.GetName()));
-    m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription()));
+    const CodePage page = m_options.m_codePage;
+    m_editName->setText(CodePageText::toUnicode(scenario.GetName(), page));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription(), page));
     m_checkActive->setChecked(scenario.bActive != 0);
 }
 
@@ -260,8 +262,9 @@ void CQuorvaldView::CheckForChanges()
     const QString description = DescriptionText();
     if (name.isEmpty() || description.isEmpty())
         return;
-    const bool changed = name != CodePageText::toUnicode(m_scenario.GetName())
-                         || description != asShownInControl(m_scenario.GetDescription())
+    const CodePage page = m_options.m_codePage;
+    const bool changed = name != CodePageText::toUnicode(m_scenario.GetName(), page)
+                         || description != asShownInControl(m_scenario.GetDescription(), page)
                          || m_checkActive->isChecked() != (m_scenario.bActive != 0);
     EnableApply(changed);
 }
@@ -304,17 +307,17 @@ bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
     }
 
     const QString nameText = m_editName->text();
-    const auto name = CodePageText::fromUnicode(nameText);
+    const CodePage page = m_options.m_codePage;
+    const auto name = CodePageText::fromUnicode(nameText, page);
     if (!name)
-        return RefuseField(m_editName, unmappableMessage(nameText, tr("name")));
+        return RefuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
     if (const auto failure = CheckScenarioFields(*name, {}))
         return RefuseField(m_editName, QString::fromLatin1(FieldCheckMessage(*failure)));
 
     const QString descriptionText = DescriptionText();
-    const auto description = CodePageText::descriptionFromControl(descriptionText);
+    const auto description = CodePageText::descriptionFromControl(descriptionText, page);
     if (!description)
-        return RefuseField(m_editDescription,
-                           unmappableMessage(descriptionText, tr("description")));
+        return RefuseField(m_editDescription, unmappableMessage(descriptionText, tr("description"), page));
     if (const auto failure = CheckScenarioFields({}, *description))
         return RefuseField(m_editDescription, QString::fromLatin1(FieldCheckMessage(*failure)));
 
@@ -350,12 +353,13 @@ void CQuorvaldView::FindFrom(int first)
     // Read at every search, so that a change of the option applies at once.
     const bool ignoreCase = m_options.m_bIgnoreCase;
     // A text with a character outside the code page occurs in no stored name.
-    const std::optional<std::string> typed = CodePageText::fromUnicode(text);
+    const CodePage page = m_options.m_codePage;
+    const std::optional<std::string> typed = CodePageText::fromUnicode(text, page);
     if (typed) {
-        const std::string wanted = ignoreCase ? codepage::toLower(CodePage::windows1252, *typed) : *typed;
+        const std::string wanted = ignoreCase ? codepage::toLower(page, *typed) : *typed;
         for (int i = std::max(first, 0); i < MAX_SCENARIOS; ++i) {
             const std::string name = m_pDocument->GetScenario(i).GetName();
-            if ((ignoreCase ? codepage::toLower(CodePage::windows1252, name) : name).find(wanted) == std::string::npos)
+            if ((ignoreCase ? codepage::toLower(page, name) : name).find(wanted) == std::string::npos)
                 continue;
             {
                 const QSignalBlocker block(m_listScenarios);
@@ -394,8 +398,9 @@ void CQuorvaldView::OnEditPaste()
     // As if typed: nothing is stored before Apply Changes, whose checks and
     // questions apply as for typing. The texts end at their first NUL, as
     // the file's reader takes them.
-    m_editName->setText(CodePageText::toUnicode(record->GetName()));
-    m_editDescription->setPlainText(CodePageText::descriptionToControl(record->GetDescription()));
+    const CodePage page = m_options.m_codePage;
+    m_editName->setText(CodePageText::toUnicode(record->GetName(), page));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(record->GetDescription(), page));
     m_checkActive->setChecked(record->bActive != 0);
     CheckForChanges();
 }

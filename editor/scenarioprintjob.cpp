@@ -42,20 +42,20 @@ QFont MakePrinterFont(const QPaintDevice& device, int nCellHeight, bool bBold)
     return font;
 }
 
-QString Name(const SCENARIO& scenario)
+QString Name(const SCENARIO& scenario, CodePage page)
 {
-    return CodePageText::toUnicode(scenario.GetName());
+    return CodePageText::toUnicode(scenario.GetName(), page);
 }
 
-QString Description(const SCENARIO& scenario)
+QString Description(const SCENARIO& scenario, CodePage page)
 {
-    return CodePageText::descriptionToControl(scenario.GetDescription());
+    return CodePageText::descriptionToControl(scenario.GetDescription(), page);
 }
 
 } // namespace
 
-CScenarioPrintJob::CScenarioPrintJob(const ScenarioTable& table)
-    : m_table(table)
+CScenarioPrintJob::CScenarioPrintJob(const ScenarioTable& table, CodePage page)
+    : m_table(table), m_codePage(page)
 {
 }
 
@@ -72,7 +72,7 @@ void CScenarioPrintJob::OnBeginPrinting(const QPaintDevice& device)
     const QFontMetrics normal(m_pPrintData->m_fontNormal, &device);
     const QRect column(measures.nColumnLeft, 0, device.width() - measures.nColumnLeft, 1);
     for (int i = 0; i < MAX_SCENARIOS; ++i) {
-        const int nDescriptionHeight = normal.boundingRect(column, kDescriptionFlags, Description(m_table[i])).height();
+        const int nDescriptionHeight = normal.boundingRect(column, kDescriptionFlags, Description(m_table[i], m_codePage)).height();
         m_pPrintData->m_blockHeights.push_back(std::max(bold.height(), normal.height()) + nDescriptionHeight);
     }
     m_pPrintData->m_pageStarts = SplitIntoPages(m_pPrintData->m_blockHeights, measures.nGap, device.height());
@@ -120,7 +120,7 @@ void CScenarioPrintJob::PrintBlock(QPainter& painter, const PrintMeasures& measu
 
     painter.setFont(m_pPrintData->m_fontNormal);
     const QFontMetrics normal = painter.fontMetrics();
-    const QString name = Name(scenario);
+    const QString name = Name(scenario, m_codePage);
     const int nNameWidth = normal.horizontalAdvance(name);
     painter.drawText(QPoint(nLeft + nLabelWidth, y + normal.ascent()), name);
 
@@ -131,7 +131,7 @@ void CScenarioPrintJob::PrintBlock(QPainter& painter, const PrintMeasures& measu
     }
     y += std::max(bold.height(), normal.height());
 
-    const QString description = Description(scenario);
+    const QString description = Description(scenario, m_codePage);
     QRect rect(rectDraw.left() + measures.nColumnLeft, y, rectDraw.width() - measures.nColumnLeft, 1);
     rect.setHeight(painter.boundingRect(rect, kDescriptionFlags, description).height());
     painter.drawText(rect, kDescriptionFlags, description);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenario/codepage.h"
 #include "scenario/scenario.h"
 
 #include <QRect>
@@ -16,9 +17,10 @@ class QPrinter;
 // ("Scenario %d: ", the name, "   Inactive" for an inactive slot) and the
 // word-wrapped description, as many blocks to a page as fit. All measuring is
 // done on the printer's own device, so a preview shows the printed pages.
+// Texts are read through the code page the editor shows them in.
 class CScenarioPrintJob {
 public:
-    explicit CScenarioPrintJob(const ScenarioTable& table);
+    explicit CScenarioPrintJob(const ScenarioTable& table, CodePage page = CodePage::windows1252);
     ~CScenarioPrintJob();
     CScenarioPrintJob(const CScenarioPrintJob&) = delete;
     CScenarioPrintJob& operator=(const CScenarioPrintJob&) = delete;
@@ -48,5 +50,6 @@ private:
     void PrintBlock(QPainter& painter, const PrintMeasures& measures, int nSlot, int& y, const QRect& rectDraw);
 
     const ScenarioTable& m_table;
+    CodePage m_codePage;
     std::unique_ptr<CScenarioPrintData> m_pPrintData;
 };

@@ -5,7 +5,7 @@
 #include "app/mainframe.h"
 #include "app/recentfilelist.h"
 #include "editor/scenarioclipboard.h"
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"

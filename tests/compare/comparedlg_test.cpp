@@ -11,7 +11,7 @@
 #include "compare/settingscompareoptions.h"
 #include "editor/scenarioclipboard.h"
 #include "gui/codepagetext.h"
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
@@ -104,7 +104,8 @@ protected:
     CompareServices services()
     {
         return {[this] { return docs().GetDocuments(); },
-                [this](const QString& path) { filesRead.append(path); }, prompts, options, &frame};
+                [this](const QString& path) { filesRead.append(path); }, prompts, options, &frame,
+                CodePage::windows1252};
     }
     CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
 

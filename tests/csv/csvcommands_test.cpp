@@ -1,7 +1,7 @@
 #include "csv/csvcommands.h"
 
 #include "csv/scenariocsv.h"
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"

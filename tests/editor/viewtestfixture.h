@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "editor/scenarioclipboard.h"
 

@@ -2,7 +2,7 @@
 // editor copies under Xvfb and xclip, another process, reads the clipboard.
 // Skipped where Xvfb or xclip is not installed.
 
-#include "editor/editoroptions.h"
+#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 
 #include "editor/scenarioclipboard.h"
