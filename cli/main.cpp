@@ -141,7 +141,8 @@ int main(int argc, char** argv)
     if (list->parsed())
         status = tool.list(file);
     else if (exportCsv->parsed())
-        status = tool.exportCsv(file, target, {encoding.empty() ? CsvEncoding::raw : kEncodings.at(encoding), codePage});
+        status =
+            tool.exportCsv(file, target, {encoding.empty() ? CsvEncoding::raw : kEncodings.at(encoding), codePage});
     else if (importCsv->parsed())
         status = tool.importCsv(file, target, output,
                                 {encoding.empty() ? std::nullopt : std::optional(kEncodings.at(encoding)), codePage});
