@@ -2,7 +2,6 @@
 
 #include "compare/comparekinds.h"
 #include "compare/comparescenarios.h"
-#include "csv/scenariocsv.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/scenariofile.h"
 
@@ -143,30 +142,41 @@ std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
     }
 }
 
-int CliTool::exportCsv(const std::string& path, const std::string& out)
+std::optional<CodePage> CliTool::ParseCodePage(std::string_view value)
+{
+    for (const CodePage page : {CodePage::windows1252, CodePage::dos437}) {
+        if (value == std::to_string(codepage::number(page)))
+            return page;
+    }
+    return std::nullopt;
+}
+
+int CliTool::exportCsv(const std::string& path, const std::string& out, const CsvExportOptions& options)
 {
     ScenarioTable table;
     if (!load(path, table))
         return 1;
     if (out == "-") {
-        const std::string image = ScenarioCsvImage(table);
+        const std::string image = ScenarioCsvImage(table, options);
         if (m_out.write(image.data(), static_cast<std::streamsize>(image.size())).flush())
             return 0;
         report(out, FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
         return 1;
     }
-    const FileStatus status = ExportScenarioCsv(out, table);
+    const FileStatus status = ExportScenarioCsv(out, table, options);
     if (!status)
         report(out, status, FileDirection::writing);
     return status ? 0 : 1;
 }
 
-int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output)
+int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output,
+                       const CsvImportOptions& options)
 {
     ScenarioTable table;
     if (!load(path, table))
         return 1;
-    const FileStatus status = ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); });
+    const FileStatus status =
+        ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
     if (!status) {
         report(csv, status, FileDirection::reading);
         return 1;

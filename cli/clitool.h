@@ -1,5 +1,7 @@
 #pragma once
 
+#include "csv/scenariocsv.h"
+#include "scenario/codepage.h"
 #include "scenario/fileerror.h"
 #include "scenario/scenario.h"
 
@@ -7,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How the tool answers the Yes/No questions of an operation.
@@ -35,11 +38,16 @@ public:
     // modified and moved; nothing when a name is not one of them.
     static std::optional<std::set<int>> ParseKinds(const std::string& list);
 
+    // The code page named by a value of --codepage ("1252" or "437"), or
+    // nothing for any other value.
+    static std::optional<CodePage> ParseCodePage(std::string_view value);
+
     // Writes the comma-delimited export of FILE to `out`; "-" is the output stream.
-    int exportCsv(const std::string& path, const std::string& out);
+    int exportCsv(const std::string& path, const std::string& out, const CsvExportOptions& options = {});
     // Imports `csv` into the table of FILE and writes it to `output` (default
     // FILE). A stopped import writes nothing.
-    int importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output);
+    int importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output,
+                  const CsvImportOptions& options = {});
 
     // Prints the question on the error stream and answers it by the policy:
     // on the terminal when asking and standard input is one, else No.

@@ -21,6 +21,27 @@ int usageError(const CLI::Error& error)
 
 const std::map<std::string, AnswerPolicy> kAnswers{{"yes", AnswerPolicy::yes}, {"no", AnswerPolicy::no}};
 
+// The values of --encoding; only these names are taken (not the enum's numbers).
+const std::map<std::string, CsvEncoding> kEncodings{{"raw", CsvEncoding::raw}, {"utf-8", CsvEncoding::utf8}};
+
+CLI::Option* addEncodingOption(CLI::App* command, std::string& encoding, const std::string& description)
+{
+    return command->add_option("--encoding", encoding, description)->check(CLI::IsMember({"raw", "utf-8"}));
+}
+
+// --codepage on a command: 1252 or 437, any other value is wrong usage.
+CLI::Option* addCodePageOption(CLI::App* command, CodePage& page, const std::string& description)
+{
+    return command
+        ->add_option_function<std::string>(
+            "--codepage", [&page](const std::string& value) { page = *CliTool::ParseCodePage(value); }, description)
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return CliTool::ParseCodePage(value) ? std::string() : "'" + value + "' is not 1252 or 437";
+            },
+            "1252|437"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,9 +66,19 @@ int main(int argc, char** argv)
     auto* list = app.add_subcommand("list", "Print the 40 list lines of FILE");
     list->add_option("FILE", file, "scenario-status file")->required();
 
+    std::string encoding;
+    CodePage codePage = CodePage::windows1252;
+    const std::string codePageHelp =
+        "code page through which the scenario bytes are read as characters for UTF-8 text: "
+        "1252 (Windows, default) or 437 (DOS)";
+
     auto* exportCsv = app.add_subcommand("export", "Write the comma-delimited export of FILE to OUT");
     exportCsv->add_option("FILE", file, "scenario-status file")->required();
     exportCsv->add_option("OUT", target, "comma-delimited file, - for standard output")->required();
+    addEncodingOption(exportCsv, encoding,
+                      "raw: the bytes as stored (default); utf-8: UTF-8 with a byte-order mark, the text "
+                      "converted through --codepage, for spreadsheets");
+    addCodePageOption(exportCsv, codePage, codePageHelp);
 
     auto* importCsv = app.add_subcommand("import", "Import a comma-delimited file into FILE");
     importCsv->add_option("FILE", file, "scenario-status file")->required();
@@ -55,6 +86,10 @@ int main(int argc, char** argv)
     importCsv->add_option("--answer", answer, "answer to every question: yes or no")
         ->transform(CLI::CheckedTransformer(kAnswers));
     importCsv->add_option("--output", output, "write here instead of FILE");
+    addEncodingOption(importCsv, encoding,
+                      "raw: the bytes as stored; utf-8: UTF-8, the text converted through --codepage "
+                      "(default: utf-8 when CSV starts with a byte-order mark, else raw)");
+    addCodePageOption(importCsv, codePage, codePageHelp);
 
     auto* check = app.add_subcommand("check", "Check that each FILE loads");
     check->add_option("FILE", files, "scenario-status files")->required();
@@ -106,9 +141,11 @@ int main(int argc, char** argv)
     if (list->parsed())
         status = tool.list(file);
     else if (exportCsv->parsed())
-        status = tool.exportCsv(file, target);
+        status =
+            tool.exportCsv(file, target, {encoding.empty() ? CsvEncoding::raw : kEncodings.at(encoding), codePage});
     else if (importCsv->parsed())
-        status = tool.importCsv(file, target, output);
+        status = tool.importCsv(file, target, output,
+                                {encoding.empty() ? std::nullopt : std::optional(kEncodings.at(encoding)), codePage});
     else if (check->parsed())
         status = tool.check(files);
     else if (compare->parsed())

@@ -18,13 +18,6 @@ constexpr std::array<std::string_view, 7> kErrorTexts = {
     "Line contained too many records",
 };
 
-// A physical line that the split may use: it ends with its line feed and
-// holds no NUL (the text counts only up to a NUL).
-bool isCompleteLine(const std::string& line)
-{
-    return !line.empty() && line.back() == '\n' && line.find('\0') == std::string::npos;
-}
-
 } // namespace
 
 std::string_view CCsvFile::ErrorText(Error code)
@@ -41,23 +34,28 @@ void CCsvFile::OpenText(std::string text)
     m_nLinesRead = 0;
 }
 
-bool CCsvFile::readString(std::string& line)
+bool CCsvFile::readString(std::string& line, bool& usable)
 {
     line.clear();
     if (m_nInputPos >= m_strInput.size())
         return false;
-    while (m_nInputPos < m_strInput.size() && line.size() < kBufferSize - 1) {
-        char c = m_strInput[m_nInputPos++];
-        if (c == '\r' && m_nInputPos < m_strInput.size() && m_strInput[m_nInputPos] == '\n') {
-            c = '\n';
-            ++m_nInputPos;
+    const std::size_t end = m_strInput.find('\n', m_nInputPos);
+    const std::size_t stop = end == std::string::npos ? m_strInput.size() : end + 1;
+    line.assign(m_strInput, m_nInputPos, stop - m_nInputPos);
+    m_nInputPos = stop;
+    ++m_nLinesRead;
+
+    // The bytes of the line before its line end (LF or CR LF); a physical
+    // line holds a LF only at its end, so CR LF can only stand there.
+    std::size_t bytes = line.size();
+    if (line.back() == '\n') {
+        --bytes;
+        if (bytes > 0 && line[bytes - 1] == '\r') {
+            --bytes;
+            line.erase(bytes, 1);
         }
-        line += c;
-        if (c == '\n')
-            break;
     }
-    if (line.back() == '\n' || m_nInputPos >= m_strInput.size())
-        ++m_nLinesRead;
+    usable = bytes < kBufferSize - 1 && line.find('\0') == std::string::npos;
     return true;
 }
 
@@ -168,18 +166,13 @@ bool CCsvFile::ReadLine()
 
     m_nRecordLine = m_nLinesRead + 1;
     std::string line;
-    if (!readString(line))
+    bool usable = true;
+    if (!readString(line, usable))
         return false;
-
-    auto tooLong = [this] {
-        m_nError = lineTooLong;
-        m_bEmptyLine = true;
-        for (auto& value : m_astrValues)
-            value.clear();
-        return false;
-    };
-    if (!isCompleteLine(line))
-        return tooLong();
+    // A physical line that is too long or holds a NUL spoils its record, but
+    // the record is still scanned to its end, so that the next record starts
+    // where the line syntax says it does.
+    bool spoilt = !usable;
 
     std::string field;
     std::string held; // white space met since the field's last other character
@@ -215,10 +208,9 @@ bool CCsvFile::ReadLine()
                 field += "\r\n";
                 const bool lineFeed = c == '\n' || (i < line.size() && line[i] == '\n');
                 if (lineFeed) {
-                    if (!readString(line))
+                    if (!readString(line, usable))
                         break; // still open at the end of the text: keep what it holds
-                    if (!isCompleteLine(line))
-                        return tooLong();
+                    spoilt = spoilt || !usable;
                     i = 0;
                 }
             } else {
@@ -243,6 +235,13 @@ bool CCsvFile::ReadLine()
         }
     }
     endField();
+    if (spoilt) {
+        m_nError = lineTooLong;
+        m_bEmptyLine = true;
+        for (auto& value : m_astrValues)
+            value.clear();
+        return false;
+    }
     return m_nError == noError;
 }
 

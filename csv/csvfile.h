@@ -11,8 +11,10 @@
 // memory: a reader is given the whole text with OpenText, a writer builds its
 // text in Output(), which the caller saves (atomically) in one piece. The text
 // is handled as a text-mode file: lines written end in CR LF, CR LF read back
-// is one line feed, and a physical line is read into a buffer of 4096
-// characters, so 4095 characters without a line feed are too long.
+// is one line feed. A physical line ends at a line feed or at the end of the
+// text; it is too long when it holds 4095 or more bytes before its line end
+// (the text-mode line buffer holds 4096 characters, the line feed and the
+// terminating zero included).
 //
 // Line syntax: fields are separated by commas; every comma ends a field and an
 // empty field takes its column. White space around an unquoted field is
@@ -67,11 +69,13 @@ public:
     // Reader: sets `columns` and reads the next line as the column names.
     // False when that line cannot be read (end of text, too long, too many fields).
     bool ReadHeader(std::int16_t columns);
-    // Reads the next record into the row. False at the end of the text
-    // (noError), for a physical line without a line feed within 4095
-    // characters or holding a NUL (lineTooLong, the row left empty), and for a
-    // record of more fields than columns (tooManyRecords, the row holding the
-    // first m_nColumns fields).
+    // Reads the next record into the row. A last line without a line end is
+    // read like any other. False at the end of the text (noError), for a
+    // record of which a physical line is too long or holds a NUL (lineTooLong,
+    // the row left empty), and for a record of more fields than columns
+    // (tooManyRecords, the row holding the first m_nColumns fields). A failed
+    // record is read to its end all the same (its quoted parts followed over
+    // line breaks), so the next ReadLine starts on the physical line after it.
     bool ReadLine();
 
     // The index of the column of that name, compared without regard to case
@@ -97,10 +101,11 @@ public:
     int m_nLinesRead = 0;
 
 private:
-    // Reads the next physical line as a text-mode ReadString would: at most
-    // 4095 characters, up to and including the line feed, CR LF read as LF.
-    // False when nothing is left.
-    bool readString(std::string& line);
+    // Reads the next physical line as a text mode reads it: up to and
+    // including its line feed, CR LF read as LF, or to the end of the text.
+    // `usable` is false when the line is too long or holds a NUL. False when
+    // nothing is left.
+    bool readString(std::string& line, bool& usable);
     bool checkIndex(std::int16_t index);
     void resizeRow(std::int16_t columns);
 

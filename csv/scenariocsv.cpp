@@ -4,13 +4,23 @@
 #include "scenario/filestore.h"
 #include "scenario/pathsuffix.h"
 
-#include <utility>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace {
 
 enum Column : std::int16_t { number, active, name, description };
+
+// The file format allows at most four fields on a line: a line of more is
+// "too many fields", and a header of more cannot be read. This is the
+// format's own rule, independent of the columns that the export writes
+// (kScenarioColumns): an export of a fifth column would write lines that the
+// import refuses, so such a column needs this rule changed with it.
+constexpr std::int16_t kMaxFieldsPerLine = 4;
+static_assert(std::size(kScenarioColumns) - 1 <= kMaxFieldsPerLine,
+              "the import must read every column that the export writes");
 
 // Far beyond any real export (about 8 KB); a larger file is refused rather
 // than read into memory.
@@ -25,6 +35,20 @@ std::string lineQuestion(const char* format, int line)
 
 FileStatus stopped() { return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen, -1); }
 
+// Every value of the row, UTF-8, converted into the code page's bytes in
+// place; false when one is not UTF-8 or holds a character the page has no
+// byte for (the row is then of no use).
+bool convertRow(CCsvFile& file, CodePage page)
+{
+    for (std::string& value : file.m_astrValues) {
+        auto bytes = codepage::fromUtf8(page, value);
+        if (!bytes)
+            return false;
+        value = std::move(*bytes);
+    }
+    return true;
+}
+
 } // namespace
 
 bool HasCsvExtension(std::string_view path)
@@ -32,8 +56,11 @@ bool HasCsvExtension(std::string_view path)
     return EndsWithIgnoringCase(path, ".csv");
 }
 
-std::string ScenarioCsvImage(const ScenarioTable& table)
+std::string ScenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options)
 {
+    const bool utf8 = options.encoding == CsvEncoding::utf8;
+    auto text = [&](const std::string& bytes) { return utf8 ? codepage::toUtf8(options.codePage, bytes) : bytes; };
+
     CCsvFile file;
     file.SetColumnNames(kScenarioColumns);
     file.WriteHeader();
@@ -41,33 +68,57 @@ std::string ScenarioCsvImage(const ScenarioTable& table)
         const SCENARIO& s = table[slot];
         file.WriteColumn(number, static_cast<std::uint16_t>(slot));
         file.WriteColumn(active, static_cast<std::uint16_t>(s.bActive));
-        file.WriteColumn(name, s.GetName(), true);
-        file.WriteColumn(description, s.GetDescription(), true);
+        file.WriteColumn(name, text(s.GetName()), true);
+        file.WriteColumn(description, text(s.GetDescription()), true);
         file.WriteLine();
     }
-    return file.Output();
+    return utf8 ? std::string(kUtf8ByteOrderMark) + file.Output() : file.Output();
 }
 
-FileStatus ExportScenarioCsv(const std::string& path, const ScenarioTable& table, FileOps& ops)
+FileStatus ExportScenarioCsv(const std::string& path, const ScenarioTable& table, const CsvExportOptions& options,
+                             FileOps& ops)
 {
-    return AtomicWriteFile(path, ScenarioCsvImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
+    return AtomicWriteFile(path, ScenarioCsvImage(table, options), kPromptInvalidFilename, kPromptFailedToSave,
+                           ops);
 }
 
-FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask)
+FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
+                                 const CsvImportOptions& options)
 {
+    const bool marked = std::string_view(text).substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
+    const bool utf8 = options.encoding ? *options.encoding == CsvEncoding::utf8 : marked;
+    if (utf8 && marked)
+        text.erase(0, kUtf8ByteOrderMark.size());
+
     CCsvFile file;
     file.OpenText(std::move(text));
-    if (!file.ReadHeader(4))
+    if (!file.ReadHeader(kMaxFieldsPerLine))
         return stopped();
     const int headerLines = file.m_nLinesRead;
 
     auto yes = [&ask](const std::string& question) { return ask && ask(question); };
     // The import works on a copy, so that a stop leaves the table as it was.
     ScenarioTable result = table;
-    while (file.ReadLine()) {
+    while (true) {
+        const bool read = file.ReadLine();
+        if (!read && file.m_nError == CCsvFile::noError)
+            break; // the end of the text
+        const int line = file.m_nRecordLine - headerLines;
+        if (!read) {
+            // Too long, a NUL or too many fields: the reader has passed the record.
+            if (!yes(lineQuestion("Line %d is too long or has too many fields. Continue (Y/N)?", line)))
+                return stopped();
+            continue;
+        }
         if (file.m_bEmptyLine)
             continue;
-        const int line = file.m_nRecordLine - headerLines;
+        if (utf8 && !convertRow(file, options.codePage)) {
+            if (!yes(lineQuestion("Line %d contains a character that cannot be stored in a scenario file. "
+                                  "Continue (Y/N)?",
+                                  line)))
+                return stopped();
+            continue;
+        }
 
         std::uint16_t slot = 0;
         std::uint16_t flag = 0;
@@ -108,12 +159,13 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
     return FileStatus::success();
 }
 
-FileStatus ImportScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask, FileOps& ops)
+FileStatus ImportScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
+                             const CsvImportOptions& options, FileOps& ops)
 {
     if (!HasCsvExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     std::string text;
     if (const FileStatus status = ReadWholeFile(path, text, kMaxImportSize, kPromptFailedToOpen, ops); !status)
         return status;
-    return ImportScenarioCsvText(std::move(text), table, ask);
+    return ImportScenarioCsvText(std::move(text), table, ask, options);
 }

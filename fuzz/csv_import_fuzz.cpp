@@ -1,14 +1,18 @@
 // Any bytes as an import over a table that holds real data, answered Yes to
-// every question and answered No: the table either takes the import or stays
-// exactly as it was, byte for byte.
+// every question and answered No, read as the byte-order mark decides (raw
+// bytes or UTF-8 into 1252) and as UTF-8 into 437: the table either takes the
+// import or stays exactly as it was, byte for byte, and every question is one
+// of the import's, on a line of the text, in order.
 #include "csv/scenariocsv.h"
 #include "fuzz/fuzzsupport.h"
 #include "scenario/scenariofile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,11 +34,35 @@ ScenarioTable realTable()
 
 bool sameBytes(const ScenarioTable& a, const ScenarioTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool isQuestion(const std::string& q)
+// The line number of one of the import's questions, or -1 for any other text.
+int questionLine(const std::string& q)
 {
-    const std::string_view tail = "(Y/N)?";
-    const bool known = q.rfind("Could not get data from line ", 0) == 0 || q.rfind("Line ", 0) == 0;
-    return known && q.size() > tail.size() && q.compare(q.size() - tail.size(), tail.size(), tail) == 0;
+    static const std::pair<std::string_view, std::string_view> kForms[] = {
+        {"Could not get data from line ", ". Continue (Y/N)?"},
+        {"Line ", " contained an invalid scenario number. Continue (Y/N)?"},
+        {"Line ", " contained a scenario name that was longer than 14 characters. Truncate and continue (Y/N)?"},
+        {"Line ", " contained a scenario description that was longer than 160 characters. Continue (Y/N)?"},
+        {"Line ", " is too long or has too many fields. Continue (Y/N)?"},
+        {"Line ", " contains a character that cannot be stored in a scenario file. Continue (Y/N)?"},
+    };
+    const std::string_view text = q;
+    for (const auto& [head, tail] : kForms) {
+        if (text.size() <= head.size() + tail.size() || text.substr(0, head.size()) != head ||
+            text.substr(text.size() - tail.size()) != tail)
+            continue;
+        const std::string_view digits = text.substr(head.size(), text.size() - head.size() - tail.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        return std::stoi(std::string(digits));
+    }
+    return -1;
+}
+
+// The physical lines of a text: each ends at a line feed or at the end.
+int physicalLines(const std::string& text)
+{
+    const auto feeds = std::count(text.begin(), text.end(), '\n');
+    return static_cast<int>(feeds) + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 // Text fields hold their bytes and then NUL bytes to the end of the field.
@@ -56,27 +84,30 @@ struct Outcome {
     int questions = 0;
 };
 
-Outcome import(const std::string& text, bool answer)
+Outcome import(const std::string& text, bool answer, const CsvImportOptions& options)
 {
     Outcome out;
     out.table = realTable();
-    out.status = ImportScenarioCsvText(text, out.table, [&](const std::string& question) {
-        require(isQuestion(question));
-        ++out.questions;
-        return answer;
-    });
+    int lastLine = 1;
+    out.status = ImportScenarioCsvText(
+        text, out.table,
+        [&](const std::string& question) {
+            const int line = questionLine(question);
+            // Lines count from 1 after the header, and the questions go forward.
+            require(line >= lastLine && line < physicalLines(text));
+            lastLine = line;
+            ++out.questions;
+            return answer;
+        },
+        options);
     return out;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void checkImport(const std::string& text, const CsvImportOptions& options)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
     const ScenarioTable before = realTable();
-
-    const Outcome yes = import(text, true);
-    const Outcome no = import(text, false);
+    const Outcome yes = import(text, true, options);
+    const Outcome no = import(text, false, options);
 
     for (const Outcome* o : {&yes, &no}) {
         if (!o->status) {
@@ -104,5 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Without a question both answers give the same import.
     if (no.status)
         require(yes.questions == 0 && sameBytes(yes.table, no.table));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    checkImport(text, {std::nullopt, CodePage::windows1252});
+    checkImport(text, {CsvEncoding::utf8, CodePage::dos437});
     return 0;
 }

@@ -1,6 +1,7 @@
 // Any bytes as comma-delimited text: the reader never crashes, the row keeps
-// its shape, the error code agrees with the result, and whatever a line
-// yields reads back unchanged after the writer has written it.
+// its shape, the error code agrees with the result, it reads every physical
+// line before it reports the end, and whatever a line yields reads back
+// unchanged after the writer has written it.
 #include "csv/csvfile.h"
 #include "fuzz/fuzzsupport.h"
 
@@ -52,6 +53,13 @@ std::size_t longestLine(const std::string& text)
         start = stop;
     }
     return longest;
+}
+
+// The physical lines of a text: each ends at a line feed or at the end.
+int physicalLines(const std::string& text)
+{
+    const auto feeds = std::count(text.begin(), text.end(), '\n');
+    return static_cast<int>(feeds) + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 // Writes the row quoted, one line, and reads it back into the same values.
@@ -138,7 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch (file.m_nError) {
         case CCsvFile::noError: // the end: it stays the end
             require(!file.ReadLine() && file.m_nError == CCsvFile::noError && file.m_bEmptyLine);
-            require(lines <= static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+            // Every physical line was read, a last one without line end included.
+            require(file.m_nLinesRead == physicalLines(text));
+            require(lines <= physicalLines(text));
             return 0;
         case CCsvFile::lineTooLong:
             require(allEmpty(file.m_astrValues) && file.m_bEmptyLine);

@@ -16,6 +16,8 @@ _halquorv_cli()
         --answer) COMPREPLY=($(compgen -W "yes no" -- "$cur")); return ;;
         --active) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
         --show) COMPREPLY=($(compgen -W "match deleted added modified moved" -- "$cur")); return ;;
+        --encoding) COMPREPLY=($(compgen -W "raw utf-8" -- "$cur")); return ;;
+        --codepage) COMPREPLY=($(compgen -W "1252 437" -- "$cur")); return ;;
         --output) _filedir bin; return ;;
         --name|--description) return ;;
     esac
@@ -26,7 +28,8 @@ _halquorv_cli()
     fi
     if [[ $cur == -* ]]; then
         case $command in
-            import) COMPREPLY=($(compgen -W "--answer --output --help" -- "$cur")) ;;
+            import) COMPREPLY=($(compgen -W "--answer --output --encoding --codepage --help" -- "$cur")) ;;
+            export) COMPREPLY=($(compgen -W "--encoding --codepage --help" -- "$cur")) ;;
             compare) COMPREPLY=($(compgen -W "--show --help" -- "$cur")) ;;
             set) COMPREPLY=($(compgen -W "--name --description --active --answer --output --help" -- "$cur")) ;;
             *) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;

@@ -132,6 +132,123 @@ TEST_F(CsvCli, ImportRefusalsWriteNothing)
     }
 }
 
+TEST_F(CsvCli, ImportAsksAtABadLineAndReadsALastLineWithoutLineEnd)
+{
+    // The last record has no line end; it is read like the others.
+    WriteBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Alpha\",\"\"\r\n2,1,\"Beta\",\"\"");
+    auto r = RunCli({"import", file, csv});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(load(file)[1].GetName(), "Alpha");
+    EXPECT_EQ(load(file)[2].GetName(), "Beta");
+
+    WriteBytes(file, original);
+    WriteBytes(csv, kHeader + "0,1,First,x\r\n5,1,a,b,c\r\n" + std::string(5000, 'z') + "\r\n1,1,After,y");
+    const std::string questions = "Line 2 is too long or has too many fields. Continue (Y/N)?\n"
+                                  "Line 3 is too long or has too many fields. Continue (Y/N)?\n";
+    r = RunCli({"import", file, csv, "--answer", "no"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Line 2 is too long or has too many fields. Continue (Y/N)?\n"
+                     "An unexpected error occurred while reading " + csv + ".\n");
+    EXPECT_EQ(ReadBytes(file), original);
+
+    r = RunCli({"import", file, csv, "--answer", "yes"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, questions);
+    const ScenarioTable after = load(file);
+    EXPECT_EQ(after[0].GetName(), "First");
+    EXPECT_EQ(after[1].GetName(), "After");
+    EXPECT_EQ(after[5], load(kSample)[5]);
+}
+
+// A file whose names and descriptions hold the bytes 80 to FF, and nothing
+// after their first NUL.
+ScenarioTable highBytes()
+{
+    ScenarioTable table;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+        std::string name, description;
+        for (int i = 0; i < 14; ++i)
+            name += static_cast<char>(0x80 + (slot * 14 + i) % 128);
+        for (int i = 0; i < 150; ++i)
+            description += static_cast<char>(0x80 + (slot * 3 + i) % 128);
+        table[slot].SetName(name.substr(0, static_cast<std::size_t>(1 + slot % 14)));
+        table[slot].SetDescription(slot % 3 ? description.substr(0, 70) + "\r\n" + description.substr(70, 80)
+                                            : description);
+        table[slot].bActive = static_cast<std::int16_t>(slot % 2);
+    }
+    return table;
+}
+
+TEST_F(CsvCli, Utf8ExportThenImportLeavesTheFileByteIdenticalUnderEitherCodePage)
+{
+    ASSERT_TRUE(WriteScenarioFile(file, highBytes()));
+    const std::string bytes = ReadBytes(file);
+    const struct {
+        const char* page;
+        std::string slot0; // slot 0's name, 80: Ç under 437, € under 1252
+    } pages[] = {{"1252", "\"\xE2\x82\xAC\""}, {"437", "\"\xC3\x87\""}};
+    for (const auto& p : pages) {
+        const std::string out = dir.file(std::string("out") + p.page + ".csv");
+        auto r = RunCli({"export", "--encoding", "utf-8", file, out, "--codepage", p.page});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        const std::string text = ReadBytes(out);
+        EXPECT_EQ(text.substr(0, 3 + kHeader.size() + 4 + p.slot0.size()), "\xEF\xBB\xBF" + kHeader + "0,0," + p.slot0)
+            << p.page;
+
+        r = RunCli({"import", "--encoding", "utf-8", file, out, "--codepage", p.page});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_TRUE(ReadBytes(file) == bytes) << p.page; // byte-identical
+
+        // Into a file that held something else, by the mark alone: the same bytes.
+        const std::string blank = dir.file("blank.bin");
+        ASSERT_TRUE(WriteScenarioFile(blank, ScenarioTable()));
+        r = RunCli({"import", blank, out, "--codepage", p.page});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_TRUE(ReadBytes(blank) == bytes) << p.page;
+    }
+
+    // Read as raw bytes, the mark is part of the first column name, which then
+    // names no column.
+    const std::string out = dir.file("out437.csv");
+    const auto r = RunCli({"import", "--encoding", "raw", file, out, "--answer", "no"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Could not get data from line 1. Continue (Y/N)?\n"
+                     "An unexpected error occurred while reading " + out + ".\n");
+}
+
+TEST_F(CsvCli, EncodingAndCodePageOptions)
+{
+    const std::string raw = ScenarioCsvImage(load(kSample));
+    // Raw bytes whatever the code page; UTF-8 on standard output too.
+    auto r = RunCli({"export", file, "-", "--codepage", "437"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, raw);
+    r = RunCli({"export", file, "-", "--encoding", "raw"});
+    EXPECT_EQ(r.out, raw);
+    r = RunCli({"export", file, "-", "--encoding", "utf-8"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "\xEF\xBB\xBF" + raw); // the sample is ASCII
+
+    // A character that the code page lacks asks on its line.
+    WriteBytes(csv, "\xEF\xBB\xBF" + kHeader + "\r\n3,1,\"\xE2\x82\xAC uro\",x\r\n4,1,\"Caf\xC3\xA9\",y\r\n");
+    r = RunCli({"import", file, csv, "--codepage", "437", "--answer", "yes"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "Line 2 contains a character that cannot be stored in a scenario file. Continue (Y/N)?\n");
+    EXPECT_EQ(load(file)[3], load(kSample)[3]);
+    EXPECT_EQ(load(file)[4].GetName(), "Caf\x82");
+
+    r = RunCli({"import", file, csv, "--answer", "yes"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(load(file)[3].GetName(), "\x80 uro");
+    EXPECT_EQ(load(file)[4].GetName(), "Caf\xE9");
+}
+
 TEST_F(CsvCli, WrongUsageExitsTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -143,6 +260,15 @@ TEST_F(CsvCli, WrongUsageExitsTwo)
         {"import", "q.bin", "a.csv", "--answer"},
         {"import", "q.bin", "a.csv", "--colour", "red"},
         {"import", "q.bin", "a.csv", "--output"},
+        {"export", "q.bin", "a.csv", "--codepage", "850"},
+        {"export", "q.bin", "a.csv", "--codepage", "01252"},
+        {"export", "q.bin", "a.csv", "--codepage"},
+        {"export", "q.bin", "a.csv", "--encoding", "latin1"},
+        {"export", "q.bin", "a.csv", "--encoding", "1"},
+        {"import", "q.bin", "a.csv", "--encoding", "UTF-8"},
+        {"import", "q.bin", "a.csv", "--encoding", "0"},
+        {"import", "q.bin", "a.csv", "--encoding"},
+        {"import", "q.bin", "a.csv", "--codepage", "437x"},
     };
     for (const auto& args : cases) {
         const auto r = RunCli(args);
@@ -153,6 +279,12 @@ TEST_F(CsvCli, WrongUsageExitsTwo)
     const auto help = RunCli({"--help"});
     EXPECT_NE(help.out.find("export"), std::string::npos);
     EXPECT_NE(help.out.find("import"), std::string::npos);
+    for (const char* command : {"export", "import"}) {
+        const auto commandHelp = RunCli({command, "--help"});
+        EXPECT_EQ(commandHelp.exitCode, 0);
+        EXPECT_NE(commandHelp.out.find("--encoding TEXT:{raw,utf-8}"), std::string::npos) << command;
+        EXPECT_NE(commandHelp.out.find("--codepage TEXT:1252|437"), std::string::npos) << command;
+    }
 }
 
 } // namespace

@@ -191,6 +191,34 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
     EXPECT_EQ(row(*views[0], 1), "01. + Fifteen chars!");
 }
 
+TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
+{
+    const std::string lines = "Number,Active,Name,Description\r\n0,1,Changed,First\r\n" + std::string(4095, 'z') +
+                              "\r\n2,0,Last,\"without line end\"";
+    const QString csv = writeCsv("bad.csv", lines);
+    const QString question = "Line 2 is too long or has too many fields. Continue (Y/N)?";
+
+    prompts.files.push_back(csv);
+    prompts.answers.push_back(UserPrompts::Answer::no);
+    doc.OnFileImport();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0].text, question);
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+    EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
+    EXPECT_EQ(doc.m_aScenarios, original);
+    EXPECT_FALSE(doc.IsModified());
+
+    prompts.clear();
+    prompts.files.push_back(csv);
+    prompts.answers.push_back(UserPrompts::Answer::yes);
+    doc.OnFileImport();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, question);
+    EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");
+    EXPECT_EQ(doc.GetScenario(2).GetDescription(), "without line end");
+    EXPECT_EQ(row(*views[0], 2), "02. - Last");
+}
+
 TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
 {
     for (const char* name : {"data.txt", "csv", "missing.bin"}) {

@@ -72,18 +72,39 @@ const LineCase kLineCases[] = {
      false, 1},
     {"open quoted part after a full row is too many", "a,b,c,d,\"e\n", {"a", "b", "c", "d"}, false,
      CCsvFile::tooManyRecords, false, 1},
-    {"last line without line end", "a,b", {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
-    {"quoted part ending in a line without line end", "\"a\nb", {"", "", "", ""}, false, CCsvFile::lineTooLong,
-     true, 2},
+    {"last line without line end", "a,b", {"a", "b", "", ""}, true, CCsvFile::noError, false, 1},
+    {"last line ending in CR", "a,b\r", {"a", "b", "", ""}, true, CCsvFile::noError, false, 1},
+    {"quoted part ending in a line without line end", "\"a\nb", {"a\r\nb", "", "", ""}, true, CCsvFile::noError,
+     false, 2},
+    {"too many fields without line end", "a,b,c,d,e", {"a", "b", "c", "d"}, false, CCsvFile::tooManyRecords, false,
+     1},
     {"NUL in a line", std::string("a\0b\n", 4), {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
     {"NUL at the start of a line", std::string("\0\n", 2), {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
+    {"NUL in a last line without line end", std::string("a\0", 2), {"", "", "", ""}, false, CCsvFile::lineTooLong,
+     true, 1},
+    {"NUL inside quotes", std::string("\"a\0b\",c\n", 8), {"", "", "", ""}, false, CCsvFile::lineTooLong, true,
+     1},
+    {"NUL in a continuation line", std::string("x,\"a\nb\0\"\n", 9), {"", "", "", ""}, false,
+     CCsvFile::lineTooLong, true, 2},
     {"4094 characters", repeat(4094, 'x') + "\n", {repeat(4094, 'x'), "", "", ""}, true, CCsvFile::noError, false,
      1},
     {"4094 characters and CR LF", repeat(4094, 'x') + "\r\n", {repeat(4094, 'x'), "", "", ""}, true,
      CCsvFile::noError, false, 1},
-    {"4095 characters", repeat(4095, 'x') + "\n", {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 0},
+    {"4094 characters without line end", repeat(4094, 'x'), {repeat(4094, 'x'), "", "", ""}, true,
+     CCsvFile::noError, false, 1},
+    {"4095 characters", repeat(4095, 'x') + "\n", {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
+    {"4095 characters and CR LF", repeat(4095, 'x') + "\r\n", {"", "", "", ""}, false, CCsvFile::lineTooLong, true,
+     1},
+    {"4095 characters without line end", repeat(4095, 'x'), {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
+    {"4093 characters and CR CR LF", repeat(4093, 'x') + "\r\r\n", {repeat(4093, 'x'), "", "", ""}, true,
+     CCsvFile::noError, false, 1},
+    {"4094 characters and CR CR LF", repeat(4094, 'x') + "\r\r\n", {"", "", "", ""}, false, CCsvFile::lineTooLong,
+     true, 1},
+    {"line of 5000 characters", repeat(5000, 'x') + "\n", {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 1},
     {"continuation line of 4095 characters", "\"a\n" + repeat(4095, 'x') + "\n", {"", "", "", ""}, false,
-     CCsvFile::lineTooLong, true, 1},
+     CCsvFile::lineTooLong, true, 2},
+    {"a long line's quoted part goes on to its end", "1,\"" + repeat(4095, 'x') + "\nmore\r\nend\",2\nnext\n",
+     {"", "", "", ""}, false, CCsvFile::lineTooLong, true, 3},
     {"empty file", "", {"", "", "", ""}, false, CCsvFile::noError, true, 0},
 };
 
@@ -124,20 +145,37 @@ TEST(CsvReader, RecordsNameThePhysicalLineTheyStartOn)
     EXPECT_EQ(first, (std::vector<std::string>{"h", "", "x\r\ny", "z", "p\r\nq", "last"}));
 }
 
-TEST(CsvReader, AFailedLineLeavesTheRowEmptyAndTheNextLineReadable)
+TEST(CsvReader, AFailedRecordIsPassedWholeAndTheNextLineIsRead)
 {
-    CCsvFile file = reader("a,b,c,d,e\n" + repeat(5000, 'y') + "\nnext\n");
-    EXPECT_FALSE(file.ReadLine());
-    EXPECT_EQ(file.m_nError, CCsvFile::tooManyRecords);
-    EXPECT_FALSE(file.ReadLine()); // the first 4095 characters
-    EXPECT_EQ(file.m_nError, CCsvFile::lineTooLong);
-    EXPECT_EQ(file.m_astrValues, Row(4));
-    EXPECT_TRUE(file.ReadLine()); // the rest of the long line
-    EXPECT_EQ(file.m_astrValues[0], repeat(905, 'y'));
-    EXPECT_TRUE(file.ReadLine());
-    EXPECT_EQ(file.m_astrValues[0], "next");
-    EXPECT_FALSE(file.ReadLine());
-    EXPECT_EQ(file.m_nError, CCsvFile::noError);
+    CCsvFile file = reader("a,b,c,d,e\n"                                 // 1: too many fields
+                           + repeat(5000, 'y') + "\n"                     // 2: too long
+                           + "next\n"                                     // 3
+                           + "x,\"open\n" + repeat(4095, 'z') + "\nstill\"\n" // 4 to 6: a long line inside
+                           + std::string("\"p\nq\0\",r\n", 9)            // 7 and 8: a NUL inside
+                           + "\"a\nb\",c,d,e,f\n"                         // 9 and 10: too many fields
+                           + "last");                                     // 11, without line end
+    const struct {
+        bool result;
+        CCsvFile::Error error;
+        int recordLine;
+        int linesRead;
+        std::string first;
+    } expected[] = {
+        {false, CCsvFile::tooManyRecords, 1, 1, "a"}, {false, CCsvFile::lineTooLong, 2, 2, ""},
+        {true, CCsvFile::noError, 3, 3, "next"},      {false, CCsvFile::lineTooLong, 4, 6, ""},
+        {false, CCsvFile::lineTooLong, 7, 8, ""},      {false, CCsvFile::tooManyRecords, 9, 10, "a\r\nb"},
+        {true, CCsvFile::noError, 11, 11, "last"},    {false, CCsvFile::noError, 12, 11, ""},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(file.ReadLine(), e.result) << e.recordLine;
+        EXPECT_EQ(file.m_nError, e.error) << e.recordLine;
+        EXPECT_EQ(file.m_nRecordLine, e.recordLine);
+        EXPECT_EQ(file.m_nLinesRead, e.linesRead) << e.recordLine;
+        EXPECT_EQ(file.m_astrValues[0], e.first) << e.recordLine;
+        if (e.error == CCsvFile::lineTooLong) {
+            EXPECT_EQ(file.m_astrValues, Row(4));
+        }
+    }
 }
 
 TEST(CsvReader, WithoutColumnsEveryLineHasTooManyFields)
@@ -178,6 +216,14 @@ TEST(CsvReader, ReadHeaderTakesTheNamesOfTheFirstLine)
     EXPECT_EQ(text, "unchanged");
     EXPECT_EQ(number, 99);
 
+    // A header that is the whole text, without a line end, is read too.
+    CCsvFile alone;
+    alone.OpenText("a,b");
+    ASSERT_TRUE(alone.ReadHeader(4));
+    EXPECT_EQ(alone.m_astrNames, (Row{"a", "b", "", ""}));
+    EXPECT_FALSE(alone.ReadLine());
+    EXPECT_EQ(alone.m_nError, CCsvFile::noError);
+
     CCsvFile accented;
     accented.OpenText("\"Ann\xE9\x65 \xC0\"\n");
     ASSERT_TRUE(accented.ReadHeader(1));
@@ -186,7 +232,8 @@ TEST(CsvReader, ReadHeaderTakesTheNamesOfTheFirstLine)
 
 TEST(CsvReader, ReadHeaderFails)
 {
-    for (const std::string& text : std::vector<std::string>{"", "a,b,c,d,e\n", "a,b,c,d", repeat(4095, 'h') + "\n"}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "a,b,c,d,e\n", std::string("a\0b\n", 4), repeat(4095, 'h') + "\n"}) {
         CCsvFile file;
         file.OpenText(text);
         EXPECT_FALSE(file.ReadHeader(4)) << text.substr(0, 20);

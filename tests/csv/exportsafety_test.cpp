@@ -73,7 +73,7 @@ TEST_F(ExportSafety, AFailureAtAnyStepKeepsTheEarlierFileAndLeavesNoTemporary)
             if (exists)
                 WriteBytes(path, earlier);
             FailingOps ops(c.step, c.error);
-            const FileStatus status = ExportScenarioCsv(path, table, ops);
+            const FileStatus status = ExportScenarioCsv(path, table, {}, ops);
             const std::string where = std::string(SaveStepName(c.step)) + " " + std::to_string(c.error) +
                                       (exists ? " over an earlier file" : " with no file");
             ASSERT_FALSE(status) << where;

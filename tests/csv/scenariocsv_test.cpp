@@ -1,4 +1,5 @@
 #include "csv/scenariocsv.h"
+#include "scenario/codepage.h"
 #include "scenario/scenariofile.h"
 #include "support/tempdir.h"
 
@@ -14,6 +15,8 @@
 namespace {
 
 const std::string kHeader = "\"Number\",\"Active\",\"Name\",\"Description\"\r\n";
+const std::string kMark = "\xEF\xBB\xBF"; // the UTF-8 byte-order mark
+constexpr CodePage kPages[] = {CodePage::windows1252, CodePage::dos437};
 const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 
 ScenarioTable sampleTable()
@@ -53,14 +56,18 @@ struct Import {
     ScenarioTable table;
 };
 
-Import runImport(const std::string& text, std::vector<bool> answers = {}, ScenarioTable table = otherTable())
+Import runImport(const std::string& text, std::vector<bool> answers = {}, const CsvImportOptions& options = {})
 {
     Import result;
     std::size_t next = 0;
-    result.status = ImportScenarioCsvText(text, table, [&](const std::string& question) {
-        result.questions.push_back(question);
-        return next < answers.size() && answers[next++];
-    });
+    ScenarioTable table = otherTable();
+    result.status = ImportScenarioCsvText(
+        text, table,
+        [&](const std::string& question) {
+            result.questions.push_back(question);
+            return next < answers.size() && answers[next++];
+        },
+        options);
     result.table = table;
     return result;
 }
@@ -80,6 +87,15 @@ std::string badNumber(int line)
     return "Line " + std::to_string(line) + " contained an invalid scenario number. Continue (Y/N)?";
 }
 std::string noData(int line) { return "Could not get data from line " + std::to_string(line) + ". Continue (Y/N)?"; }
+std::string badLine(int line)
+{
+    return "Line " + std::to_string(line) + " is too long or has too many fields. Continue (Y/N)?";
+}
+std::string cannotStore(int line)
+{
+    return "Line " + std::to_string(line) +
+           " contains a character that cannot be stored in a scenario file. Continue (Y/N)?";
+}
 
 TEST(ScenarioExport, WritesTheHeaderAndFortySlotsWithCrLf)
 {
@@ -144,7 +160,7 @@ TEST(ScenarioExport, AFailedExportKeepsTheEarlierFile)
     WriteBytes(path, earlier);
 
     FullDisk full;
-    FileStatus status = ExportScenarioCsv(path, sampleTable(), full);
+    FileStatus status = ExportScenarioCsv(path, sampleTable(), {}, full);
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), "Destination disk drive is full.");
     EXPECT_EQ(ReadBytes(path), earlier);
     EXPECT_EQ(dir.listing(), "old.csv");
@@ -170,7 +186,7 @@ TEST(ScenarioExport, FailuresWithoutTextFallBackToTheExportPrompts)
 
     TempDir dir;
     FullDisk full;
-    status = ExportScenarioCsv(dir.file("x.csv"), ScenarioTable(), full);
+    status = ExportScenarioCsv(dir.file("x.csv"), ScenarioTable(), {}, full);
     ASSERT_FALSE(status);
     EXPECT_EQ(status.defaultPrompt, "Failed to save document.");
 }
@@ -269,8 +285,14 @@ TEST(ScenarioImport, AStopLeavesTheTableExactlyAsItWas)
          {tooLongName(3), tooLongDescription(3)}},
         {"No to a bad number after Yes", accepted + "40,1,a,b\r\n41,1,a,b\r\n", {true}, {badNumber(3), badNumber(4)}},
         {"No to missing data", "Number,Active,Name\r\n0,1,x\r\n", {}, {noData(1)}},
+        {"No to too many fields", accepted + "2,1,a,b,c\r\n", {}, {badLine(3)}},
+        {"No to a line of 4095 characters after Yes to one of too many fields",
+         accepted + "2,1,a,b,c\r\n" + std::string(4095, 'z') + "\r\n",
+         {true},
+         {badLine(3), badLine(4)}},
+        {"No to a NUL in the last line", accepted + std::string("2,1,a\0", 6), {}, {badLine(3)}},
         {"empty file", "", {}, {}},
-        {"header without line end", "\"Number\",\"Active\",\"Name\",\"Description\"", {}, {}},
+        {"header holding a NUL", std::string("\"Number\",\"Active\",\"Name\0\",\"Description\"\r\n", 37), {}, {}},
         {"header of five fields", "Number,Active,Name,Description,Extra\r\n0,1,x,y\r\n", {}, {}},
         {"header of 4095 characters", std::string(4095, 'h') + "\r\n", {}, {}},
     };
@@ -291,29 +313,77 @@ TEST(ScenarioImport, AStopLeavesTheTableExactlyAsItWas)
     EXPECT_EQ(table, otherTable());
 }
 
-TEST(ScenarioImport, ALineThatCannotBeReadEndsTheImportQuietly)
+TEST(ScenarioImport, ABadLineAsksAndYesSkipsItsWholeRecord)
 {
-    const std::string first = kHeader + "0,1,Kept,yes\r\n";
-    const std::string after = "1,1,Not,read\r\n";
+    const std::string first = kHeader + "0,1,Kept,yes\r\n";   // line 1
+    const std::string after = "1,1,Read,after\r\n";
+    const std::string longLine(4095, 'z');
     const struct {
         const char* label;
-        std::string text;
+        std::string bad;
+        std::vector<std::string> questions;
+        bool storesSlot7 = false; // the bad part holds a good record for slot 7
     } cases[] = {
-        {"too many fields", first + "5,1,a,b,c\r\n" + after},
-        {"empty fifth field", first + "5,1,a,b,\r\n" + after},
-        {"4095 characters", first + std::string(4095, 'z') + "\r\n" + after},
-        {"NUL in a line", first + std::string("5,1,a\0b,c\r\n", 11) + after},
-        {"quoted line too long", first + "5,1,\"a\r\n" + std::string(4095, 'z') + "\"\r\n" + after},
-        {"last line without line end", first + "1,1,Not,read"},
+        {"too many fields", "5,1,a,b,c\r\n", {badLine(2)}},
+        {"empty fifth field", "5,1,a,b,\r\n", {badLine(2)}},
+        {"five empty fields", ",,,,\r\n", {badLine(2)}},
+        {"4095 characters", longLine + "\r\n", {badLine(2)}},
+        {"4095 characters with commas", "5,1,a," + longLine + ",b,c\r\n", {badLine(2)}},
+        {"NUL in a line", std::string("5,1,a\0b,c\r\n", 11), {badLine(2)}},
+        {"NUL inside quotes", std::string("5,1,\"a\0b\",c\r\n", 13), {badLine(2)}},
+        {"quoted line too long", "5,1,\"a\r\n" + longLine + "\"\r\n", {badLine(2)}},
+        {"long line inside a record that goes on", "5,1,\"" + longLine + "\r\n6,1,Not,stored\r\nend\"\r\n",
+         {badLine(2)}},
+        {"too many fields over two lines", "5,1,\"a\r\nb\",c,d\r\n", {badLine(2)}},
+        {"two bad lines in a row", "5,1,a,b,c\r\n" + longLine + "\r\n", {badLine(2), badLine(3)}},
+        {"bad line after a multi-line record", "7,0,x,\"one\r\ntwo\"\r\n5,1,a,b,c\r\n", {badLine(4)}, true},
     };
     for (const auto& c : cases) {
-        const auto r = runImport(c.text);
+        const auto r = runImport(first + c.bad + after, std::vector<bool>(c.questions.size(), true));
+        ASSERT_TRUE(r.status) << c.label;
+        EXPECT_EQ(r.questions, c.questions) << c.label;
+        ScenarioTable expected = otherTable();
+        store(expected, 0, "Kept", "yes", 1);
+        store(expected, 1, "Read", "after", 1);
+        if (c.storesSlot7)
+            store(expected, 7, "x", "one\r\ntwo", 0);
+        EXPECT_EQ(r.table, expected) << c.label;
+
+        // Answered No, the import stops at that question and keeps nothing.
+        const auto stopped = runImport(first + c.bad + after);
+        ASSERT_FALSE(stopped.status) << c.label;
+        EXPECT_EQ(stopped.questions, std::vector<std::string>{c.questions.front()}) << c.label;
+        EXPECT_EQ(stopped.table, otherTable()) << c.label;
+    }
+}
+
+TEST(ScenarioImport, ALastLineWithoutLineEndIsReadLikeTheOthers)
+{
+    const struct {
+        const char* label;
+        std::string last;
+        std::string name;
+        std::string description;
+    } cases[] = {
+        {"plain", "2,1,\"Beta\",\"\"", "Beta", ""},
+        {"unquoted", "2,1,Beta,Last", "Beta", "Last"},
+        {"ending in CR", "2,1,Beta,Last\r", "Beta", "Last"},
+        {"open quotes", "2,1,Beta,\"one\r\ntwo", "Beta", "one\r\ntwo"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runImport(kHeader + "1,1,\"Alpha\",\"\"\r\n" + c.last);
         ASSERT_TRUE(r.status) << c.label;
         EXPECT_TRUE(r.questions.empty()) << c.label;
         ScenarioTable expected = otherTable();
-        store(expected, 0, "Kept", "yes", 1);
+        store(expected, 1, "Alpha", "", 1);
+        store(expected, 2, c.name, c.description, 1);
         EXPECT_EQ(r.table, expected) << c.label;
     }
+
+    // A header alone, without a line end, imports nothing and stops nothing.
+    const auto r = runImport("Number,Active,Name,Description");
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.table, otherTable());
 }
 
 TEST(ScenarioImport, AQuotedPartOpenAtTheEndOfTheFileKeepsWhatItHolds)
@@ -425,6 +495,206 @@ TEST(ScenarioImport, RefusesWrongExtensionsAndMissingFiles)
     EXPECT_TRUE(HasCsvExtension(".csv"));
     EXPECT_TRUE(HasCsvExtension("a.CsV"));
     EXPECT_FALSE(HasCsvExtension("a.csv.bak"));
+}
+
+// UTF-8 text, written as spreadsheets write it.
+
+TEST(Utf8Export, WritesTheMarkAndEachTextThroughTheCodePage)
+{
+    ScenarioTable table;
+    table[0].SetName("Caf\xE9 \"\x80\"");
+    table[0].SetDescription("Two\r\nlines \x01\x7F\xFF");
+    table[0].bActive = 1;
+
+    const struct {
+        CodePage page;
+        std::string line;
+    } cases[] = {
+        // é, €, U+0001, U+007F, ÿ
+        {CodePage::windows1252, "0,1,\"Caf\xC3\xA9 \"\"\xE2\x82\xAC\"\"\",\"Two\r\nlines \x01\x7F\xC3\xBF\"\r\n"},
+        // Θ, Ç, ☺, ⌂, no-break space
+        {CodePage::dos437,
+         "0,1,\"Caf\xCE\x98 \"\"\xC3\x87\"\"\",\"Two\r\nlines \xE2\x98\xBA\xE2\x8C\x82\xC2\xA0\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = kMark + kHeader + c.line;
+        for (int slot = 1; slot < MAX_SCENARIOS; ++slot)
+            expected += unusedLine(slot);
+        EXPECT_EQ(ScenarioCsvImage(table, {CsvEncoding::utf8, c.page}), expected) << codepage::number(c.page);
+
+        TempDir dir;
+        ASSERT_TRUE(ExportScenarioCsv(dir.file("out.csv"), table, {CsvEncoding::utf8, c.page}));
+        EXPECT_EQ(ReadBytes(dir.file("out.csv")), expected);
+    }
+
+    // Raw bytes, the default, know no code page and no mark.
+    const std::string raw = ScenarioCsvImage(table);
+    EXPECT_EQ(raw.substr(0, kHeader.size()), kHeader);
+    EXPECT_EQ(raw, ScenarioCsvImage(table, {CsvEncoding::raw, CodePage::dos437}));
+}
+
+// Every byte but NUL, CR and LF in names and descriptions, the line break as CR LF.
+ScenarioTable everyByte()
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    }
+    ScenarioTable table;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+        const std::size_t at = static_cast<std::size_t>(slot) * 13 % bytes.size();
+        table[slot].SetName((bytes + bytes).substr(at, 14));
+        table[slot].SetDescription((bytes + bytes).substr(at * 7 % bytes.size(), 80) + "\r\n" +
+                                   bytes.substr(static_cast<std::size_t>(slot), 78));
+        table[slot].bActive = static_cast<std::int16_t>(slot % 2);
+    }
+    return table;
+}
+
+TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
+{
+    const ScenarioTable table = everyByte();
+    for (const CodePage page : kPages) {
+        TempDir dir;
+        const std::string path = dir.file("sheet.csv");
+        ASSERT_TRUE(ExportScenarioCsv(path, table, {CsvEncoding::utf8, page}));
+        const std::string text = ReadBytes(path);
+        ASSERT_TRUE(codepage::fromUtf8(page, text.substr(kMark.size()))) << "the export is UTF-8";
+
+        // Read by its mark, with the encoding given, and without the mark.
+        const struct {
+            const char* label;
+            std::string text;
+            CsvImportOptions options;
+        } reads[] = {
+            {"the mark", text, {std::nullopt, page}},
+            {"utf-8 given", text, {CsvEncoding::utf8, page}},
+            {"utf-8 given, no mark", text.substr(kMark.size()), {CsvEncoding::utf8, page}},
+        };
+        for (const auto& read : reads) {
+            const auto r = runImport(read.text, {}, read.options);
+            ASSERT_TRUE(r.status) << read.label;
+            EXPECT_TRUE(r.questions.empty()) << read.label;
+            EXPECT_EQ(r.table, table) << read.label << ", page " << codepage::number(page);
+        }
+        ScenarioTable back = otherTable();
+        ASSERT_TRUE(ImportScenarioCsv(path, back, nullptr, {std::nullopt, page}));
+        EXPECT_EQ(back, table);
+    }
+
+    // Read through the other code page, the characters that it lacks ask.
+    const std::string dos = ScenarioCsvImage(table, {CsvEncoding::utf8, CodePage::dos437});
+    const auto r = runImport(dos, std::vector<bool>(40, true), {std::nullopt, CodePage::windows1252});
+    ASSERT_TRUE(r.status);
+    EXPECT_FALSE(r.questions.empty());
+    EXPECT_EQ(r.questions.front(), cannotStore(1));
+}
+
+TEST(Utf8Import, TheMarkDecidesUnlessTheEncodingIsGiven)
+{
+    const std::string line = "3,1,\"Caf\xC3\xA9\",\"\xE2\x95\x90\"\r\n"; // é, ═
+    const struct {
+        const char* label;
+        std::string text;
+        CsvImportOptions options;
+        std::string name;
+        std::string description;
+    } cases[] = {
+        {"mark, 1252", kMark + kHeader + line, {}, "Caf\xE9", ""},
+        {"mark, 437", kMark + kHeader + line, {std::nullopt, CodePage::dos437}, "Caf\x82", "\xCD"},
+        {"no mark: raw bytes", kHeader + line, {}, "Caf\xC3\xA9", "\xE2\x95\x90"},
+        {"no mark, utf-8 given", kHeader + line, {CsvEncoding::utf8, CodePage::dos437}, "Caf\x82", "\xCD"},
+        {"mark, utf-8 given", kMark + kHeader + line, {CsvEncoding::utf8, CodePage::dos437}, "Caf\x82", "\xCD"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runImport(c.text, {true}, c.options);
+        ASSERT_TRUE(r.status) << c.label;
+        ScenarioTable expected = otherTable();
+        if (c.description.empty()) {
+            // 1252 has no ═: the line asks and, answered Yes, is skipped.
+            EXPECT_EQ(r.questions, std::vector<std::string>{cannotStore(1)}) << c.label;
+        } else {
+            EXPECT_TRUE(r.questions.empty()) << c.label;
+            store(expected, 3, c.name, c.description, 1);
+        }
+        EXPECT_EQ(r.table, expected) << c.label;
+    }
+
+    // Raw given, the mark is part of the first column name, which then names no column.
+    const auto r = runImport(kMark + kHeader + line, {true}, {CsvEncoding::raw, CodePage::windows1252});
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.questions, std::vector<std::string>{noData(1)});
+    EXPECT_EQ(r.table, otherTable());
+}
+
+TEST(Utf8Import, ALineThatCannotBeStoredAsksAndYesSkipsIt)
+{
+    const std::string first = kMark + kHeader + "0,1,Kept,\"yes \xC3\xA9\"\r\n"; // line 1
+    const std::string after = "1,1,Read,\"after \xC3\xA9\"\r\n";
+    const std::string last = "9,1,\"\xFF\",x\r\n"; // never UTF-8: asks on its line
+    const struct {
+        const char* label;
+        std::string bad;
+        CodePage page;
+        int lastLine;
+    } cases[] = {
+        {"euro sign under 437", "5,1,\"\xE2\x82\xAC\",x\r\n", CodePage::dos437, 4},
+        {"box drawing under 1252", "5,1,x,\"\xE2\x95\x90\"\r\n", CodePage::windows1252, 4},
+        {"CJK character", "5,1,\"\xE6\x97\xA5\",x\r\n", CodePage::windows1252, 4},
+        {"byte-order mark inside the text", "5,1,\"\xEF\xBB\xBFx\",y\r\n", CodePage::windows1252, 4},
+        {"lone continuation byte", "5,1,\"a\x80\",x\r\n", CodePage::windows1252, 4},
+        {"raw 1252 byte", "5,1,Caf\xE9,x\r\n", CodePage::dos437, 4},
+        {"sequence cut by a quote", "5,1,\"\xC3\",x\r\n", CodePage::windows1252, 4},
+        {"sequence cut by a comma", "5,1,a\xE2\x82,x\r\n", CodePage::windows1252, 4},
+        {"sequence cut by the line end", "5,1,a,b\xE2\x82\r\n", CodePage::dos437, 4},
+        {"overlong form", "5,1,\"\xC0\xAF\",x\r\n", CodePage::windows1252, 4},
+        {"surrogate", "5,1,\"\xED\xA0\x80\",x\r\n", CodePage::windows1252, 4},
+        {"past U+10FFFF", "5,1,\"\xF4\x90\x80\x80\",x\r\n", CodePage::windows1252, 4},
+        {"in the number column", "5\xFF,1,a,b\r\n", CodePage::windows1252, 4},
+        {"on the second line of a record", "5,1,a,\"one\r\n\xFF\"\r\n", CodePage::dos437, 5},
+    };
+    for (const auto& c : cases) {
+        const std::string text = first + c.bad + after + last;
+        const auto r = runImport(text, {true, true}, {std::nullopt, c.page});
+        ASSERT_TRUE(r.status) << c.label;
+        EXPECT_EQ(r.questions, (std::vector<std::string>{cannotStore(2), cannotStore(c.lastLine)})) << c.label;
+        const char* e = c.page == CodePage::dos437 ? "\x82" : "\xE9";
+        ScenarioTable expected = otherTable();
+        store(expected, 0, "Kept", std::string("yes ") + e, 1);
+        store(expected, 1, "Read", std::string("after ") + e, 1);
+        EXPECT_EQ(r.table, expected) << c.label;
+
+        const auto stopped = runImport(text, {}, {std::nullopt, c.page});
+        ASSERT_FALSE(stopped.status) << c.label;
+        EXPECT_EQ(stopped.status.cause, FileCause::invalidFile);
+        EXPECT_EQ(stopped.questions, std::vector<std::string>{cannotStore(2)}) << c.label;
+        EXPECT_EQ(stopped.table, otherTable()) << c.label;
+    }
+}
+
+TEST(Utf8Import, NamesCountStoredBytesAndLinesCountTheFilesBytes)
+{
+    std::string e14, e15, box160, e2100;
+    for (int i = 0; i < 14; ++i)
+        e14 += "\xC3\xA9"; // é: two bytes in the file, one stored
+    e15 = e14 + "\xC3\xA9";
+    for (int i = 0; i < 160; ++i)
+        box160 += "\xE2\x95\x90"; // ═: three bytes in the file, one stored under 437
+    for (int i = 0; i < 2100; ++i)
+        e2100 += "\xC3\xA9";
+    const CsvImportOptions dos{std::nullopt, CodePage::dos437};
+
+    const auto r = runImport(kMark + kHeader + "1,1,\"" + e14 + "\",\"" + box160 + "\"\r\n" + //
+                                 "2,1,\"" + e15 + "\",x\r\n" +                                  //
+                                 "3,1,n,\"" + e2100 + "\"\r\n",
+                             {true, true}, dos);
+    ASSERT_TRUE(r.status);
+    EXPECT_EQ(r.questions, (std::vector<std::string>{tooLongName(2), badLine(3)}));
+    ScenarioTable expected = otherTable();
+    store(expected, 1, std::string(14, '\x82'), std::string(160, '\xCD'), 1);
+    store(expected, 2, std::string(14, '\x82'), "x", 1);
+    EXPECT_EQ(r.table, expected);
 }
 
 } // namespace

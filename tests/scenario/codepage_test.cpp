@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -28,6 +32,35 @@ TEST(CoreCodePage, EveryByteHasItsOwnCharacterAndComesBack)
         const std::string all = allBytes();
         EXPECT_EQ(codepage::fromUtf8(page, codepage::toUtf8(page, all)), all);
     }
+}
+
+// The table of code page 437 checked in beside the tests: "0xNN 0xUUUU" per
+// line, '#' lines are comments. Every byte must be listed exactly once.
+TEST(CoreCodePage, Dos437MatchesThePublishedTable)
+{
+    std::ifstream file(HALQUORV_SOURCE_DIR "/tests/data/cp437.txt");
+    ASSERT_TRUE(file) << "tests/data/cp437.txt";
+    std::array<bool, 256> listed{};
+    int entries = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string byteText, charText;
+        ASSERT_TRUE(fields >> byteText >> charText) << line;
+        const unsigned long byte = std::stoul(byteText, nullptr, 16);
+        const auto c = static_cast<char32_t>(std::stoul(charText, nullptr, 16));
+        ASSERT_LT(byte, 256u) << line;
+        EXPECT_FALSE(listed[byte]) << "listed twice: " << line;
+        listed[byte] = true;
+        ++entries;
+        EXPECT_EQ(static_cast<std::uint32_t>(codepage::toChar(CodePage::dos437, static_cast<unsigned char>(byte))),
+                  static_cast<std::uint32_t>(c))
+            << line;
+        EXPECT_EQ(codepage::toByte(CodePage::dos437, c), byte) << line;
+    }
+    EXPECT_EQ(entries, 256);
 }
 
 TEST(CoreCodePage, LineBreaksStayLineBreaks)
