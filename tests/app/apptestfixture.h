@@ -12,6 +12,7 @@
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,9 +69,9 @@ protected:
     {
         CQuorvaldView* v = activeView();
         ASSERT_NE(v, nullptr);
-        v->m_listScenarios->setCurrentRow(slot);
-        v->m_editName->setText(name);
-        QTest::mouseClick(v->m_btnApply, Qt::LeftButton);
+        scenarioList(*v)->setCurrentRow(slot);
+        nameField(*v)->setText(name);
+        QTest::mouseClick(applyButton(*v), Qt::LeftButton);
     }
 
     TempDir dir;

@@ -37,11 +37,11 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
     CQuorvaldView* view = activeView();
     ASSERT_NE(view, nullptr);
     const ScenarioTable expected = TaggedTable("Ford");
-    ASSERT_EQ(view->m_listScenarios->count(), 40);
+    ASSERT_EQ(scenarioList(*view)->count(), 40);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(view->m_listScenarios->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
-    EXPECT_EQ(view->m_listScenarios->item(0)->text(), "00. + Ford 0");
-    EXPECT_EQ(view->m_listScenarios->item(39)->text(), "39. - Unused");
+        EXPECT_EQ(scenarioList(*view)->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
+    EXPECT_EQ(scenarioList(*view)->item(0)->text(), "00. + Ford 0");
+    EXPECT_EQ(scenarioList(*view)->item(39)->text(), "39. - Unused");
     EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "quorvald.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - quorvald.bin");
     EXPECT_TRUE(prompts.asked.empty());
@@ -71,7 +71,7 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
         EXPECT_EQ(docs().GetDocuments().size(), 2);
         EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
         EXPECT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "a.bin");
-        EXPECT_EQ(activeView()->m_listScenarios->item(0)->text(), "00. + First 0");
+        EXPECT_EQ(scenarioList(*activeView())->item(0)->text(), "00. + First 0");
         open(b);
     }
     EXPECT_TRUE(prompts.asked.empty());
@@ -144,8 +144,8 @@ TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
     flushDeletes();
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
     open(QString::fromStdString(path));
-    EXPECT_EQ(activeView()->m_listScenarios->item(5)->text(), "05. - Renamed");
-    EXPECT_EQ(activeView()->m_listScenarios->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
+    EXPECT_EQ(scenarioList(*activeView())->item(5)->text(), "05. - Renamed");
+    EXPECT_EQ(scenarioList(*activeView())->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
 }
 
 TEST_F(Documents, SaveAsAddsTheDefaultExtension)
@@ -371,8 +371,8 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     EXPECT_EQ(doc->GetViews().size(), 2);
 
     edit(3, "Shared");
-    EXPECT_EQ(first->GetView()->m_listScenarios->item(3)->text(), "03. - Shared");
-    EXPECT_EQ(first->GetView()->m_listScenarios->currentRow(), 0);
+    EXPECT_EQ(scenarioList(*first->GetView())->item(3)->text(), "03. - Shared");
+    EXPECT_EQ(scenarioList(*first->GetView())->currentRow(), 0);
 
     // Only the last window asks.
     second->close();

@@ -74,12 +74,12 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
 
     // Paste does nothing at all.
     CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(3);
-    const SCENARIO before = view->m_scenario;
+    scenarioList(*view)->setCurrentRow(3);
+    const SCENARIO before = view->workingCopy();
     a.editPaste->trigger();
-    EXPECT_EQ(view->m_scenario, before);
-    EXPECT_EQ(view->m_editName->text(), "Map 3");
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->workingCopy(), before);
+    EXPECT_EQ(nameField(*view)->text(), "Map 3");
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(clipboardImage(), imageOf(doc->GetScenario(0)));
     EXPECT_TRUE(prompts.asked.empty());
@@ -96,8 +96,8 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
     CQuorvaldDoc* doc = open(write("one.bin"));
     ASSERT_NE(doc, nullptr);
     CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(2);
-    view->m_editName->setText("Edited");
+    scenarioList(*view)->setCurrentRow(2);
+    nameField(*view)->setText("Edited");
     QGuiApplication::clipboard()->setText("pasted");
     SCENARIO shown = doc->GetScenario(2);
     shown.SetName("Edited");
@@ -107,12 +107,12 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
         QKeyCombination key;
     };
     const Case copies[] = {
-        {view->m_editName, Qt::CTRL | Qt::Key_C},
-        {view->m_editName, Qt::CTRL | Qt::Key_Insert},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_C},
-        {view->m_editFind, Qt::CTRL | Qt::Key_Insert},
-        {view->m_listScenarios, Qt::CTRL | Qt::Key_C},
-        {view->m_checkActive, Qt::CTRL | Qt::Key_Insert},
+        {nameField(*view), Qt::CTRL | Qt::Key_C},
+        {nameField(*view), Qt::CTRL | Qt::Key_Insert},
+        {descriptionField(*view), Qt::CTRL | Qt::Key_C},
+        {findField(*view), Qt::CTRL | Qt::Key_Insert},
+        {scenarioList(*view), Qt::CTRL | Qt::Key_C},
+        {activeBox(*view), Qt::CTRL | Qt::Key_Insert},
     };
     for (const Case& c : copies) {
         QGuiApplication::clipboard()->setText("pasted");
@@ -124,22 +124,22 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
 
     // Cut is never enabled and Paste has no handler: neither touches a field.
     const Case others[] = {
-        {view->m_editName, Qt::CTRL | Qt::Key_X},
-        {view->m_editName, Qt::SHIFT | Qt::Key_Delete},
-        {view->m_editName, Qt::CTRL | Qt::Key_V},
-        {view->m_editName, Qt::SHIFT | Qt::Key_Insert},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_V},
+        {nameField(*view), Qt::CTRL | Qt::Key_X},
+        {nameField(*view), Qt::SHIFT | Qt::Key_Delete},
+        {nameField(*view), Qt::CTRL | Qt::Key_V},
+        {nameField(*view), Qt::SHIFT | Qt::Key_Insert},
+        {descriptionField(*view), Qt::CTRL | Qt::Key_V},
     };
     for (const Case& c : others) {
         c.field->setFocus();
-        view->m_editName->selectAll();
+        nameField(*view)->selectAll();
         QTest::keyClick(c.field, c.key.key(), c.key.keyboardModifiers());
     }
-    EXPECT_EQ(view->m_editName->text(), "Edited");
+    EXPECT_EQ(nameField(*view)->text(), "Edited");
     EXPECT_EQ(view->DescriptionText(), "About 2");
     EXPECT_EQ(clipboardImage(), imageOf(shown));
-    EXPECT_EQ(view->m_scenario, doc->GetScenario(2));
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->workingCopy(), doc->GetScenario(2));
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -164,7 +164,7 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
     for (CQuorvaldDoc* doc : docs().GetDocuments()) {
         CQuorvaldView* view = docs().FramesOf(*doc).front()->GetView();
         const QString name = QString::fromStdString(doc->GetScenario(5).GetName()).toUpper();
-        view->m_editFind->setText(name);
+        findField(*view)->setText(name);
         options.m_bIgnoreCase = false;
         prompts.clear();
         view->OnFindFirst();
@@ -172,7 +172,7 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
         EXPECT_EQ(prompts.asked[0].text, "String not found in this list");
         options.m_bIgnoreCase = true;
         view->OnFindFirst();
-        EXPECT_EQ(view->m_nCurScenario, 5);
+        EXPECT_EQ(view->currentSlot(), 5);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -379,9 +380,9 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
     const QString a = write("a.bin", TaggedTable("A"));
     CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
     CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(2);
-    view->m_editName->setText("Applied");
-    QTest::mouseClick(view->m_btnApply, Qt::LeftButton);
+    scenarioList(*view)->setCurrentRow(2);
+    nameField(*view)->setText("Applied");
+    QTest::mouseClick(applyButton(*view), Qt::LeftButton);
     ASSERT_TRUE(doc->IsModified());
     const int windows = frame.MdiArea()->subWindowList().size();
     filesRead.clear();

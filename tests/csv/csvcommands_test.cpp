@@ -6,6 +6,7 @@
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ protected:
         return path(name);
     }
 
-    static QString row(const CQuorvaldView& view, int slot) { return view.m_listScenarios->item(slot)->text(); }
+    static QString row(const CQuorvaldView& view, int slot) { return scenarioList(view)->item(slot)->text(); }
 
     TempDir dir;
     ScriptedPrompts prompts;
@@ -158,8 +159,8 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         prompts.clear();
         doc.SetModifiedFlag(modifiedBefore);
         // An edit not yet applied in a view stays where it is.
-        views[1]->m_listScenarios->setCurrentRow(7);
-        views[1]->m_editName->setText("Typed");
+        scenarioList(*views[1])->setCurrentRow(7);
+        nameField(*views[1])->setText("Typed");
         prompts.files.push_back(csv);
         prompts.answers.push_back(UserPrompts::Answer::no);
         OnFileImport(doc, prompts, nullptr);
@@ -175,7 +176,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         EXPECT_EQ(doc.m_aScenarios, original);
         EXPECT_EQ(doc.IsModified(), modifiedBefore);
         EXPECT_EQ(row(*views[0], 0), "00. - Slot 0");
-        EXPECT_EQ(views[1]->m_editName->text(), "Typed");
+        EXPECT_EQ(nameField(*views[1])->text(), "Typed");
     }
 
     // Answered Yes, the name is cut to 14 characters and the import goes through.
