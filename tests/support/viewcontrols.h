@@ -14,8 +14,14 @@ inline QListWidget* scenarioList(const CQuorvaldView& view)
 {
     return findControl<QListWidget>(view, QStringLiteral("IDC_SCENARIO_LIST"));
 }
-inline QLineEdit* nameField(const CQuorvaldView& view) { return findControl<QLineEdit>(view, QStringLiteral("IDC_NAME")); }
-inline QCheckBox* activeBox(const CQuorvaldView& view) { return findControl<QCheckBox>(view, QStringLiteral("IDC_ACTIVE")); }
+inline QLineEdit* nameField(const CQuorvaldView& view)
+{
+    return findControl<QLineEdit>(view, QStringLiteral("IDC_NAME"));
+}
+inline QCheckBox* activeBox(const CQuorvaldView& view)
+{
+    return findControl<QCheckBox>(view, QStringLiteral("IDC_ACTIVE"));
+}
 inline QPlainTextEdit* descriptionField(const CQuorvaldView& view)
 {
     return findControl<QPlainTextEdit>(view, QStringLiteral("IDC_DESCRIPTION"));
