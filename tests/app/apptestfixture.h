@@ -9,6 +9,7 @@
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
+#include "support/modaldialog.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
@@ -21,23 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-// Runs `check` on the modal dialog that the next event loop shows, then
-// closes it with OK (`accept`) or as Cancel does.
-inline void OnNextModal(std::function<void(QWidget*)> check, bool accept = false)
-{
-    QTimer::singleShot(0, [check, accept] {
-        QWidget* modal = QApplication::activeModalWidget();
-        check(modal);
-        if (modal)
-            QMetaObject::invokeMethod(modal, accept ? "accept" : "reject");
-    });
-}
 
 // A main window on scripted prompts, and scenario files made in a temporary folder.
 class MainWindowTest : public ::testing::Test {

@@ -15,13 +15,13 @@
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
 #include "support/findcontrol.h"
+#include "support/modaldialog.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
 #include "support/viewcontrols.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -31,12 +31,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -85,19 +83,6 @@ QListWidget* documentList(const CSelectDocDlg& d) { return findControl<QListWidg
 QPushButton* selectButton(const CSelectDocDlg& d) { return findControl<QPushButton>(d, "btnSelect"); }
 QPushButton* cancelButton(const CSelectDocDlg& d) { return findControl<QPushButton>(d, "btnCancel"); }
 
-// Runs `answer` on the modal dialog that the next call opens; a dialog the
-// answer leaves open is cancelled, so that no test waits on it.
-void whenModal(std::function<void(QDialog*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 class CompareDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,7 +129,7 @@ protected:
     // Browse in Document mode, choosing the chooser's entry `row`.
     static void chooseDocument(QPushButton* browse, int row)
     {
-        whenModal([row](QDialog* d) {
+        answerNextModalDialog([row](QDialog* d) {
             auto* chooser = qobject_cast<CSelectDocDlg*>(d);
             ASSERT_NE(chooser, nullptr);
             documentList(*chooser)->setCurrentRow(row);
@@ -359,7 +344,11 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 
     // Cancel in the chooser leaves the side as it was.
     auto dlg = dialog();
-    whenModal([](QDialog* d) { QTest::mouseClick(cancelButton(*qobject_cast<CSelectDocDlg*>(d)), Qt::LeftButton); });
+    answerNextModalDialog([](QDialog* d) {
+        auto* chooser = qobject_cast<CSelectDocDlg*>(d);
+        ASSERT_NE(chooser, nullptr);
+        QTest::mouseClick(cancelButton(*chooser), Qt::LeftButton);
+    });
     QTest::mouseClick(referenceBrowseButton(*dlg), Qt::LeftButton);
     EXPECT_TRUE(referenceField(*dlg)->text().isEmpty());
     // The side has no document: named by hand, it is not open.
@@ -574,7 +563,7 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 
     bool seen = false;
-    whenModal([&](QDialog* d) {
+    answerNextModalDialog([&](QDialog* d) {
         auto* dlg = qobject_cast<CCompareDlg*>(d);
         ASSERT_NE(dlg, nullptr);
         seen = true;

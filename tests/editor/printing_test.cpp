@@ -3,10 +3,10 @@
 #include "editor/scenarioprintdata.h"
 #include "editor/scenarioprintjob.h"
 #include "scenario/scenariofile.h"
+#include "support/modaldialog.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -16,7 +16,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -417,15 +416,6 @@ TEST(PrintCommands, PrintDialogOffersPageRangesAndStartsWithAllPages)
     EXPECT_EQ(dialog->printer(), &commands.GetPrinter());
 }
 
-// Closes the modal dialog that the next event loop shows, as Cancel does.
-void CancelNextDialog()
-{
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(modal, "reject");
-    });
-}
-
 TEST(PrintCommands, CancelledDialogsDoNothing)
 {
     const ScenarioTable table = SampleTable();
@@ -434,9 +424,9 @@ TEST(PrintCommands, CancelledDialogsDoNothing)
     SetUpPdf(commands.GetPrinter(), dir.file("out.pdf"), 300);
     const QPageLayout layout = commands.GetPrinter().pageLayout();
 
-    CancelNextDialog();
+    answerNextModalDialog({}, DialogEnd::cancel);
     EXPECT_EQ(commands.FilePrint(nullptr, table), CPrintCommands::Result::Cancelled);
-    CancelNextDialog();
+    answerNextModalDialog({}, DialogEnd::cancel);
     EXPECT_FALSE(commands.FilePrintSetup(nullptr));
     EXPECT_TRUE(commands.GetPrinter().pageLayout().isEquivalentTo(layout));
     EXPECT_EQ(dir.listing(), "");
