@@ -5,6 +5,7 @@
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 #include "support/viewcontrols.h"
 
@@ -20,16 +21,13 @@ namespace {
 
 const QStringList kFilters = {"Comma delimited files (*.csv)", "All files (*.*)"};
 
-// Slot i named "Slot i"; slot 5 has a quote in its name and a line break in
-// its description.
+// Slot i named "Slot i" and described "About slot i", every third one from
+// slot 0 inactive; slot 5 has a quote in its name and a line break in its
+// description.
 void fillTable(CQuorvaldDoc& doc)
 {
-    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-        SCENARIO& s = doc.GetScenario(i);
-        s.SetName("Slot " + std::to_string(i));
-        s.SetDescription("About slot " + std::to_string(i));
-        s.bActive = i % 3 ? 1 : 0;
-    }
+    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                            .active = [](int i) { return i % 3 != 0; }});
     doc.GetScenario(5).SetName("Say \"hi\"");
     doc.GetScenario(5).SetDescription("First line\r\nSecond line");
 }

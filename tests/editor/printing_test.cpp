@@ -5,6 +5,7 @@
 #include "scenario/scenariofile.h"
 #include "support/modaldialog.h"
 #include "support/process.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <QFontInfo>
@@ -58,16 +59,12 @@ ScenarioTable SampleTable()
 // Every description 160 bytes over four lines, every third slot inactive.
 ScenarioTable LongTable()
 {
-    ScenarioTable table;
-    for (int i = 0; i < MAX_SCENARIOS; ++i) {
-        table[i].bActive = i % 3 == 2 ? 0 : 1;
-        table[i].SetName("Long " + std::to_string(i));
-        std::string text = "Advance along the northern road and take the bridge before the enemy columns arrive.\r\n"
-                           "Hold until relieved.\r\nWatch the left flank.\r\n";
-        text.resize(SCENARIO_DESC_LEN, 'x');
-        table[i].SetDescription(text);
-    }
-    return table;
+    std::string text = "Advance along the northern road and take the bridge before the enemy columns arrive.\r\n"
+                       "Hold until relieved.\r\nWatch the left flank.\r\n";
+    text.resize(SCENARIO_DESC_LEN, 'x');
+    return TaggedTable("Long", {.description = [text](int) { return text; },
+                                .active = [](int i) { return i % 3 != 2; },
+                                .filledSlots = MAX_SCENARIOS});
 }
 
 // Slot `tall` holds nothing but line breaks: a block taller than a page.

@@ -6,6 +6,7 @@
 
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
 #include "support/viewcontrols.h"
 
 #include <QApplication>
@@ -22,15 +23,12 @@
 #include <memory>
 #include <string>
 
-// Slot i is named "Slot i", every third one inactive; slot 0 is Alpha.
+// Slot i is named "Slot i" and described "About slot i", every third one
+// inactive; slot 0 is Alpha.
 inline void fillTable(CQuorvaldDoc& doc)
 {
-    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-        SCENARIO& s = doc.GetScenario(i);
-        s.SetName("Slot " + std::to_string(i));
-        s.SetDescription("About slot " + std::to_string(i));
-        s.bActive = (i % 3 == 2) ? 0 : 1;
-    }
+    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                            .active = [](int i) { return i % 3 != 2; }});
     doc.GetScenario(0).SetName("Alpha");
 }
 
