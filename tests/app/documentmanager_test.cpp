@@ -36,10 +36,18 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 
     CQuorvaldView* view = activeView();
     ASSERT_NE(view, nullptr);
-    const ScenarioTable expected = TaggedTable("Ford");
+    const QStringList expected = {
+        "00. + Ford 0",  "01. - Ford 1",  "02. + Ford 2",  "03. - Ford 3",  "04. + Ford 4",  "05. - Ford 5",
+        "06. + Ford 6",  "07. - Ford 7",  "08. + Ford 8",  "09. - Ford 9",  "10. + Ford 10", "11. - Ford 11",
+        "12. + Ford 12", "13. - Ford 13", "14. + Ford 14", "15. - Ford 15", "16. + Ford 16", "17. - Ford 17",
+        "18. + Ford 18", "19. - Ford 19", "20. + Ford 20", "21. - Ford 21", "22. + Ford 22", "23. - Ford 23",
+        "24. + Ford 24", "25. - Ford 25", "26. + Ford 26", "27. - Ford 27", "28. + Ford 28", "29. - Ford 29",
+        "30. + Ford 30", "31. - Ford 31", "32. + Ford 32", "33. - Ford 33", "34. + Ford 34", "35. - Ford 35",
+        "36. + Ford 36", "37. - Ford 37", "38. - Unused",  "39. - Unused",
+    };
     ASSERT_EQ(scenarioList(*view)->count(), 40);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(scenarioList(*view)->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
+        EXPECT_EQ(scenarioList(*view)->item(i)->text(), expected[i]) << i;
     EXPECT_EQ(scenarioList(*view)->item(0)->text(), "00. + Ford 0");
     EXPECT_EQ(scenarioList(*view)->item(39)->text(), "39. - Unused");
     EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "quorvald.bin");

@@ -5,7 +5,6 @@
 #include "app/mainframe.h"
 #include "app/recentfilelist.h"
 #include "compare/compareresultsdlg.h"
-#include "compare/comparescenarios.h"
 #include "compare/selectdocdlg.h"
 #include "compare/settingscompareoptions.h"
 #include "editor/scenarioclipboard.h"
@@ -34,8 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,29 @@ QStringList texts(const std::vector<CCompareResult>& results)
     QStringList lines;
     for (const CCompareResult& r : results)
         lines << CodePageText::toUnicode(r.m_strText);
+    return lines;
+}
+
+using Kind = CCompareResult::Kind;
+
+// The lines of comparing TaggedTable(tag) with a table of the same shape:
+// "NN. (TAG N) " and `finding` for slots 0 to 37, the lines of `other` where
+// it has one, and the two reset slots 38 and 39 matching.
+std::vector<CCompareResult> taggedLines(const std::string& tag, const std::string& finding, std::int16_t kind,
+                                        const std::map<int, CCompareResult>& other = {})
+{
+    std::vector<CCompareResult> lines;
+    for (int i = 0; i < 38; ++i) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", i);
+        const auto line = other.find(i);
+        lines.push_back(line != other.end() ? line->second
+                                            : CCompareResult(std::string(number) + ". (" + tag + " " +
+                                                                 std::to_string(i) + ") " + finding,
+                                                             kind));
+    }
+    lines.emplace_back("38. (Unused) Matches", Kind::kindMatch);
+    lines.emplace_back("39. (Unused) Matches", Kind::kindMatch);
     return lines;
 }
 
@@ -264,8 +289,8 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     changed[1].SetName("Renamed");
     const QString a = write("a.bin", TaggedTable("A"));
     const QString b = write("b.bin", changed);
-    CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
-    CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
+    ASSERT_NE(docs().OpenDocumentFile(a), nullptr);
+    ASSERT_NE(docs().OpenDocumentFile(b), nullptr);
     filesRead.clear();
 
     auto dlg = dialog();
@@ -286,8 +311,8 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     EXPECT_EQ(results->windowTitle(), "Comparison of a.bin to b.bin");
     EXPECT_TRUE(results->isVisible());
     EXPECT_FALSE(results->isModal());
-    std::vector<CCompareResult> expected;
-    CompareScenarios(docA->m_aScenarios, docB->m_aScenarios, expected);
+    const std::vector<CCompareResult> expected =
+        taggedLines("A", "Matches", Kind::kindMatch, {{1, {"01. (A 1) Modified: Name changed", Kind::kindModified}}});
     EXPECT_EQ(results->m_results, expected);
     EXPECT_EQ(shown(results), texts(expected));
     EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
@@ -360,7 +385,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 
 TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsNot)
 {
-    CQuorvaldDoc* first = docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One")));
+    ASSERT_NE(docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One"))), nullptr);
     const QString second = write("two/map.bin", TaggedTable("Two"));
     docs().OpenDocumentFile(second);
 
@@ -392,9 +417,7 @@ TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsN
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), QStringLiteral("Comparison of map.bin to %1").arg(second));
-    std::vector<CCompareResult> expected;
-    CompareScenarios(first->m_aScenarios, TaggedTable("Two"), expected);
-    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+    EXPECT_EQ(resultsWindows().front()->m_results, taggedLines("One", "Modified: Name changed", Kind::kindModified));
 }
 
 TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
@@ -431,8 +454,7 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 
 TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
 {
-    ScenarioTable upper = TaggedTable("Upper");
-    write("MixedCase.bin", upper);
+    write("MixedCase.bin", TaggedTable("Upper"));
     write("mixedcase.bin", TaggedTable("Lower"));
     QDir::setCurrent(QString::fromStdString(dir.path()));
     filesRead.clear();
@@ -448,9 +470,8 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     EXPECT_TRUE(prompts.asked.empty()) << prompts.texts().join('\n').toStdString();
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), "Comparison of MixedCase.bin to mixedcase.bin");
-    std::vector<CCompareResult> expected;
-    CompareScenarios(upper, TaggedTable("Lower"), expected);
-    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+    EXPECT_EQ(resultsWindows().front()->m_results,
+              taggedLines("Upper", "Modified: Name changed", Kind::kindModified));
     ASSERT_EQ(filesRead.size(), 2);
     EXPECT_EQ(filesRead[0], QString::fromStdString(dir.file("MixedCase.bin")));
     EXPECT_EQ(filesRead[1], QString::fromStdString(dir.file("mixedcase.bin")));
@@ -516,10 +537,10 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
     CCompareResultsDlg* second = resultsWindows()[1];
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, b));
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, c));
-    std::vector<CCompareResult> expectFirst;
-    std::vector<CCompareResult> expectSecond;
-    CompareScenarios(TaggedTable("A"), moved, expectFirst);
-    CompareScenarios(TaggedTable("A"), TaggedTable("C"), expectSecond);
+    const std::vector<CCompareResult> expectFirst = taggedLines(
+        "A", "Matches", Kind::kindMatch,
+        {{3, {"03. (A 3) Moved to 4", Kind::kindMoved}}, {4, {"04. (A 4) Moved to 3", Kind::kindMoved}}});
+    const std::vector<CCompareResult> expectSecond = taggedLines("A", "Modified: Name changed", Kind::kindModified);
     EXPECT_EQ(shown(first), texts(expectFirst));
     EXPECT_EQ(shown(second), texts(expectSecond));
 

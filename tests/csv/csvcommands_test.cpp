@@ -115,11 +115,8 @@ TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
     prompts.files.push_back(target);
     OnFileExport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    const std::string file = target.toStdString();
-    ScenarioTable unused;
-    const std::string expected =
-        ReportSaveLoadException(file, ExportScenarioCsv(file, unused), FileDirection::writing);
-    EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(expected));
+    EXPECT_EQ(prompts.asked[0].text,
+              target + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
     EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
     EXPECT_EQ(dir.listing(), "");

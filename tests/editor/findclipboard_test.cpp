@@ -1,8 +1,6 @@
 #include "editor/quorvaldview.h"
 
-#include "gui/codepagetext.h"
 #include "editor/scenarioclipboard.h"
-#include "scenario/fieldcheck.h"
 #include "viewtestfixture.h"
 
 #include <QAction>
@@ -63,6 +61,7 @@ struct FindCase {
     QString text;
     bool ignoreCase;
     int found; // -1: the message, and the form stays on slot 0
+    QString name; // the name the form then shows
 };
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.label; }
@@ -78,12 +77,12 @@ TEST_P(FindFirst, SearchesTheStoredNamesFromSlotZero)
         expectNotFound();
         EXPECT_EQ(view->currentSlot(), 0);
         EXPECT_EQ(scenarioList(*view)->currentRow(), 0);
-        EXPECT_EQ(nameField(*view)->text(), "Alpha");
+        EXPECT_EQ(nameField(*view)->text(), c.name);
     } else {
         EXPECT_TRUE(prompts.asked.empty());
         EXPECT_EQ(view->currentSlot(), c.found);
         EXPECT_EQ(scenarioList(*view)->currentRow(), c.found);
-        EXPECT_EQ(nameField(*view)->text(), CodePageText::toUnicode(doc.GetScenario(c.found).GetName()));
+        EXPECT_EQ(nameField(*view)->text(), c.name);
         EXPECT_FALSE(applyButton(*view)->isEnabled());
     }
     // The find field keeps the text as typed.
@@ -92,19 +91,22 @@ TEST_P(FindFirst, SearchesTheStoredNamesFromSlotZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Find, FindFirst,
-    ::testing::Values(FindCase{"capitalsIgnoringCaseFindUnused", "UNUS", true, 3},
-                      FindCase{"capitalsExactFindOnlyCapitals", "UNUS", false, 5},
-                      FindCase{"exactWithoutAMatch", "UNUSED", false, -1},
-                      FindCase{"insideAName", "sed", true, 3},
-                      FindCase{"insideANameExact", "ot 2", false, 2},
-                      FindCase{"accentedCapitalIgnoringCase", QString::fromUtf8("\u00c9"), true, 10},
-                      FindCase{"accentedCapitalExact", QString::fromUtf8("\u00c9"), false, 12},
-                      FindCase{"accentedSmallIgnoringCase", QString::fromUtf8("\u00e9cole"), true, 12},
-                      FindCase{"accentedSmallExact", QString::fromUtf8("\u00e9cole"), false, -1},
+    ::testing::Values(FindCase{"capitalsIgnoringCaseFindUnused", "UNUS", true, 3, "Unused"},
+                      FindCase{"capitalsExactFindOnlyCapitals", "UNUS", false, 5, "xUNUSy"},
+                      FindCase{"exactWithoutAMatch", "UNUSED", false, -1, "Alpha"},
+                      FindCase{"insideAName", "sed", true, 3, "Unused"},
+                      FindCase{"insideANameExact", "ot 2", false, 2, "Slot 2"},
+                      FindCase{"accentedCapitalIgnoringCase", QString::fromUtf8("\u00c9"), true, 10,
+                               QString::fromUtf8("Caf\u00e9 Noir")},
+                      FindCase{"accentedCapitalExact", QString::fromUtf8("\u00c9"), false, 12,
+                               QString::fromUtf8("\u00c9COLE")},
+                      FindCase{"accentedSmallIgnoringCase", QString::fromUtf8("\u00e9cole"), true, 12,
+                               QString::fromUtf8("\u00c9COLE")},
+                      FindCase{"accentedSmallExact", QString::fromUtf8("\u00e9cole"), false, -1, "Alpha"},
                       // Descriptions are not searched.
-                      FindCase{"descriptionText", "About", true, -1},
+                      FindCase{"descriptionText", "About", true, -1, "Alpha"},
                       // A character the code page cannot hold is in no name.
-                      FindCase{"outsideTheCodePage", QString::fromUtf8("\u03a9"), true, -1}),
+                      FindCase{"outsideTheCodePage", QString::fromUtf8("\u03a9"), true, -1, "Alpha"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Find, FindNextGoesOnAfterTheCurrentSlotWithoutWrapping)
@@ -269,13 +271,14 @@ TEST_F(Clipboard, AFailedCheckShowsItsMessageAndCopiesTheRecordAsLoaded)
     struct Case {
         QString name;
         QString description;
-        std::string_view message;
+        QString message;
         QWidget* focus;
     };
     const Case cases[] = {
-        {QString(15, QLatin1Char('n')), "d", FieldCheckMessage(FieldCheckFailure::nameTooLong), nameField(*view)},
-        {"n", QString(161, QLatin1Char('d')), FieldCheckMessage(FieldCheckFailure::descriptionTooLong),
-         descriptionField(*view)},
+        {QString(15, QLatin1Char('n')), "d", "You have specified more than 14 characters for the scenario name.",
+         nameField(*view)},
+        {"n", QString(161, QLatin1Char('d')),
+         "You have specified more than 160 characters for the scenario description.", descriptionField(*view)},
     };
     for (const Case& c : cases) {
         prompts.clear();
@@ -285,7 +288,7 @@ TEST_F(Clipboard, AFailedCheckShowsItsMessageAndCopiesTheRecordAsLoaded)
         applyButton(*view)->setFocus();
         view->OnEditCopy();
         ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_EQ(prompts.asked[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(prompts.asked[0].text, c.message);
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
         EXPECT_TRUE(c.focus->hasFocus());
         EXPECT_EQ(clipboardImage(), imageOf(doc.GetScenario(4)));
