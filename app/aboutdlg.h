@@ -16,10 +16,6 @@ class CAboutDlg : public QDialog {
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    QLabel* iconLabel() const { return m_pIcon; }
-    QLabel* textLabel() const { return m_pText; }
-    QPushButton* okButton() const { return m_pOk; }
-
 private:
     QLabel* m_pIcon;
     QLabel* m_pText;

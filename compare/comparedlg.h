@@ -36,6 +36,20 @@ public:
     // message and leaves the dialog open.
     void OnOK();
 
+private:
+    struct Side;
+
+    // Names to fields (save false) or fields to names (save true).
+    void UpdateData(bool save);
+    void Browse(const Side& side);
+    bool CheckSide(const Side& side);
+    bool Refuse(QLineEdit* focus, const QString& text);
+    // The table a side stands for: its stored document, or in File mode the
+    // file read into `hidden`. Null when the file could not be read.
+    const CQuorvaldDoc* SideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden);
+    Side ReferenceSide();
+    Side TargetSide();
+
     QLineEdit* m_editReference = nullptr;
     QRadioButton* m_radioReferenceDocument = nullptr;
     QRadioButton* m_radioReferenceFile = nullptr;
@@ -51,20 +65,6 @@ public:
     QString m_strTarget;
     QPointer<CQuorvaldDoc> m_pReferenceDoc;
     QPointer<CQuorvaldDoc> m_pTargetDoc;
-
-private:
-    struct Side;
-
-    // Names to fields (save false) or fields to names (save true).
-    void UpdateData(bool save);
-    void Browse(const Side& side);
-    bool CheckSide(const Side& side);
-    bool Refuse(QLineEdit* focus, const QString& text);
-    // The table a side stands for: its stored document, or in File mode the
-    // file read into `hidden`. Null when the file could not be read.
-    const CQuorvaldDoc* SideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden);
-    Side ReferenceSide();
-    Side TargetSide();
 
     CompareServices m_services;
 };

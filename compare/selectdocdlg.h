@@ -27,14 +27,14 @@ public:
     // Accepted; with nothing selected ends as if cancelled.
     void OnOK();
 
-    QListWidget* m_listDocuments = nullptr;
-    QPushButton* m_btnSelect = nullptr;
-    QPushButton* m_btnCancel = nullptr;
     // On entry the side's stored name and document; on Accepted the chosen
     // document and its title.
     QString m_strSelected;
     QPointer<CQuorvaldDoc> m_pSelectedDoc;
 
 private:
+    QListWidget* m_listDocuments = nullptr;
+    QPushButton* m_btnSelect = nullptr;
+    QPushButton* m_btnCancel = nullptr;
     QList<QPointer<CQuorvaldDoc>> m_documents;
 };

@@ -65,6 +65,19 @@ public:
     void OnUpdateEditCopy(QAction& command) const;
     void OnUpdateEditPaste(QAction& command) const;
 
+    // The slot whose scenario the form holds, the one Apply Changes writes
+    // and Find Next starts after; -1 until the list is first filled.
+    int currentSlot() const { return m_nCurScenario; }
+    // The copy of that slot against which the fields are judged changed.
+    const SCENARIO& workingCopy() const { return m_scenario; }
+
+private:
+    bool DoDataExchange(bool bSaveAndValidate);
+    void LoadScenario(int slot);
+    bool RefuseField(QWidget* field, const QString& text);
+    void BuildForm();
+    void FindFrom(int first);
+
     QListWidget* m_listScenarios;
     QLineEdit* m_editName;
     QLineEdit* m_editFind;
@@ -78,13 +91,6 @@ public:
     bool m_bApplyEnabled = false;
     SCENARIO m_scenario;
     bool m_bLoading = false;
-
-private:
-    bool DoDataExchange(bool bSaveAndValidate);
-    void LoadScenario(int slot);
-    bool RefuseField(QWidget* field, const QString& text);
-    void BuildForm();
-    void FindFrom(int first);
 
     QPointer<CQuorvaldDoc> m_pDocument;
     UserPrompts& m_prompts;

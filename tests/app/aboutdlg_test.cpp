@@ -1,6 +1,7 @@
 #include "app/aboutdlg.h"
 
 #include "app/appicon.h"
+#include "support/findcontrol.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -12,14 +13,19 @@
 
 namespace {
 
+// The box's controls, found by their names.
+QLabel* iconLabel(const CAboutDlg& about) { return findControl<QLabel>(about, "iconLabel"); }
+QLabel* versionLabel(const CAboutDlg& about) { return findControl<QLabel>(about, "versionLabel"); }
+QPushButton* okButton(const CAboutDlg& about) { return findControl<QPushButton>(about, "okButton"); }
+
 TEST(AboutBox, CaptionTextIconAndDefaultButton)
 {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "About Halvex (DOS) QUORVALD Editor");
-    EXPECT_EQ(about.textLabel()->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.03");
-    EXPECT_EQ(about.okButton()->text(), "OK");
-    EXPECT_TRUE(about.okButton()->isDefault());
-    EXPECT_FALSE(about.iconLabel()->pixmap().isNull());
+    EXPECT_EQ(versionLabel(about)->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.03");
+    EXPECT_EQ(okButton(about)->text(), "OK");
+    EXPECT_TRUE(okButton(about)->isDefault());
+    EXPECT_FALSE(iconLabel(about)->pixmap().isNull());
     EXPECT_FALSE(about.windowIcon().isNull());
 }
 
@@ -32,7 +38,7 @@ TEST(AboutBox, OkAndEnterClose)
         if (byKey)
             QTest::keyClick(&about, Qt::Key_Return);
         else
-            QTest::mouseClick(about.okButton(), Qt::LeftButton);
+            QTest::mouseClick(okButton(about), Qt::LeftButton);
         EXPECT_EQ(accepted.count(), 1) << byKey;
         EXPECT_FALSE(about.isVisible());
     }

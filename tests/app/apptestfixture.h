@@ -9,9 +9,11 @@
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
+#include "support/modaldialog.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,23 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-// Runs `check` on the modal dialog that the next event loop shows, then
-// closes it with OK (`accept`) or as Cancel does.
-inline void OnNextModal(std::function<void(QWidget*)> check, bool accept = false)
-{
-    QTimer::singleShot(0, [check, accept] {
-        QWidget* modal = QApplication::activeModalWidget();
-        check(modal);
-        if (modal)
-            QMetaObject::invokeMethod(modal, accept ? "accept" : "reject");
-    });
-}
 
 // A main window on scripted prompts, and scenario files made in a temporary folder.
 class MainWindowTest : public ::testing::Test {
@@ -68,9 +55,9 @@ protected:
     {
         CQuorvaldView* v = activeView();
         ASSERT_NE(v, nullptr);
-        v->m_listScenarios->setCurrentRow(slot);
-        v->m_editName->setText(name);
-        QTest::mouseClick(v->m_btnApply, Qt::LeftButton);
+        scenarioList(*v)->setCurrentRow(slot);
+        nameField(*v)->setText(name);
+        QTest::mouseClick(applyButton(*v), Qt::LeftButton);
     }
 
     TempDir dir;

@@ -36,12 +36,20 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 
     CQuorvaldView* view = activeView();
     ASSERT_NE(view, nullptr);
-    const ScenarioTable expected = TaggedTable("Ford");
-    ASSERT_EQ(view->m_listScenarios->count(), 40);
+    const QStringList expected = {
+        "00. + Ford 0",  "01. - Ford 1",  "02. + Ford 2",  "03. - Ford 3",  "04. + Ford 4",  "05. - Ford 5",
+        "06. + Ford 6",  "07. - Ford 7",  "08. + Ford 8",  "09. - Ford 9",  "10. + Ford 10", "11. - Ford 11",
+        "12. + Ford 12", "13. - Ford 13", "14. + Ford 14", "15. - Ford 15", "16. + Ford 16", "17. - Ford 17",
+        "18. + Ford 18", "19. - Ford 19", "20. + Ford 20", "21. - Ford 21", "22. + Ford 22", "23. - Ford 23",
+        "24. + Ford 24", "25. - Ford 25", "26. + Ford 26", "27. - Ford 27", "28. + Ford 28", "29. - Ford 29",
+        "30. + Ford 30", "31. - Ford 31", "32. + Ford 32", "33. - Ford 33", "34. + Ford 34", "35. - Ford 35",
+        "36. + Ford 36", "37. - Ford 37", "38. - Unused",  "39. - Unused",
+    };
+    ASSERT_EQ(scenarioList(*view)->count(), 40);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(view->m_listScenarios->item(i)->text().toStdString(), ScenarioListLine(i, expected[i]));
-    EXPECT_EQ(view->m_listScenarios->item(0)->text(), "00. + Ford 0");
-    EXPECT_EQ(view->m_listScenarios->item(39)->text(), "39. - Unused");
+        EXPECT_EQ(scenarioList(*view)->item(i)->text(), expected[i]) << i;
+    EXPECT_EQ(scenarioList(*view)->item(0)->text(), "00. + Ford 0");
+    EXPECT_EQ(scenarioList(*view)->item(39)->text(), "39. - Unused");
     EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "quorvald.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - quorvald.bin");
     EXPECT_TRUE(prompts.asked.empty());
@@ -71,7 +79,7 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
         EXPECT_EQ(docs().GetDocuments().size(), 2);
         EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
         EXPECT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "a.bin");
-        EXPECT_EQ(activeView()->m_listScenarios->item(0)->text(), "00. + First 0");
+        EXPECT_EQ(scenarioList(*activeView())->item(0)->text(), "00. + First 0");
         open(b);
     }
     EXPECT_TRUE(prompts.asked.empty());
@@ -144,8 +152,8 @@ TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
     flushDeletes();
     EXPECT_TRUE(docs().GetDocuments().isEmpty());
     open(QString::fromStdString(path));
-    EXPECT_EQ(activeView()->m_listScenarios->item(5)->text(), "05. - Renamed");
-    EXPECT_EQ(activeView()->m_listScenarios->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
+    EXPECT_EQ(scenarioList(*activeView())->item(5)->text(), "05. - Renamed");
+    EXPECT_EQ(scenarioList(*activeView())->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
 }
 
 TEST_F(Documents, SaveAsAddsTheDefaultExtension)
@@ -372,8 +380,8 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     EXPECT_EQ(doc->GetViews().size(), 2);
 
     edit(3, "Shared");
-    EXPECT_EQ(first->GetView()->m_listScenarios->item(3)->text(), "03. - Shared");
-    EXPECT_EQ(first->GetView()->m_listScenarios->currentRow(), 0);
+    EXPECT_EQ(scenarioList(*first->GetView())->item(3)->text(), "03. - Shared");
+    EXPECT_EQ(scenarioList(*first->GetView())->currentRow(), 0);
 
     // Only the last window asks.
     second->close();

@@ -80,7 +80,7 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
         QGuiApplication::clipboard()->setMimeData(wrong);
         EXPECT_FALSE(a.editPaste->isEnabled()) << length;
         a.editPaste->trigger();
-        EXPECT_EQ(activeView()->m_editName->text(), "Map 0") << length;
+        EXPECT_EQ(nameField(*activeView())->text(), "Map 0") << length;
     }
     a.editCopy->trigger();
     EXPECT_TRUE(a.editPaste->isEnabled());
@@ -97,8 +97,8 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
     CQuorvaldDoc* doc = open(write("one.bin"));
     ASSERT_NE(doc, nullptr);
     CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(2);
-    view->m_editName->setText("Edited");
+    scenarioList(*view)->setCurrentRow(2);
+    nameField(*view)->setText("Edited");
     QGuiApplication::clipboard()->setText("pasted");
     SCENARIO shown = doc->GetScenario(2);
     shown.SetName("Edited");
@@ -108,12 +108,12 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
         QKeyCombination key;
     };
     const Case copies[] = {
-        {view->m_editName, Qt::CTRL | Qt::Key_C},
-        {view->m_editName, Qt::CTRL | Qt::Key_Insert},
-        {view->m_editDescription, Qt::CTRL | Qt::Key_C},
-        {view->m_editFind, Qt::CTRL | Qt::Key_Insert},
-        {view->m_listScenarios, Qt::CTRL | Qt::Key_C},
-        {view->m_checkActive, Qt::CTRL | Qt::Key_Insert},
+        {nameField(*view), Qt::CTRL | Qt::Key_C},
+        {nameField(*view), Qt::CTRL | Qt::Key_Insert},
+        {descriptionField(*view), Qt::CTRL | Qt::Key_C},
+        {findField(*view), Qt::CTRL | Qt::Key_Insert},
+        {scenarioList(*view), Qt::CTRL | Qt::Key_C},
+        {activeBox(*view), Qt::CTRL | Qt::Key_Insert},
     };
     for (const Case& c : copies) {
         QGuiApplication::clipboard()->setText("pasted");
@@ -123,8 +123,8 @@ TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
         EXPECT_EQ(clipboardImage(), imageOf(shown));
     }
 
-    EXPECT_EQ(view->m_scenario, doc->GetScenario(2));
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->workingCopy(), doc->GetScenario(2));
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -135,7 +135,7 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
     CQuorvaldDoc* doc = open(write("one.bin"));
     ASSERT_NE(doc, nullptr);
     CQuorvaldView* view = activeView();
-    QLineEdit* name = view->m_editName;
+    QLineEdit* name = nameField(*view);
     name->setFocus();
 
     // Cut is always grey: the field cuts its own selection.
@@ -166,14 +166,14 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
     EXPECT_EQ(doc->GetScenario(0).GetName(), "Applied");
 
     // With a record on the clipboard, Ctrl+V in a field pastes the record.
-    view->m_listScenarios->setCurrentRow(4);
+    scenarioList(*view)->setCurrentRow(4);
     a.editCopy->trigger();
-    view->m_listScenarios->setCurrentRow(1);
+    scenarioList(*view)->setCurrentRow(1);
     name->setFocus();
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Map 4");
     EXPECT_EQ(view->DescriptionText(), "About 4");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
 }
 
 TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
@@ -197,7 +197,7 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
     for (CQuorvaldDoc* doc : docs().GetDocuments()) {
         CQuorvaldView* view = docs().FramesOf(*doc).front()->GetView();
         const QString name = QString::fromStdString(doc->GetScenario(5).GetName()).toUpper();
-        view->m_editFind->setText(name);
+        findField(*view)->setText(name);
         options.m_bIgnoreCase = false;
         prompts.clear();
         view->OnFindFirst();
@@ -205,7 +205,7 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
         EXPECT_EQ(prompts.asked[0].text, "String not found in this list");
         options.m_bIgnoreCase = true;
         view->OnFindFirst();
-        EXPECT_EQ(view->m_nCurScenario, 5);
+        EXPECT_EQ(view->currentSlot(), 5);
     }
 }
 

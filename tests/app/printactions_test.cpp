@@ -44,15 +44,15 @@ TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
     SetUpPdf(frame.PrintCommands().GetPrinter(), pdf);
 
     bool asked = false;
-    OnNextModal(
-        [&](QWidget* modal) {
+    answerNextModalDialog(
+        [&](QDialog* modal) {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());
             EXPECT_EQ(dialog->parentWidget(), &frame);
             asked = true;
         },
-        true);
+        DialogEnd::accept);
     frame.Actions().filePrint->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -69,7 +69,7 @@ TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
 {
     open(write("q.bin"));
     SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("out.pdf"));
-    OnNextModal([](QWidget* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
+    answerNextModalDialog([](QDialog* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
     frame.Actions().filePrint->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
     EXPECT_TRUE(prompts.asked.empty());
@@ -80,7 +80,7 @@ TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
     open(write("q.bin"));
     SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("preview.pdf"));
     bool shown = false;
-    OnNextModal([&](QWidget* modal) {
+    answerNextModalDialog([&](QDialog* modal) {
         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(modal), nullptr);
         shown = true;
     });
@@ -97,7 +97,7 @@ TEST_F(PrintActions, PrintSetupWithAndWithoutADocument)
         if (withDocument)
             open(write("q.bin"));
         bool shown = false;
-        OnNextModal([&](QWidget* modal) {
+        answerNextModalDialog([&](QDialog* modal) {
             auto* dialog = qobject_cast<QPageSetupDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());

@@ -24,14 +24,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <sys/stat.h>
 
@@ -305,7 +303,7 @@ TEST_F(Application, AboutBoxIsModalOnTheMainWindow)
 {
     CMainFrame& frame = start();
     bool shown = false;
-    OnNextModal([&](QWidget* modal) {
+    answerNextModalDialog([&](QDialog* modal) {
         auto* about = qobject_cast<CAboutDlg*>(modal);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->windowTitle(), "About Halvex (DOS) QUORVALD Editor");

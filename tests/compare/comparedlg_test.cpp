@@ -6,7 +6,6 @@
 #include "app/mainframe.h"
 #include "app/recentfilelist.h"
 #include "compare/compareresultsdlg.h"
-#include "compare/comparescenarios.h"
 #include "compare/selectdocdlg.h"
 #include "compare/settingscompareoptions.h"
 #include "editor/scenarioclipboard.h"
@@ -15,12 +14,14 @@
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "scenario/scenariofile.h"
+#include "support/findcontrol.h"
+#include "support/modaldialog.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -30,13 +31,14 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,29 @@ QStringList texts(const std::vector<CCompareResult>& results)
     QStringList lines;
     for (const CCompareResult& r : results)
         lines << CodePageText::toUnicode(r.m_strText);
+    return lines;
+}
+
+using Kind = CCompareResult::Kind;
+
+// The lines of comparing TaggedTable(tag) with a table of the same shape:
+// "NN. (TAG N) " and `finding` for slots 0 to 37, the lines of `other` where
+// it has one, and the two reset slots 38 and 39 matching.
+std::vector<CCompareResult> taggedLines(const std::string& tag, const std::string& finding, std::int16_t kind,
+                                        const std::map<int, CCompareResult>& other = {})
+{
+    std::vector<CCompareResult> lines;
+    for (int i = 0; i < 38; ++i) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", i);
+        const auto line = other.find(i);
+        lines.push_back(line != other.end() ? line->second
+                                            : CCompareResult(std::string(number) + ". (" + tag + " " +
+                                                                 std::to_string(i) + ") " + finding,
+                                                             kind));
+    }
+    lines.emplace_back("38. (Unused) Matches", Kind::kindMatch);
+    lines.emplace_back("39. (Unused) Matches", Kind::kindMatch);
     return lines;
 }
 
@@ -66,18 +91,23 @@ QWidget* nextTabStop(QWidget* w)
     return w;
 }
 
-// Runs `answer` on the modal dialog that the next call opens; a dialog the
-// answer leaves open is cancelled, so that no test waits on it.
-void whenModal(std::function<void(QDialog*)> answer)
+// The dialogs' controls, found by their names.
+QLineEdit* referenceField(const CCompareDlg& d) { return findControl<QLineEdit>(d, "editReference"); }
+QRadioButton* referenceDocumentRadio(const CCompareDlg& d)
 {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    return findControl<QRadioButton>(d, "radioReferenceDocument");
 }
+QRadioButton* referenceFileRadio(const CCompareDlg& d) { return findControl<QRadioButton>(d, "radioReferenceFile"); }
+QPushButton* referenceBrowseButton(const CCompareDlg& d) { return findControl<QPushButton>(d, "btnBrowseReference"); }
+QLineEdit* targetField(const CCompareDlg& d) { return findControl<QLineEdit>(d, "editTarget"); }
+QRadioButton* targetDocumentRadio(const CCompareDlg& d) { return findControl<QRadioButton>(d, "radioTargetDocument"); }
+QRadioButton* targetFileRadio(const CCompareDlg& d) { return findControl<QRadioButton>(d, "radioTargetFile"); }
+QPushButton* targetBrowseButton(const CCompareDlg& d) { return findControl<QPushButton>(d, "btnBrowseTarget"); }
+QPushButton* compareButton(const CCompareDlg& d) { return findControl<QPushButton>(d, "btnCompare"); }
+QPushButton* cancelButton(const CCompareDlg& d) { return findControl<QPushButton>(d, "btnCancel"); }
+QListWidget* documentList(const CSelectDocDlg& d) { return findControl<QListWidget>(d, "listDocuments"); }
+QPushButton* selectButton(const CSelectDocDlg& d) { return findControl<QPushButton>(d, "btnSelect"); }
+QPushButton* cancelButton(const CSelectDocDlg& d) { return findControl<QPushButton>(d, "btnCancel"); }
 
 class CompareDialog : public ::testing::Test {
 protected:
@@ -126,11 +156,11 @@ protected:
     // Browse in Document mode, choosing the chooser's entry `row`.
     static void chooseDocument(QPushButton* browse, int row)
     {
-        whenModal([row](QDialog* d) {
+        answerNextModalDialog([row](QDialog* d) {
             auto* chooser = qobject_cast<CSelectDocDlg*>(d);
             ASSERT_NE(chooser, nullptr);
-            chooser->m_listDocuments->setCurrentRow(row);
-            QTest::mouseClick(chooser->m_btnSelect, Qt::LeftButton);
+            documentList(*chooser)->setCurrentRow(row);
+            QTest::mouseClick(selectButton(*chooser), Qt::LeftButton);
         });
         QTest::mouseClick(browse, Qt::LeftButton);
     }
@@ -160,39 +190,39 @@ TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
     auto dlg = dialog();
     EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
     EXPECT_EQ(dlg->parent(), activeView());
-    EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
-    EXPECT_TRUE(dlg->m_editTarget->text().isEmpty());
-    EXPECT_TRUE(dlg->m_radioReferenceDocument->isChecked());
-    EXPECT_FALSE(dlg->m_radioReferenceFile->isChecked());
-    EXPECT_TRUE(dlg->m_radioTargetDocument->isChecked());
-    EXPECT_FALSE(dlg->m_radioTargetFile->isChecked());
-    EXPECT_EQ(dlg->focusWidget(), dlg->m_editReference);
+    EXPECT_TRUE(referenceField(*dlg)->text().isEmpty());
+    EXPECT_TRUE(targetField(*dlg)->text().isEmpty());
+    EXPECT_TRUE(referenceDocumentRadio(*dlg)->isChecked());
+    EXPECT_FALSE(referenceFileRadio(*dlg)->isChecked());
+    EXPECT_TRUE(targetDocumentRadio(*dlg)->isChecked());
+    EXPECT_FALSE(targetFileRadio(*dlg)->isChecked());
+    EXPECT_EQ(dlg->focusWidget(), referenceField(*dlg));
     EXPECT_EQ(dlg->palette().color(QPalette::Window), QColor(192, 192, 192));
 
     // The two sides' mode buttons are independent of each other.
-    QTest::mouseClick(dlg->m_radioTargetFile, Qt::LeftButton);
-    EXPECT_TRUE(dlg->m_radioReferenceDocument->isChecked());
-    EXPECT_TRUE(dlg->m_radioTargetFile->isChecked());
+    QTest::mouseClick(targetFileRadio(*dlg), Qt::LeftButton);
+    EXPECT_TRUE(referenceDocumentRadio(*dlg)->isChecked());
+    EXPECT_TRUE(targetFileRadio(*dlg)->isChecked());
 
-    const QList<QWidget*> order = {dlg->m_editReference,  dlg->m_radioReferenceDocument, dlg->m_radioReferenceFile,
-                                   dlg->m_btnBrowseReference, dlg->m_editTarget,       dlg->m_radioTargetDocument,
-                                   dlg->m_radioTargetFile,   dlg->m_btnBrowseTarget,    dlg->m_btnCompare,
-                                   dlg->m_btnCancel};
+    const QList<QWidget*> order = {referenceField(*dlg),  referenceDocumentRadio(*dlg), referenceFileRadio(*dlg),
+                                   referenceBrowseButton(*dlg), targetField(*dlg),       targetDocumentRadio(*dlg),
+                                   targetFileRadio(*dlg),   targetBrowseButton(*dlg),    compareButton(*dlg),
+                                   cancelButton(*dlg)};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(nextTabStop(order[i]), order[i + 1]) << i;
     const QStringList names = {"Reference file", "Document", "File", "Browse", "Target file", "Document", "File",
                                "Browse", "Compare", "Cancel"};
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(order[i]->accessibleName(), names[i]) << i;
-    EXPECT_EQ(dlg->m_radioReferenceDocument->text(), "Document");
-    EXPECT_EQ(dlg->m_btnCompare->text(), "Compare");
-    EXPECT_TRUE(dlg->m_btnCompare->isDefault());
+    EXPECT_EQ(referenceDocumentRadio(*dlg)->text(), "Document");
+    EXPECT_EQ(compareButton(*dlg)->text(), "Compare");
+    EXPECT_TRUE(compareButton(*dlg)->isDefault());
 }
 
 TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
 {
     const QString a = write("a.bin", TaggedTable("A"));
-    CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
+    ASSERT_NE(docs().OpenDocumentFile(a), nullptr);
     enum Focus { reference, target, unchanged };
     struct Case {
         const char* what;
@@ -224,28 +254,32 @@ TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
     for (const Case& c : cases) {
         prompts.clear();
         auto dlg = dialog();
-        (c.referenceFile ? dlg->m_radioReferenceFile : dlg->m_radioReferenceDocument)->setChecked(true);
-        (c.targetFile ? dlg->m_radioTargetFile : dlg->m_radioTargetDocument)->setChecked(true);
-        dlg->m_pReferenceDoc = c.referenceStored ? doc : nullptr;
-        dlg->m_pTargetDoc = c.targetStored ? doc : nullptr;
-        dlg->m_editReference->setText(c.referenceName);
-        dlg->m_editTarget->setText(c.targetName);
-        dlg->m_btnCancel->setFocus();
-        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+        // A side stores the open document when the chooser picks it; the
+        // mode and the typed name are set after.
+        if (c.referenceStored)
+            chooseDocument(referenceBrowseButton(*dlg), 0);
+        if (c.targetStored)
+            chooseDocument(targetBrowseButton(*dlg), 0);
+        (c.referenceFile ? referenceFileRadio(*dlg) : referenceDocumentRadio(*dlg))->setChecked(true);
+        (c.targetFile ? targetFileRadio(*dlg) : targetDocumentRadio(*dlg))->setChecked(true);
+        referenceField(*dlg)->setText(c.referenceName);
+        targetField(*dlg)->setText(c.targetName);
+        cancelButton(*dlg)->setFocus();
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
 
         ASSERT_EQ(prompts.asked.size(), 1u) << c.what;
         EXPECT_EQ(prompts.asked[0].text, c.message) << c.what;
         EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application") << c.what;
         EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok) << c.what;
-        QWidget* expected = c.focus == reference ? dlg->m_editReference
-                            : c.focus == target  ? static_cast<QWidget*>(dlg->m_editTarget)
-                                                 : dlg->m_btnCompare;
+        QWidget* expected = c.focus == reference ? referenceField(*dlg)
+                            : c.focus == target  ? static_cast<QWidget*>(targetField(*dlg))
+                                                 : compareButton(*dlg);
         EXPECT_EQ(dlg->focusWidget(), expected) << c.what;
         // The dialog stays open with the names as typed.
         EXPECT_TRUE(dlg->isVisible()) << c.what;
         EXPECT_EQ(dlg->result(), 0) << c.what;
-        EXPECT_EQ(dlg->m_strReference, c.referenceName) << c.what;
-        EXPECT_EQ(dlg->m_editTarget->text(), c.targetName) << c.what;
+        EXPECT_EQ(referenceField(*dlg)->text(), c.referenceName) << c.what;
+        EXPECT_EQ(targetField(*dlg)->text(), c.targetName) << c.what;
         EXPECT_TRUE(resultsWindows().isEmpty()) << c.what;
     }
     EXPECT_EQ(docs().GetDocuments().size(), 1);
@@ -257,22 +291,21 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     changed[1].SetName("Renamed");
     const QString a = write("a.bin", TaggedTable("A"));
     const QString b = write("b.bin", changed);
-    CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
-    CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
+    ASSERT_NE(docs().OpenDocumentFile(a), nullptr);
+    ASSERT_NE(docs().OpenDocumentFile(b), nullptr);
     filesRead.clear();
 
     auto dlg = dialog();
-    dlg->m_editTarget->setText("typed, not yet taken");
-    chooseDocument(dlg->m_btnBrowseReference, 0);
-    EXPECT_EQ(dlg->m_pReferenceDoc, docA);
-    EXPECT_EQ(dlg->m_editReference->text(), "a.bin");
+    targetField(*dlg)->setText("typed, not yet taken");
+    // The documents chosen are the ones compared (the lines below).
+    chooseDocument(referenceBrowseButton(*dlg), 0);
+    EXPECT_EQ(referenceField(*dlg)->text(), "a.bin");
     // Browse rewrites both fields from the stored names.
-    EXPECT_TRUE(dlg->m_editTarget->text().isEmpty());
-    chooseDocument(dlg->m_btnBrowseTarget, 1);
-    EXPECT_EQ(dlg->m_pTargetDoc, docB);
-    EXPECT_EQ(dlg->m_editTarget->text(), "b.bin");
+    EXPECT_TRUE(targetField(*dlg)->text().isEmpty());
+    chooseDocument(targetBrowseButton(*dlg), 1);
+    EXPECT_EQ(targetField(*dlg)->text(), "b.bin");
 
-    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     ASSERT_EQ(resultsWindows().size(), 1);
@@ -280,8 +313,8 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     EXPECT_EQ(results->windowTitle(), "Comparison of a.bin to b.bin");
     EXPECT_TRUE(results->isVisible());
     EXPECT_FALSE(results->isModal());
-    std::vector<CCompareResult> expected;
-    CompareScenarios(docA->m_aScenarios, docB->m_aScenarios, expected);
+    const std::vector<CCompareResult> expected =
+        taggedLines("A", "Matches", Kind::kindMatch, {{1, {"01. (A 1) Modified: Name changed", Kind::kindModified}}});
     EXPECT_EQ(results->m_results, expected);
     EXPECT_EQ(shown(results), texts(expected));
     EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
@@ -306,17 +339,17 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
         EXPECT_EQ(chooser.windowTitle(), "Select document");
         chooser.m_strSelected = c.stored;
         chooser.OnInitDialog();
-        ASSERT_EQ(chooser.m_listDocuments->count(), 2);
-        EXPECT_EQ(chooser.m_listDocuments->item(0)->text(), QStringLiteral("alpha.bin (%1)").arg(a));
-        EXPECT_EQ(chooser.m_listDocuments->item(1)->text(), QStringLiteral("beta.bin (%1)").arg(b));
-        EXPECT_EQ(chooser.m_listDocuments->currentRow(), c.row) << c.stored.toStdString();
+        ASSERT_EQ(documentList(chooser)->count(), 2);
+        EXPECT_EQ(documentList(chooser)->item(0)->text(), QStringLiteral("alpha.bin (%1)").arg(a));
+        EXPECT_EQ(documentList(chooser)->item(1)->text(), QStringLiteral("beta.bin (%1)").arg(b));
+        EXPECT_EQ(documentList(chooser)->currentRow(), c.row) << c.stored.toStdString();
     }
 
     // A double-click chooses; Select with nothing selected ends as if cancelled.
     CSelectDocDlg chooser(docs().GetDocuments());
     chooser.OnInitDialog();
     chooser.show();
-    QListWidget* list = chooser.m_listDocuments;
+    QListWidget* list = documentList(chooser);
     list->scrollToItem(list->item(1));
     const QPoint second = list->visualItemRect(list->item(1)).center();
     // A double-click: a press and release, then the second press.
@@ -331,49 +364,62 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
     empty.m_strSelected = "alpha.bin";
     empty.OnInitDialog();
     empty.show();
-    empty.m_listDocuments->clearSelection();
-    QTest::mouseClick(empty.m_btnSelect, Qt::LeftButton);
+    documentList(empty)->clearSelection();
+    QTest::mouseClick(selectButton(empty), Qt::LeftButton);
     EXPECT_EQ(empty.result(), QDialog::Rejected);
     EXPECT_EQ(empty.m_pSelectedDoc, docA);
 
     // Cancel in the chooser leaves the side as it was.
     auto dlg = dialog();
-    whenModal([](QDialog* d) { QTest::mouseClick(qobject_cast<CSelectDocDlg*>(d)->m_btnCancel, Qt::LeftButton); });
-    QTest::mouseClick(dlg->m_btnBrowseReference, Qt::LeftButton);
-    EXPECT_EQ(dlg->m_pReferenceDoc, nullptr);
-    EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
+    answerNextModalDialog([](QDialog* d) {
+        auto* chooser = qobject_cast<CSelectDocDlg*>(d);
+        ASSERT_NE(chooser, nullptr);
+        QTest::mouseClick(cancelButton(*chooser), Qt::LeftButton);
+    });
+    QTest::mouseClick(referenceBrowseButton(*dlg), Qt::LeftButton);
+    EXPECT_TRUE(referenceField(*dlg)->text().isEmpty());
+    // The side has no document: named by hand, it is not open.
+    referenceField(*dlg)->setText("alpha.bin");
+    targetField(*dlg)->setText("beta.bin");
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(), QStringList{"The reference document you specified is not currently open."});
 }
 
 TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsNot)
 {
-    CQuorvaldDoc* first = docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One")));
+    ASSERT_NE(docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One"))), nullptr);
     const QString second = write("two/map.bin", TaggedTable("Two"));
     docs().OpenDocumentFile(second);
 
     auto dlg = dialog();
-    chooseDocument(dlg->m_btnBrowseReference, 0);
-    chooseDocument(dlg->m_btnBrowseTarget, 1);
-    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    chooseDocument(referenceBrowseButton(*dlg), 0);
+    chooseDocument(targetBrowseButton(*dlg), 1);
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     ASSERT_EQ(prompts.texts(), QStringList{"Cannot compare a file to itself."});
     EXPECT_TRUE(resultsWindows().isEmpty());
 
     prompts.clear();
-    chooseFile(dlg->m_radioTargetFile, dlg->m_btnBrowseTarget, second);
-    EXPECT_EQ(dlg->m_pTargetDoc, nullptr);
-    EXPECT_EQ(dlg->m_editTarget->text(), second);
+    chooseFile(targetFileRadio(*dlg), targetBrowseButton(*dlg), second);
+    EXPECT_EQ(targetField(*dlg)->text(), second);
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList{"Quorvald Files (*.bin)"});
     EXPECT_EQ(prompts.fileDialogs[0].defaultSuffix, ".bin");
     EXPECT_TRUE(prompts.fileDialogs[0].initialPath.isEmpty());
     EXPECT_FALSE(prompts.fileDialogs[0].save);
+    // The file took the place of the document chosen before: back in
+    // Document mode the target has none.
+    QTest::mouseClick(targetDocumentRadio(*dlg), Qt::LeftButton);
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(), QStringList{"The target document you specified is not currently open."});
+    EXPECT_TRUE(resultsWindows().isEmpty());
+    prompts.clear();
+    QTest::mouseClick(targetFileRadio(*dlg), Qt::LeftButton);
 
-    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), QStringLiteral("Comparison of map.bin to %1").arg(second));
-    std::vector<CCompareResult> expected;
-    CompareScenarios(first->m_aScenarios, TaggedTable("Two"), expected);
-    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+    EXPECT_EQ(resultsWindows().front()->m_results, taggedLines("One", "Modified: Name changed", Kind::kindModified));
 }
 
 TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
@@ -381,17 +427,17 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
     const QString a = write("a.bin", TaggedTable("A"));
     CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
     CQuorvaldView* view = activeView();
-    view->m_listScenarios->setCurrentRow(2);
-    view->m_editName->setText("Applied");
-    QTest::mouseClick(view->m_btnApply, Qt::LeftButton);
+    scenarioList(*view)->setCurrentRow(2);
+    nameField(*view)->setText("Applied");
+    QTest::mouseClick(applyButton(*view), Qt::LeftButton);
     ASSERT_TRUE(doc->IsModified());
     const int windows = frame.MdiArea()->subWindowList().size();
     filesRead.clear();
 
     auto dlg = dialog();
-    chooseDocument(dlg->m_btnBrowseReference, 0);
-    chooseFile(dlg->m_radioTargetFile, dlg->m_btnBrowseTarget, a);
-    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    chooseDocument(referenceBrowseButton(*dlg), 0);
+    chooseFile(targetFileRadio(*dlg), targetBrowseButton(*dlg), a);
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
 
     EXPECT_TRUE(prompts.asked.empty());
     ASSERT_EQ(resultsWindows().size(), 1);
@@ -410,26 +456,24 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 
 TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
 {
-    ScenarioTable upper = TaggedTable("Upper");
-    write("MixedCase.bin", upper);
+    write("MixedCase.bin", TaggedTable("Upper"));
     write("mixedcase.bin", TaggedTable("Lower"));
     QDir::setCurrent(QString::fromStdString(dir.path()));
     filesRead.clear();
 
     // Names that differ only in letter case are two files here.
     auto dlg = dialog();
-    dlg->m_radioReferenceFile->setChecked(true);
-    dlg->m_radioTargetFile->setChecked(true);
-    dlg->m_editReference->setText("MixedCase.bin");
-    dlg->m_editTarget->setText("mixedcase.bin");
-    QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+    referenceFileRadio(*dlg)->setChecked(true);
+    targetFileRadio(*dlg)->setChecked(true);
+    referenceField(*dlg)->setText("MixedCase.bin");
+    targetField(*dlg)->setText("mixedcase.bin");
+    QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
 
     EXPECT_TRUE(prompts.asked.empty()) << prompts.texts().join('\n').toStdString();
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->windowTitle(), "Comparison of MixedCase.bin to mixedcase.bin");
-    std::vector<CCompareResult> expected;
-    CompareScenarios(upper, TaggedTable("Lower"), expected);
-    EXPECT_EQ(resultsWindows().front()->m_results, expected);
+    EXPECT_EQ(resultsWindows().front()->m_results,
+              taggedLines("Upper", "Modified: Name changed", Kind::kindModified));
     ASSERT_EQ(filesRead.size(), 2);
     EXPECT_EQ(filesRead[0], QString::fromStdString(dir.file("MixedCase.bin")));
     EXPECT_EQ(filesRead[1], QString::fromStdString(dir.file("mixedcase.bin")));
@@ -453,11 +497,11 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
         prompts.clear();
         filesRead.clear();
         auto dlg = dialog();
-        dlg->m_radioReferenceFile->setChecked(true);
-        dlg->m_radioTargetFile->setChecked(true);
-        dlg->m_editReference->setText(c.reference);
-        dlg->m_editTarget->setText(c.target);
-        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+        referenceFileRadio(*dlg)->setChecked(true);
+        targetFileRadio(*dlg)->setChecked(true);
+        referenceField(*dlg)->setText(c.reference);
+        targetField(*dlg)->setText(c.target);
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
 
         ASSERT_EQ(prompts.asked.size(), 1u);
         EXPECT_TRUE(prompts.asked[0].text.contains(badPath)) << prompts.asked[0].text.toStdString();
@@ -482,11 +526,11 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 
     auto run = [&](const QString& reference, const QString& target) {
         auto dlg = dialog();
-        dlg->m_radioReferenceFile->setChecked(true);
-        dlg->m_radioTargetFile->setChecked(true);
-        dlg->m_editReference->setText(reference);
-        dlg->m_editTarget->setText(target);
-        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+        referenceFileRadio(*dlg)->setChecked(true);
+        targetFileRadio(*dlg)->setChecked(true);
+        referenceField(*dlg)->setText(reference);
+        targetField(*dlg)->setText(target);
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     };
     run(a, b);
     run(a, c);
@@ -495,10 +539,10 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
     CCompareResultsDlg* second = resultsWindows()[1];
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, b));
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Comparison of %1 to %2").arg(a, c));
-    std::vector<CCompareResult> expectFirst;
-    std::vector<CCompareResult> expectSecond;
-    CompareScenarios(TaggedTable("A"), moved, expectFirst);
-    CompareScenarios(TaggedTable("A"), TaggedTable("C"), expectSecond);
+    const std::vector<CCompareResult> expectFirst = taggedLines(
+        "A", "Matches", Kind::kindMatch,
+        {{3, {"03. (A 3) Moved to 4", Kind::kindMoved}}, {4, {"04. (A 4) Moved to 3", Kind::kindMoved}}});
+    const std::vector<CCompareResult> expectSecond = taggedLines("A", "Modified: Name changed", Kind::kindModified);
     EXPECT_EQ(shown(first), texts(expectFirst));
     EXPECT_EQ(shown(second), texts(expectSecond));
 
@@ -520,10 +564,10 @@ TEST_F(CompareDialog, CancelDoesNothing)
     docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
     filesRead.clear();
     auto dlg = dialog();
-    dlg->m_radioReferenceFile->setChecked(true);
-    dlg->m_editReference->setText(QString::fromStdString(dir.file("a.bin")));
-    dlg->m_editTarget->setText("a.bin");
-    QTest::mouseClick(dlg->m_btnCancel, Qt::LeftButton);
+    referenceFileRadio(*dlg)->setChecked(true);
+    referenceField(*dlg)->setText(QString::fromStdString(dir.file("a.bin")));
+    targetField(*dlg)->setText("a.bin");
+    QTest::mouseClick(cancelButton(*dlg), Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(prompts.asked.empty());
@@ -542,18 +586,18 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 
     bool seen = false;
-    whenModal([&](QDialog* d) {
+    answerNextModalDialog([&](QDialog* d) {
         auto* dlg = qobject_cast<CCompareDlg*>(d);
         ASSERT_NE(dlg, nullptr);
         seen = true;
         EXPECT_EQ(dlg->parent(), activeView());
         EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
-        EXPECT_TRUE(dlg->m_editReference->text().isEmpty());
-        EXPECT_TRUE(dlg->m_radioTargetDocument->isChecked());
-        chooseDocument(dlg->m_btnBrowseReference, 0);
-        dlg->m_radioTargetFile->setChecked(true);
-        dlg->m_editTarget->setText(QString::fromStdString(dir.file("a.bin")));
-        QTest::mouseClick(dlg->m_btnCompare, Qt::LeftButton);
+        EXPECT_TRUE(referenceField(*dlg)->text().isEmpty());
+        EXPECT_TRUE(targetDocumentRadio(*dlg)->isChecked());
+        chooseDocument(referenceBrowseButton(*dlg), 0);
+        targetFileRadio(*dlg)->setChecked(true);
+        targetField(*dlg)->setText(QString::fromStdString(dir.file("a.bin")));
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     });
     a.fileCompare->trigger();
     EXPECT_TRUE(seen);

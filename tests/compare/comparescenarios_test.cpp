@@ -1,5 +1,7 @@
 #include "compare/comparescenarios.h"
 
+#include "support/taggedtable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,10 +32,10 @@ SCENARIO Make(const std::string& name, const std::string& description, std::int1
 // Forty distinct scenarios, "Scenario 00" to "Scenario 39", odd slots active.
 ScenarioTable BaseTable()
 {
-    ScenarioTable table;
-    for (int i = 0; i < MAX_SCENARIOS; ++i)
-        table[i] = Make("Scenario " + TwoDigits(i), "Briefing " + std::to_string(i), std::int16_t(i % 2));
-    return table;
+    return TaggedTable("Scenario", {.twoDigitNumbers = true,
+                                    .description = [](int i) { return "Briefing " + std::to_string(i); },
+                                    .active = [](int i) { return i % 2 != 0; },
+                                    .filledSlots = MAX_SCENARIOS});
 }
 
 struct Case {

@@ -5,7 +5,9 @@
 #include "editor/quorvaldview.h"
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
+#include "support/viewcontrols.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -19,16 +21,13 @@ namespace {
 
 const QStringList kFilters = {"Comma delimited files (*.csv)", "All files (*.*)"};
 
-// Slot i named "Slot i"; slot 5 has a quote in its name and a line break in
-// its description.
+// Slot i named "Slot i" and described "About slot i", every third one from
+// slot 0 inactive; slot 5 has a quote in its name and a line break in its
+// description.
 void fillTable(CQuorvaldDoc& doc)
 {
-    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-        SCENARIO& s = doc.GetScenario(i);
-        s.SetName("Slot " + std::to_string(i));
-        s.SetDescription("About slot " + std::to_string(i));
-        s.bActive = i % 3 ? 1 : 0;
-    }
+    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                            .active = [](int i) { return i % 3 != 0; }});
     doc.GetScenario(5).SetName("Say \"hi\"");
     doc.GetScenario(5).SetDescription("First line\r\nSecond line");
 }
@@ -63,7 +62,7 @@ protected:
         return path(name);
     }
 
-    static QString row(const CQuorvaldView& view, int slot) { return view.m_listScenarios->item(slot)->text(); }
+    static QString row(const CQuorvaldView& view, int slot) { return scenarioList(view)->item(slot)->text(); }
 
     TempDir dir;
     ScriptedPrompts prompts;
@@ -116,11 +115,8 @@ TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
     prompts.files.push_back(target);
     OnFileExport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
-    const std::string file = target.toStdString();
-    ScenarioTable unused;
-    const std::string expected =
-        ReportSaveLoadException(file, ExportScenarioCsv(file, unused), FileDirection::writing);
-    EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(expected));
+    EXPECT_EQ(prompts.asked[0].text,
+              target + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
     EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
     EXPECT_EQ(dir.listing(), "");
@@ -158,8 +154,8 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         prompts.clear();
         doc.SetModifiedFlag(modifiedBefore);
         // An edit not yet applied in a view stays where it is.
-        views[1]->m_listScenarios->setCurrentRow(7);
-        views[1]->m_editName->setText("Typed");
+        scenarioList(*views[1])->setCurrentRow(7);
+        nameField(*views[1])->setText("Typed");
         prompts.files.push_back(csv);
         prompts.answers.push_back(UserPrompts::Answer::no);
         OnFileImport(doc, prompts, nullptr);
@@ -175,7 +171,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         EXPECT_EQ(doc.m_aScenarios, original);
         EXPECT_EQ(doc.IsModified(), modifiedBefore);
         EXPECT_EQ(row(*views[0], 0), "00. - Slot 0");
-        EXPECT_EQ(views[1]->m_editName->text(), "Typed");
+        EXPECT_EQ(nameField(*views[1])->text(), "Typed");
     }
 
     // Answered Yes, the name is cut to 14 characters and the import goes through.
@@ -200,7 +196,7 @@ TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
 
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::no);
-    doc.OnFileImport();
+    OnFileImport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0].text, question);
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
@@ -211,7 +207,7 @@ TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
     prompts.clear();
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::yes);
-    doc.OnFileImport();
+    OnFileImport(doc, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, question);
     EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");

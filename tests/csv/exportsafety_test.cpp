@@ -2,6 +2,7 @@
 #include "support/failingops.h"
 #include "support/filesizelimit.h"
 #include "support/killloop.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,9 @@ namespace {
 
 ScenarioTable tableNamed(const std::string& name)
 {
-    ScenarioTable table;
-    for (int i = 0; i < MAX_SCENARIOS; ++i) {
-        table[i].SetName(name + " " + std::to_string(i));
-        table[i].SetDescription("Line one, \"quoted\"\r\nline two of " + name);
-        table[i].bActive = static_cast<std::int16_t>(i % 2);
-    }
-    return table;
+    return TaggedTable(name, {.description = [name](int) { return "Line one, \"quoted\"\r\nline two of " + name; },
+                              .active = [](int i) { return i % 2 != 0; },
+                              .filledSlots = MAX_SCENARIOS});
 }
 
 class ExportSafety : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "csv/scenariocsv.h"
 #include "scenario/codepage.h"
 #include "scenario/scenariofile.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,9 @@ ScenarioTable sampleTable()
 // A table whose every slot differs from the reset state and from the sample.
 ScenarioTable otherTable()
 {
-    ScenarioTable table;
-    for (int i = 0; i < MAX_SCENARIOS; ++i) {
-        table[i].SetName("Other " + std::to_string(i));
-        table[i].SetDescription("Before the import");
-        table[i].bActive = static_cast<std::int16_t>(i % 2);
-    }
-    return table;
+    return TaggedTable("Other", {.description = [](int) { return std::string("Before the import"); },
+                                 .active = [](int i) { return i % 2 != 0; },
+                                 .filledSlots = MAX_SCENARIOS});
 }
 
 // Sets one slot as an accepted import line stores it.

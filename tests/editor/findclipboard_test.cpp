@@ -1,8 +1,6 @@
 #include "editor/quorvaldview.h"
 
-#include "gui/codepagetext.h"
 #include "editor/scenarioclipboard.h"
-#include "scenario/fieldcheck.h"
 #include "viewtestfixture.h"
 
 #include <QAction>
@@ -37,14 +35,14 @@ protected:
 
     void findFirst(const QString& text)
     {
-        view->m_editFind->setText(text);
-        QTest::mouseClick(view->m_btnFindFirst, Qt::LeftButton);
+        findField(*view)->setText(text);
+        QTest::mouseClick(findFirstButton(*view), Qt::LeftButton);
     }
 
     void findNext(const QString& text)
     {
-        view->m_editFind->setText(text);
-        QTest::mouseClick(view->m_btnFindNext, Qt::LeftButton);
+        findField(*view)->setText(text);
+        QTest::mouseClick(findNextButton(*view), Qt::LeftButton);
     }
 
     // The one message of a failed search, and nothing else shown.
@@ -63,6 +61,7 @@ struct FindCase {
     QString text;
     bool ignoreCase;
     int found; // -1: the message, and the form stays on slot 0
+    QString name; // the name the form then shows
 };
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.label; }
@@ -76,81 +75,84 @@ TEST_P(FindFirst, SearchesTheStoredNamesFromSlotZero)
     findFirst(c.text);
     if (c.found < 0) {
         expectNotFound();
-        EXPECT_EQ(view->m_nCurScenario, 0);
-        EXPECT_EQ(view->m_listScenarios->currentRow(), 0);
-        EXPECT_EQ(view->m_editName->text(), "Alpha");
+        EXPECT_EQ(view->currentSlot(), 0);
+        EXPECT_EQ(scenarioList(*view)->currentRow(), 0);
+        EXPECT_EQ(nameField(*view)->text(), c.name);
     } else {
         EXPECT_TRUE(prompts.asked.empty());
-        EXPECT_EQ(view->m_nCurScenario, c.found);
-        EXPECT_EQ(view->m_listScenarios->currentRow(), c.found);
-        EXPECT_EQ(view->m_editName->text(), CodePageText::toUnicode(doc.GetScenario(c.found).GetName()));
-        EXPECT_FALSE(view->m_btnApply->isEnabled());
+        EXPECT_EQ(view->currentSlot(), c.found);
+        EXPECT_EQ(scenarioList(*view)->currentRow(), c.found);
+        EXPECT_EQ(nameField(*view)->text(), c.name);
+        EXPECT_FALSE(applyButton(*view)->isEnabled());
     }
     // The find field keeps the text as typed.
-    EXPECT_EQ(view->m_editFind->text(), c.text);
+    EXPECT_EQ(findField(*view)->text(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Find, FindFirst,
-    ::testing::Values(FindCase{"capitalsIgnoringCaseFindUnused", "UNUS", true, 3},
-                      FindCase{"capitalsExactFindOnlyCapitals", "UNUS", false, 5},
-                      FindCase{"exactWithoutAMatch", "UNUSED", false, -1},
-                      FindCase{"insideAName", "sed", true, 3},
-                      FindCase{"insideANameExact", "ot 2", false, 2},
-                      FindCase{"accentedCapitalIgnoringCase", QString::fromUtf8("\u00c9"), true, 10},
-                      FindCase{"accentedCapitalExact", QString::fromUtf8("\u00c9"), false, 12},
-                      FindCase{"accentedSmallIgnoringCase", QString::fromUtf8("\u00e9cole"), true, 12},
-                      FindCase{"accentedSmallExact", QString::fromUtf8("\u00e9cole"), false, -1},
+    ::testing::Values(FindCase{"capitalsIgnoringCaseFindUnused", "UNUS", true, 3, "Unused"},
+                      FindCase{"capitalsExactFindOnlyCapitals", "UNUS", false, 5, "xUNUSy"},
+                      FindCase{"exactWithoutAMatch", "UNUSED", false, -1, "Alpha"},
+                      FindCase{"insideAName", "sed", true, 3, "Unused"},
+                      FindCase{"insideANameExact", "ot 2", false, 2, "Slot 2"},
+                      FindCase{"accentedCapitalIgnoringCase", QString::fromUtf8("\u00c9"), true, 10,
+                               QString::fromUtf8("Caf\u00e9 Noir")},
+                      FindCase{"accentedCapitalExact", QString::fromUtf8("\u00c9"), false, 12,
+                               QString::fromUtf8("\u00c9COLE")},
+                      FindCase{"accentedSmallIgnoringCase", QString::fromUtf8("\u00e9cole"), true, 12,
+                               QString::fromUtf8("\u00c9COLE")},
+                      FindCase{"accentedSmallExact", QString::fromUtf8("\u00e9cole"), false, -1, "Alpha"},
                       // Descriptions are not searched.
-                      FindCase{"descriptionText", "About", true, -1},
+                      FindCase{"descriptionText", "About", true, -1, "Alpha"},
                       // A character the code page cannot hold is in no name.
-                      FindCase{"outsideTheCodePage", QString::fromUtf8("\u03a9"), true, -1}),
+                      FindCase{"outsideTheCodePage", QString::fromUtf8("\u03a9"), true, -1, "Alpha"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Find, FindNextGoesOnAfterTheCurrentSlotWithoutWrapping)
 {
     findFirst("unused");
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
     for (const int expected : {7, 38, 39}) {
         findNext("unused");
-        EXPECT_EQ(view->m_nCurScenario, expected);
+        EXPECT_EQ(view->currentSlot(), expected);
     }
     EXPECT_TRUE(prompts.asked.empty());
     // Find First starts at the top again.
     findFirst("unused");
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
     findFirst("unused");
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
     // No later match: the message, and the form stays.
     findNext("Alpha");
     expectNotFound();
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
 }
 
 TEST_F(Find, FindNextOnTheLastSlotShowsTheMessageAndChangesNothing)
 {
     select(*view, 39);
     setName(*view, "Typed");
-    ASSERT_TRUE(view->m_btnApply->isEnabled());
+    ASSERT_TRUE(applyButton(*view)->isEnabled());
     findNext("Unused");
     expectNotFound();
-    EXPECT_EQ(view->m_nCurScenario, 39);
-    EXPECT_EQ(view->m_listScenarios->currentRow(), 39);
-    EXPECT_EQ(view->m_editName->text(), "Typed");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->currentSlot(), 39);
+    EXPECT_EQ(scenarioList(*view)->currentRow(), 39);
+    EXPECT_EQ(nameField(*view)->text(), "Typed");
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Find, TheOptionIsReadAtEverySearch)
 {
     findFirst("UNUS");
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
     options.m_bIgnoreCase = false;
     findFirst("UNUS");
-    EXPECT_EQ(view->m_nCurScenario, 5);
+    EXPECT_EQ(view->currentSlot(), 5);
     options.m_bIgnoreCase = true;
     findFirst("UNUS");
-    EXPECT_EQ(view->m_nCurScenario, 3);
+    EXPECT_EQ(view->currentSlot(), 3);
 }
 
 TEST_F(Find, OnlyStoredNamesCountNotTypedOnes)
@@ -159,24 +161,24 @@ TEST_F(Find, OnlyStoredNamesCountNotTypedOnes)
     setName(*view, "Zebra");
     findFirst("Zebra");
     expectNotFound();
-    EXPECT_EQ(view->m_editName->text(), "Zebra");
-    EXPECT_EQ(view->m_nCurScenario, 1);
+    EXPECT_EQ(nameField(*view)->text(), "Zebra");
+    EXPECT_EQ(view->currentSlot(), 1);
 }
 
 TEST_F(Find, AHitOnTheCurrentSlotKeepsTheEditsAnotherDropsThem)
 {
     select(*view, 3);
     setName(*view, "Typed");
-    ASSERT_TRUE(view->m_btnApply->isEnabled());
+    ASSERT_TRUE(applyButton(*view)->isEnabled());
     findFirst("UNUS");
-    EXPECT_EQ(view->m_nCurScenario, 3);
-    EXPECT_EQ(view->m_editName->text(), "Typed");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->currentSlot(), 3);
+    EXPECT_EQ(nameField(*view)->text(), "Typed");
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
 
     findNext("UNUS");
-    EXPECT_EQ(view->m_nCurScenario, 5);
-    EXPECT_EQ(view->m_editName->text(), "xUNUSy");
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->currentSlot(), 5);
+    EXPECT_EQ(nameField(*view)->text(), "xUNUSy");
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(doc.GetScenario(3).GetName(), "Unused");
     EXPECT_FALSE(doc.IsModified());
@@ -185,25 +187,25 @@ TEST_F(Find, AHitOnTheCurrentSlotKeepsTheEditsAnotherDropsThem)
 TEST_F(Find, ButtonsAreEnabledExactlyWhileTheFieldHoldsText)
 {
     // As the form starts: enabled over an empty field, and an empty search does nothing.
-    EXPECT_TRUE(view->m_btnFindFirst->isEnabled());
-    EXPECT_TRUE(view->m_btnFindNext->isEnabled());
+    EXPECT_TRUE(findFirstButton(*view)->isEnabled());
+    EXPECT_TRUE(findNextButton(*view)->isEnabled());
     view->OnFindFirst();
     view->OnFindNext();
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(view->m_nCurScenario, 0);
+    EXPECT_EQ(view->currentSlot(), 0);
 
-    type(view->m_editFind, "S");
-    EXPECT_TRUE(view->m_btnFindFirst->isEnabled());
-    EXPECT_TRUE(view->m_btnFindNext->isEnabled());
-    QTest::keyClick(view->m_editFind, Qt::Key_Backspace);
-    EXPECT_FALSE(view->m_btnFindFirst->isEnabled());
-    EXPECT_FALSE(view->m_btnFindNext->isEnabled());
-    type(view->m_editFind, "l");
-    EXPECT_TRUE(view->m_btnFindFirst->isEnabled());
-    EXPECT_TRUE(view->m_btnFindNext->isEnabled());
-    view->m_editFind->clear();
-    EXPECT_FALSE(view->m_btnFindFirst->isEnabled());
-    EXPECT_FALSE(view->m_btnFindNext->isEnabled());
+    type(findField(*view), "S");
+    EXPECT_TRUE(findFirstButton(*view)->isEnabled());
+    EXPECT_TRUE(findNextButton(*view)->isEnabled());
+    QTest::keyClick(findField(*view), Qt::Key_Backspace);
+    EXPECT_FALSE(findFirstButton(*view)->isEnabled());
+    EXPECT_FALSE(findNextButton(*view)->isEnabled());
+    type(findField(*view), "l");
+    EXPECT_TRUE(findFirstButton(*view)->isEnabled());
+    EXPECT_TRUE(findNextButton(*view)->isEnabled());
+    findField(*view)->clear();
+    EXPECT_FALSE(findFirstButton(*view)->isEnabled());
+    EXPECT_FALSE(findNextButton(*view)->isEnabled());
 }
 
 // The clipboard holds the one format and exactly these bytes.
@@ -238,8 +240,8 @@ TEST_F(Clipboard, CopyPutsTheFormsRecordUnderTheFormatOnly)
     select(*view, 2);
     setName(*view, "Fourteen chars");
     setDescription(*view, "Line one\nLine two");
-    view->m_checkActive->click();
-    const SCENARIO loaded = view->m_scenario;
+    activeBox(*view)->click();
+    const SCENARIO loaded = view->workingCopy();
     ASSERT_EQ(loaded, doc.GetScenario(2));
 
     view->OnEditCopy();
@@ -250,15 +252,15 @@ TEST_F(Clipboard, CopyPutsTheFormsRecordUnderTheFormatOnly)
     EXPECT_EQ(clipboardImage(), expected);
     EXPECT_TRUE(prompts.asked.empty());
     // The working copy, the form and the document are as before.
-    EXPECT_EQ(view->m_scenario, loaded);
-    EXPECT_EQ(view->m_editName->text(), "Fourteen chars");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(view->workingCopy(), loaded);
+    EXPECT_EQ(nameField(*view)->text(), "Fourteen chars");
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     EXPECT_EQ(doc.GetScenario(2), loaded);
     EXPECT_FALSE(doc.IsModified());
 
     // Unchecking again: the flag is 0, the short name padded with zeros.
     setName(*view, "Short");
-    view->m_checkActive->click();
+    activeBox(*view)->click();
     view->OnEditCopy();
     EXPECT_EQ(clipboardImage(), std::string("Short") + std::string(9, '\0') + "Line one\r\nLine two"
                                     + std::string(160 - 18, '\0') + std::string(2, '\0'));
@@ -269,28 +271,29 @@ TEST_F(Clipboard, AFailedCheckShowsItsMessageAndCopiesTheRecordAsLoaded)
     struct Case {
         QString name;
         QString description;
-        std::string_view message;
+        QString message;
         QWidget* focus;
     };
     const Case cases[] = {
-        {QString(15, QLatin1Char('n')), "d", FieldCheckMessage(FieldCheckFailure::nameTooLong), view->m_editName},
-        {"n", QString(161, QLatin1Char('d')), FieldCheckMessage(FieldCheckFailure::descriptionTooLong),
-         view->m_editDescription},
+        {QString(15, QLatin1Char('n')), "d", "You have specified more than 14 characters for the scenario name.",
+         nameField(*view)},
+        {"n", QString(161, QLatin1Char('d')),
+         "You have specified more than 160 characters for the scenario description.", descriptionField(*view)},
     };
     for (const Case& c : cases) {
         prompts.clear();
         select(*view, 4);
         setName(*view, c.name);
         setDescription(*view, c.description);
-        view->m_btnApply->setFocus();
+        applyButton(*view)->setFocus();
         view->OnEditCopy();
         ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_EQ(prompts.asked[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(prompts.asked[0].text, c.message);
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
         EXPECT_TRUE(c.focus->hasFocus());
         EXPECT_EQ(clipboardImage(), imageOf(doc.GetScenario(4)));
-        EXPECT_EQ(view->m_scenario, doc.GetScenario(4));
-        EXPECT_EQ(view->m_editName->text(), c.name);
+        EXPECT_EQ(view->workingCopy(), doc.GetScenario(4));
+        EXPECT_EQ(nameField(*view)->text(), c.name);
         select(*view, 0);
     }
 }
@@ -332,25 +335,25 @@ TEST_F(Clipboard, WithoutAWindowTheEditKeysEditTheField)
 {
     // No window takes the keys here, as when their commands are grey: each
     // field cuts, copies, pastes and undoes its own text.
-    type(view->m_editName, "typed");
-    ASSERT_EQ(view->m_editName->text(), "Alphatyped");
-    view->m_editName->setFocus();
-    view->m_editName->selectAll();
-    QTest::keyClick(view->m_editName, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(view->m_editName->text(), "");
+    type(nameField(*view), "typed");
+    ASSERT_EQ(nameField(*view)->text(), "Alphatyped");
+    nameField(*view)->setFocus();
+    nameField(*view)->selectAll();
+    QTest::keyClick(nameField(*view), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(nameField(*view)->text(), "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Alphatyped");
-    QTest::keyClick(view->m_editName, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(view->m_editName, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(view->m_editName->text(), "AlphatypedAlphatyped");
-    QTest::keyClick(view->m_editName, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(view->m_editName->text(), "Alphatyped");
+    QTest::keyClick(nameField(*view), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(nameField(*view), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(nameField(*view)->text(), "AlphatypedAlphatyped");
+    QTest::keyClick(nameField(*view), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(nameField(*view)->text(), "Alphatyped");
 
-    view->m_editDescription->setFocus();
-    view->m_editDescription->selectAll();
-    QTest::keyClick(view->m_editDescription, Qt::Key_C, Qt::ControlModifier);
+    descriptionField(*view)->setFocus();
+    descriptionField(*view)->selectAll();
+    QTest::keyClick(descriptionField(*view), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "About slot 0");
     // Nothing reached the document.
-    EXPECT_EQ(view->m_scenario, doc.GetScenario(0));
+    EXPECT_EQ(view->workingCopy(), doc.GetScenario(0));
     EXPECT_FALSE(doc.IsModified());
 }
 

@@ -3,10 +3,11 @@
 #include "editor/scenarioprintdata.h"
 #include "editor/scenarioprintjob.h"
 #include "scenario/scenariofile.h"
+#include "support/modaldialog.h"
 #include "support/process.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -16,7 +17,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,16 +59,12 @@ ScenarioTable SampleTable()
 // Every description 160 bytes over four lines, every third slot inactive.
 ScenarioTable LongTable()
 {
-    ScenarioTable table;
-    for (int i = 0; i < MAX_SCENARIOS; ++i) {
-        table[i].bActive = i % 3 == 2 ? 0 : 1;
-        table[i].SetName("Long " + std::to_string(i));
-        std::string text = "Advance along the northern road and take the bridge before the enemy columns arrive.\r\n"
-                           "Hold until relieved.\r\nWatch the left flank.\r\n";
-        text.resize(SCENARIO_DESC_LEN, 'x');
-        table[i].SetDescription(text);
-    }
-    return table;
+    std::string text = "Advance along the northern road and take the bridge before the enemy columns arrive.\r\n"
+                       "Hold until relieved.\r\nWatch the left flank.\r\n";
+    text.resize(SCENARIO_DESC_LEN, 'x');
+    return TaggedTable("Long", {.description = [text](int) { return text; },
+                                .active = [](int i) { return i % 3 != 2; },
+                                .filledSlots = MAX_SCENARIOS});
 }
 
 // Slot `tall` holds nothing but line breaks: a block taller than a page.
@@ -417,15 +413,6 @@ TEST(PrintCommands, PrintDialogOffersPageRangesAndStartsWithAllPages)
     EXPECT_EQ(dialog->printer(), &commands.GetPrinter());
 }
 
-// Closes the modal dialog that the next event loop shows, as Cancel does.
-void CancelNextDialog()
-{
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QMetaObject::invokeMethod(modal, "reject");
-    });
-}
-
 TEST(PrintCommands, CancelledDialogsDoNothing)
 {
     const ScenarioTable table = SampleTable();
@@ -434,9 +421,9 @@ TEST(PrintCommands, CancelledDialogsDoNothing)
     SetUpPdf(commands.GetPrinter(), dir.file("out.pdf"), 300);
     const QPageLayout layout = commands.GetPrinter().pageLayout();
 
-    CancelNextDialog();
+    answerNextModalDialog({}, DialogEnd::cancel);
     EXPECT_EQ(commands.FilePrint(nullptr, table), CPrintCommands::Result::Cancelled);
-    CancelNextDialog();
+    answerNextModalDialog({}, DialogEnd::cancel);
     EXPECT_FALSE(commands.FilePrintSetup(nullptr));
     EXPECT_TRUE(commands.GetPrinter().pageLayout().isEquivalentTo(layout));
     EXPECT_EQ(dir.listing(), "");

@@ -29,12 +29,12 @@ TEST_F(View, ListsTheFortySlotsAndLoadsSlotZero)
     EXPECT_EQ(all[2], "02. - Slot 2");
     EXPECT_EQ(all[37], "37. + Slot 37");
     EXPECT_EQ(all[39], "39. - Unused");
-    EXPECT_EQ(view->m_nCurScenario, 0);
-    EXPECT_EQ(view->m_listScenarios->currentRow(), 0);
-    EXPECT_EQ(view->m_editName->text(), "Alpha");
+    EXPECT_EQ(view->currentSlot(), 0);
+    EXPECT_EQ(scenarioList(*view)->currentRow(), 0);
+    EXPECT_EQ(nameField(*view)->text(), "Alpha");
     EXPECT_EQ(view->DescriptionText(), "About slot 0");
-    EXPECT_TRUE(view->m_checkActive->isChecked());
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(activeBox(*view)->isChecked());
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -42,20 +42,20 @@ TEST_F(View, EditAndApplyStoresTheRecordAndTellsTheOtherViews)
 {
     QSignalSpy updates(&doc, &CQuorvaldDoc::viewsUpdated);
     select(*view, 4);
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     setName(*view, "Iron Ford");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     setDescription(*view, "Two lines\nof text");
-    view->m_checkActive->click();
+    activeBox(*view)->click();
     apply(*view);
 
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetScenario(4).GetName(), "Iron Ford");
     EXPECT_EQ(doc.GetScenario(4).GetDescription(), "Two lines\r\nof text");
     EXPECT_EQ(doc.GetScenario(4).bActive, 0);
     EXPECT_EQ(lines(*view)[4], "04. - Iron Ford");
-    EXPECT_EQ(view->m_listScenarios->currentRow(), 4);
+    EXPECT_EQ(scenarioList(*view)->currentRow(), 4);
     ASSERT_EQ(updates.count(), 1);
     EXPECT_EQ(updates[0][0].value<QObject*>(), view.get());
     EXPECT_EQ(updates[0][1].toInt(), 4);
@@ -64,16 +64,16 @@ TEST_F(View, EditAndApplyStoresTheRecordAndTellsTheOtherViews)
 
 TEST_F(View, ApplyFollowsTheChangesAndIgnoresEmptyFields)
 {
-    view->m_checkActive->click();
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
-    view->m_checkActive->click();
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    activeBox(*view)->click();
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
+    activeBox(*view)->click();
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
 
-    type(view->m_editName, "x");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    type(nameField(*view), "x");
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     // An empty field leaves the state as it was; applying stores the empty name.
     setName(*view, "");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
     apply(*view);
     EXPECT_EQ(doc.GetScenario(0).GetName(), "");
     EXPECT_EQ(lines(*view)[0], "00. + ");
@@ -98,7 +98,7 @@ TEST_P(Limits, FieldCheck)
     select(*view, 1);
     setName(*view, QString(c.nameLength, QLatin1Char('n')));
     setDescription(*view, c.description);
-    ASSERT_TRUE(view->m_btnApply->isEnabled());
+    ASSERT_TRUE(applyButton(*view)->isEnabled());
     apply(*view);
     if (!c.message) {
         EXPECT_TRUE(prompts.asked.empty());
@@ -107,7 +107,7 @@ TEST_P(Limits, FieldCheck)
         EXPECT_EQ(QString::fromLatin1(doc.GetScenario(1).GetDescription()),
                   QString(c.description).replace("\n", "\r\n"));
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(view->m_btnApply->isEnabled());
+        EXPECT_FALSE(applyButton(*view)->isEnabled());
         return;
     }
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -116,14 +116,14 @@ TEST_P(Limits, FieldCheck)
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok);
     EXPECT_EQ(QApplication::focusWidget(),
-              c.focusOnName ? static_cast<QWidget*>(view->m_editName) : view->m_editDescription);
+              c.focusOnName ? static_cast<QWidget*>(nameField(*view)) : descriptionField(*view));
     if (c.focusOnName) {
-        EXPECT_FALSE(view->m_editName->hasSelectedText());
+        EXPECT_FALSE(nameField(*view)->hasSelectedText());
     }
     EXPECT_EQ(doc.GetScenario(1), before);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
-    EXPECT_EQ(view->m_editName->text().size(), c.nameLength);
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
+    EXPECT_EQ(nameField(*view)->text().size(), c.nameLength);
 }
 
 const char* const kNameTooLong = "You have specified more than 14 characters for the scenario name.";
@@ -159,14 +159,14 @@ TEST_F(View, UnusedSlotsAskFirst)
         EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
         EXPECT_EQ(doc.GetScenario(slot).GetName(), "Unused");
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(view->m_editName->text(), "Spare");
-        EXPECT_TRUE(view->m_btnApply->isEnabled());
+        EXPECT_EQ(nameField(*view)->text(), "Spare");
+        EXPECT_TRUE(applyButton(*view)->isEnabled());
 
         prompts.answers = {UserPrompts::Answer::yes};
         apply(*view);
         EXPECT_EQ(doc.GetScenario(slot).GetName(), "Spare");
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(view->m_btnApply->isEnabled());
+        EXPECT_FALSE(applyButton(*view)->isEnabled());
         doc.SetModifiedFlag(false);
     }
 }
@@ -177,14 +177,14 @@ TEST_F(View, AnotherSelectionDropsUnappliedEdits)
     setName(*view, "Typed");
     // Clicking the entry already selected reloads nothing.
     select(*view, 3);
-    EXPECT_EQ(view->m_editName->text(), "Typed");
-    EXPECT_TRUE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(nameField(*view)->text(), "Typed");
+    EXPECT_TRUE(applyButton(*view)->isEnabled());
 
     select(*view, 5);
-    EXPECT_EQ(view->m_editName->text(), "Slot 5");
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_EQ(nameField(*view)->text(), "Slot 5");
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
     select(*view, 3);
-    EXPECT_EQ(view->m_editName->text(), "Slot 3");
+    EXPECT_EQ(nameField(*view)->text(), "Slot 3");
     EXPECT_EQ(doc.GetScenario(3).GetName(), "Slot 3");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(prompts.asked.empty());
@@ -193,8 +193,8 @@ TEST_F(View, AnotherSelectionDropsUnappliedEdits)
 TEST_F(View, TwoViewsStayInStepEachWithItsOwnPlace)
 {
     auto second = open();
-    QListWidget* firstList = view->m_listScenarios;
-    QListWidget* secondList = second->m_listScenarios;
+    QListWidget* firstList = scenarioList(*view);
+    QListWidget* secondList = scenarioList(*second);
     ASSERT_GT(firstList->verticalScrollBar()->maximum(), 0) << "the list should scroll";
 
     select(*view, 30);
@@ -209,11 +209,11 @@ TEST_F(View, TwoViewsStayInStepEachWithItsOwnPlace)
 
     EXPECT_EQ(lines(*second)[30], "30. + Changed");
     EXPECT_EQ(secondList->currentRow(), 7);
-    EXPECT_EQ(second->m_nCurScenario, 7);
+    EXPECT_EQ(second->currentSlot(), 7);
     EXPECT_EQ(secondList->verticalScrollBar()->value(), 2);
     // The other view's unapplied edit gives way to the stored values.
-    EXPECT_EQ(second->m_editName->text(), "Slot 7");
-    EXPECT_FALSE(second->m_btnApply->isEnabled());
+    EXPECT_EQ(nameField(*second)->text(), "Slot 7");
+    EXPECT_FALSE(applyButton(*second)->isEnabled());
 
     EXPECT_EQ(firstList->currentRow(), 30);
     EXPECT_EQ(firstList->verticalScrollBar()->value(), firstTop);
@@ -236,12 +236,12 @@ TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
     doc.GetScenario(6).SetDescription(description);
     doc.UpdateAllViews(nullptr);
     select(*view, 6);
-    EXPECT_EQ(view->m_editName->text(), QString::fromUtf8("Caf\u00e9\u0081\u009d\u00a0\u0178"));
+    EXPECT_EQ(nameField(*view)->text(), QString::fromUtf8("Caf\u00e9\u0081\u009d\u00a0\u0178"));
     EXPECT_EQ(lines(*view)[6], QString::fromUtf8("06. + Caf\u00e9\u0081\u009d\u00a0\u0178"));
     EXPECT_EQ(view->DescriptionText(), QString::fromUtf8("Deux\u00a0mots \u20ac \u00ff"));
-    EXPECT_FALSE(view->m_btnApply->isEnabled());
+    EXPECT_FALSE(applyButton(*view)->isEnabled());
 
-    view->m_checkActive->click();
+    activeBox(*view)->click();
     apply(*view);
     EXPECT_EQ(doc.GetScenario(6).GetName(), name);
     EXPECT_EQ(doc.GetScenario(6).GetDescription(), description);
@@ -278,14 +278,14 @@ TEST_F(View, UnmappableCharactersAreRefused)
         const SCENARIO before = doc.GetScenario(0);
         setName(*view, c.name);
         setDescription(*view, c.description);
-        ASSERT_TRUE(view->m_btnApply->isEnabled());
+        ASSERT_TRUE(applyButton(*view)->isEnabled());
         apply(*view);
         ASSERT_EQ(prompts.asked.size(), 1u);
         EXPECT_EQ(prompts.asked[0].text, c.message);
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
         EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
         EXPECT_EQ(QApplication::focusWidget(),
-                  c.focusOnName ? static_cast<QWidget*>(view->m_editName) : view->m_editDescription);
+                  c.focusOnName ? static_cast<QWidget*>(nameField(*view)) : descriptionField(*view));
         EXPECT_EQ(doc.GetScenario(0), before);
         EXPECT_FALSE(doc.IsModified());
     }
@@ -293,21 +293,21 @@ TEST_F(View, UnmappableCharactersAreRefused)
 
 TEST_F(View, ControlsHaveNamesAndTheTemplatesTabOrder)
 {
-    const QWidget* order[] = {view->m_listScenarios, view->m_editName,  view->m_checkActive,
-                              view->m_editDescription, view->m_btnApply, view->m_editFind,
-                              view->m_btnFindFirst,  view->m_btnFindNext};
-    view->m_checkActive->click(); // Apply Changes takes the focus only while enabled
-    view->m_listScenarios->setFocus();
+    const QWidget* order[] = {scenarioList(*view), nameField(*view),  activeBox(*view),
+                              descriptionField(*view), applyButton(*view), findField(*view),
+                              findFirstButton(*view),  findNextButton(*view)};
+    activeBox(*view)->click(); // Apply Changes takes the focus only while enabled
+    scenarioList(*view)->setFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
     }
     for (const QWidget* w : order)
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
-    EXPECT_EQ(view->m_btnFindFirst->text(), "Find &First");
-    EXPECT_EQ(view->m_btnFindNext->text(), "Find &Next");
-    EXPECT_EQ(view->m_btnApply->text(), "Apply Changes");
-    EXPECT_EQ(view->m_checkActive->text(), "Active");
+    EXPECT_EQ(findFirstButton(*view)->text(), "Find &First");
+    EXPECT_EQ(findNextButton(*view)->text(), "Find &Next");
+    EXPECT_EQ(applyButton(*view)->text(), "Apply Changes");
+    EXPECT_EQ(activeBox(*view)->text(), "Active");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
+#include "support/taggedtable.h"
+#include "support/viewcontrols.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,15 +23,12 @@
 #include <memory>
 #include <string>
 
-// Slot i is named "Slot i", every third one inactive; slot 0 is Alpha.
+// Slot i is named "Slot i" and described "About slot i", every third one
+// inactive; slot 0 is Alpha.
 inline void fillTable(CQuorvaldDoc& doc)
 {
-    for (int i = 0; i < MAX_SCENARIOS - 2; ++i) {
-        SCENARIO& s = doc.GetScenario(i);
-        s.SetName("Slot " + std::to_string(i));
-        s.SetDescription("About slot " + std::to_string(i));
-        s.bActive = (i % 3 == 2) ? 0 : 1;
-    }
+    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                            .active = [](int i) { return i % 3 != 2; }});
     doc.GetScenario(0).SetName("Alpha");
 }
 
@@ -52,7 +51,7 @@ protected:
 
     static void select(CQuorvaldView& v, int row)
     {
-        QListWidget* list = v.m_listScenarios;
+        QListWidget* list = scenarioList(v);
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
@@ -75,30 +74,30 @@ protected:
 
     static void setName(CQuorvaldView& v, const QString& text)
     {
-        v.m_editName->selectAll();
-        QTest::keyClick(v.m_editName, Qt::Key_Delete);
-        type(v.m_editName, text);
+        nameField(v)->selectAll();
+        QTest::keyClick(nameField(v), Qt::Key_Delete);
+        type(nameField(v), text);
     }
 
     static void setDescription(CQuorvaldView& v, const QString& text)
     {
-        v.m_editDescription->selectAll();
-        QTest::keyClick(v.m_editDescription, Qt::Key_Delete);
+        descriptionField(v)->selectAll();
+        QTest::keyClick(descriptionField(v), Qt::Key_Delete);
         const QStringList parts = text.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(v.m_editDescription, Qt::Key_Return);
-            type(v.m_editDescription, parts[i]);
+                QTest::keyClick(descriptionField(v), Qt::Key_Return);
+            type(descriptionField(v), parts[i]);
         }
     }
 
-    static void apply(CQuorvaldView& v) { QTest::mouseClick(v.m_btnApply, Qt::LeftButton); }
+    static void apply(CQuorvaldView& v) { QTest::mouseClick(applyButton(v), Qt::LeftButton); }
 
     static QStringList lines(const CQuorvaldView& v)
     {
         QStringList all;
-        for (int i = 0; i < v.m_listScenarios->count(); ++i)
-            all.append(v.m_listScenarios->item(i)->text());
+        for (int i = 0; i < scenarioList(v)->count(); ++i)
+            all.append(scenarioList(v)->item(i)->text());
         return all;
     }
 

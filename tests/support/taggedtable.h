@@ -2,8 +2,20 @@
 
 #include "scenario/scenario.h"
 
+#include <functional>
 #include <string>
 
-// Slot i named "TAG i" and described "About i", even slots active; the last
-// two slots keep their reset state. The tag tells files apart.
-ScenarioTable TaggedTable(const std::string& tag);
+// How TaggedTable fills the slots. By default slot i is named "TAG i" and
+// described "About i", the even slots are active, and the last two slots
+// keep their reset state.
+struct TableShape {
+    // The slot number in the names with two digits: "TAG 07".
+    bool twoDigitNumbers = false;
+    std::function<std::string(int slot)> description = [](int slot) { return "About " + std::to_string(slot); };
+    std::function<bool(int slot)> active = [](int slot) { return slot % 2 == 0; };
+    // Slots 0 to filledSlots - 1 are filled; the others keep the reset state.
+    int filledSlots = MAX_SCENARIOS - 2;
+};
+
+// A table whose names carry `tag`, which tells tables apart.
+ScenarioTable TaggedTable(const std::string& tag, const TableShape& shape = {});
