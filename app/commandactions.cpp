@@ -3,6 +3,7 @@
 #include "app/commandtexts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ struct Command {
     bool gapBefore = false;   // a gap on the toolbar before its button
     bool recentFilesBefore = false;
     bool checkable = false;
+    const char* submenu = nullptr;
 };
 
 constexpr QKeyCombination noKey = Qt::Key_unknown;
@@ -86,6 +88,12 @@ const Command kCommands[] = {
     {&CommandActions::optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", ID_OPTIONS_IGNORECASE, "&Ignore case in searches",
      "Ignore the case of strings when searching for a map name", {noKey, noKey}, MenuId::options, both, none,
      Enabled::always, -1, false, false, true},
+    {&CommandActions::optionsCodePage1252, "ID_OPTIONS_CODEPAGE_1252", ID_OPTIONS_CODEPAGE_1252, "Windows (1252)",
+     "Show and type names and descriptions in the Windows code page 1252", {noKey, noKey}, MenuId::options, both,
+     none, Enabled::always, -1, false, false, true, kCharacterSetMenuText},
+    {&CommandActions::optionsCodePage437, "ID_OPTIONS_CODEPAGE_437", ID_OPTIONS_CODEPAGE_437, "DOS (437)",
+     "Show and type names and descriptions in the DOS code page 437, as the game shows them", {noKey, noKey},
+     MenuId::options, both, none, Enabled::always, -1, false, false, true, kCharacterSetMenuText},
 
     {&CommandActions::windowNew, "ID_WINDOW_NEW", ID_WINDOW_NEW, "&New Window",
      "Open another window for the active document", {noKey, noKey}, MenuId::window, doc, none,
@@ -122,6 +130,10 @@ CommandActions::CommandActions(QObject* parent)
         m_all.append(action);
     }
     appExit->setMenuRole(QAction::QuitRole);
+    // One code page at a time.
+    auto* codePages = new QActionGroup(parent);
+    codePages->addAction(optionsCodePage1252);
+    codePages->addAction(optionsCodePage437);
     UpdateEnabled(MenuState::noDocument);
 }
 
@@ -138,7 +150,7 @@ QList<MenuEntry> CommandActions::MenuEntries(MenuId menu, MenuState state) const
             entries.append({MenuEntry::Kind::recentFiles});
             entries.append({MenuEntry::Kind::separator});
         }
-        entries.append({MenuEntry::Kind::command, this->*command.member});
+        entries.append({MenuEntry::Kind::command, this->*command.member, command.submenu});
     }
     return entries;
 }

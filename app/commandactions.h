@@ -16,6 +16,8 @@ struct MenuEntry {
     enum class Kind { command, separator, recentFiles };
     Kind kind;
     QAction* action = nullptr;
+    // The submenu the command stands in; null for the menu itself.
+    const char* submenu = nullptr;
 };
 
 // The editor's commands, each one QAction with the menu text, status-bar
@@ -49,6 +51,8 @@ public:
     QAction* viewToolbar;
     QAction* viewStatusBar;
     QAction* optionsIgnoreCase;
+    QAction* optionsCodePage1252;
+    QAction* optionsCodePage437;
     QAction* appAbout;
 
     QAction* windowNew;

@@ -7,6 +7,8 @@ enum CommandId : int {
     ID_OPTIONS_IGNORECASE = 32772,
     ID_FILE_EXPORT = 32773,
     ID_FILE_IMPORT = 32774,
+    ID_OPTIONS_CODEPAGE_1252 = 32775,
+    ID_OPTIONS_CODEPAGE_437 = 32776,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
@@ -44,3 +46,5 @@ inline constexpr const char* kIndicatorScroll = "SCRL";
 // The Help item reads differently with and without a document window.
 inline constexpr const char* kAboutMenuTextNoDocument = "&About Halvex (DOS) QUORVALD.BIN Editor...";
 inline constexpr const char* kAboutMenuTextDocument = "&About Halquorv...";
+inline constexpr const char* kCharacterSetMenuText = "Character Set";
+inline constexpr const char* kPromptCharacterSet = "Choose how names and descriptions are shown and typed";

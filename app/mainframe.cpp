@@ -162,7 +162,10 @@ void CMainFrame::AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
         case MenuEntry::Kind::command:
-            menu.addAction(entry.action);
+            if (entry.submenu)
+                Submenu(menu, entry.submenu)->addAction(entry.action);
+            else
+                menu.addAction(entry.action);
             break;
         case MenuEntry::Kind::separator:
             menu.addSeparator();
@@ -182,6 +185,19 @@ void CMainFrame::CreateBars()
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::ForApplication());
+}
+
+QMenu* CMainFrame::Submenu(QMenu& menu, const char* title)
+{
+    // Made once and kept, as the menus are filled again at each change of state.
+    QMenu*& submenu = m_submenus[QString::fromLatin1(title)];
+    if (!submenu) {
+        submenu = new QMenu(tr(title), this);
+        submenu->menuAction()->setStatusTip(QLatin1String(kPromptCharacterSet));
+    }
+    if (!menu.actions().contains(submenu->menuAction()))
+        menu.addMenu(submenu);
+    return submenu;
 }
 
 void CMainFrame::FillWindowMenu(QMenu& menu)
@@ -225,11 +241,11 @@ void CMainFrame::ConnectActions()
     });
     connect(a.fileExport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            ShowConfirmation(OnFileExport(*doc, m_prompts, this));
+            ShowConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
     });
     connect(a.fileImport, &QAction::triggered, this, [this, &docs] {
         if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            ShowConfirmation(OnFileImport(*doc, m_prompts, this));
+            ShowConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
     });
     connect(a.fileCompare, &QAction::triggered, this, &CMainFrame::OnFileCompare);
     connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
@@ -343,6 +359,8 @@ void CMainFrame::UpdateActions()
     a.viewToolbar->setChecked(!m_pToolBar->isHidden());
     a.viewStatusBar->setChecked(!statusBar()->isHidden());
     a.optionsIgnoreCase->setChecked(m_options.m_bIgnoreCase);
+    a.optionsCodePage1252->setChecked(m_options.m_codePage == CodePage::windows1252);
+    a.optionsCodePage437->setChecked(m_options.m_codePage == CodePage::dos437);
 }
 
 QMenu* CMainFrame::FileMenu() const { return m_menus.constFirst().second; }
@@ -360,6 +378,15 @@ void CMainFrame::UpdateCaption()
         ShowUnsavedMark(*this, QStringLiteral("%1 - %2").arg(kFrameTitle, doc->GetTitle()), modified);
     // The maximized window's title, which the caption then shows, carries the mark.
     setWindowModified(modified);
+}
+
+void CMainFrame::ShowTextsAgain()
+{
+    for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments())
+        doc->UpdateAllViews(nullptr, 0);
+    for (CCompareResultsDlg* results : findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly))
+        results->SetCodePage(m_options.m_codePage);
+    UpdateActions();
 }
 
 void CMainFrame::arrangeIcons()
@@ -413,14 +440,17 @@ void CMainFrame::OnFilePrint()
     CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
     if (!doc)
         return;
+    m_printCommands.SetCodePage(m_options.m_codePage);
     if (m_printCommands.FilePrint(this, doc->m_aScenarios) == CPrintCommands::Result::Failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
 
 void CMainFrame::OnFilePrintPreview()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->ActiveDocument())
+    if (CQuorvaldDoc* doc = m_pDocManager->ActiveDocument()) {
+        m_printCommands.SetCodePage(m_options.m_codePage);
         m_printCommands.FilePrintPreview(this, doc->m_aScenarios);
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #include "editor/printcommands.h"
 #include "scenario/scenario.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -57,6 +58,8 @@ public:
     // Cut, Copy and Paste as the active form view says; all off without one.
     void UpdateEditActions();
     void UpdateCaption();
+    // Every window shows its texts again, through the options' code page.
+    void ShowTextsAgain();
 
     // Files dropped on the window are opened from now on.
     void DragAcceptFiles() { setAcceptDrops(true); }
@@ -83,6 +86,7 @@ private:
     void CreateBars();
     void ConnectActions();
     void FillWindowMenu(QMenu& menu);
+    QMenu* Submenu(QMenu& menu, const char* title);
     void OnFileCompare();
     void AddRecentFile(const QString& path);
     void ShowConfirmation(const QString& text);
@@ -104,6 +108,7 @@ private:
     // The menus in bar order, each showing the entries of m_menuState.
     QList<std::pair<MenuId, QMenu*>> m_menus;
     std::optional<MenuState> m_menuState;
+    QHash<QString, QMenu*> m_submenus;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
 };

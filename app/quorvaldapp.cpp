@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kOptionsSection = "Options";
 constexpr std::string_view kIgnoreCaseKey = "IgnoreCase";
+constexpr std::string_view kCodePageKey = "CodePage";
 constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kPreviewPagesKey = "PreviewPages";
 
@@ -41,6 +42,9 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     SetDialogColours();
     LoadStdProfileSettings();
     m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
+    // Any value but the two code pages reads as Windows-1252.
+    m_options.m_codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
+                               .value_or(CodePage::windows1252);
     m_options.m_strScenarioFormat = ScenarioClipboard::Format();
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
@@ -54,6 +58,10 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     QObject::connect(frame->Actions().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
     QObject::connect(frame->Actions().optionsIgnoreCase, &QAction::triggered, frame,
                      [this] { OnOptionsIgnoreCase(); });
+    QObject::connect(frame->Actions().optionsCodePage1252, &QAction::triggered, frame,
+                     [this] { OnOptionsCodePage(CodePage::windows1252); });
+    QObject::connect(frame->Actions().optionsCodePage437, &QAction::triggered, frame,
+                     [this] { OnOptionsCodePage(CodePage::dos437); });
     QObject::connect(frame, &CMainFrame::exiting, frame, [this] { SaveStdProfileSettings(); });
 
     for (const QString& file : files)
@@ -89,6 +97,14 @@ void CQuorvaldApp::OnOptionsIgnoreCase()
     m_settings.WriteProfileInt(kOptionsSection, kIgnoreCaseKey, m_options.m_bIgnoreCase ? 1 : 0);
     if (m_pMainFrame)
         m_pMainFrame->UpdateActions();
+}
+
+void CQuorvaldApp::OnOptionsCodePage(CodePage page)
+{
+    m_options.m_codePage = page;
+    m_settings.WriteProfileInt(kOptionsSection, kCodePageKey, codepage::number(page));
+    if (m_pMainFrame)
+        m_pMainFrame->ShowTextsAgain();
 }
 
 void CQuorvaldApp::SaveStdProfileSettings()

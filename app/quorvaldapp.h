@@ -35,6 +35,9 @@ public:
 
     void OnAppAbout();
     void OnOptionsIgnoreCase();
+    // Options > Character Set: every window shows the texts through `page`
+    // at once, and the choice is stored.
+    void OnOptionsCodePage(CodePage page);
     // The recent-file list and the preview page count, written on exit.
     void SaveStdProfileSettings();
 

@@ -13,25 +13,26 @@
 
 namespace {
 
-FileDialogRequest csvDialog(const QString& caption)
-{
-    return {caption,
-            {QStringLiteral("Comma delimited files (*.csv)"), QStringLiteral("All files (*.*)")},
-            QStringLiteral("quorvald.csv"),
-            QStringLiteral("csv")};
-}
+const QString kInitialName = QStringLiteral("quorvald.csv");
+const QString kExtension = QStringLiteral("csv");
+
+// The export's file types, in the order of CsvEncoding.
+const QStringList kExportTypes = {QStringLiteral("CSV in the file's code page (*.csv)"),
+                                  QStringLiteral("CSV in UTF-8 for spreadsheets (*.csv)")};
 
 } // namespace
 
-QString OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
 {
-    const auto chosen = ChooseFileToWrite(prompts, parent, csvDialog(QObject::tr("Save As")));
+    const auto chosen =
+        ChooseFileToWrite(prompts, parent, {QObject::tr("Save As"), kExportTypes, kInitialName, kExtension});
     if (!chosen)
         return {};
+    const CsvExportOptions options{chosen->filter == 1 ? CsvEncoding::utf8 : CsvEncoding::raw, page};
     FileStatus status;
     {
         const WaitCursor wait;
-        status = ExportScenarioCsv(FileSystemPath(chosen->path), doc.m_aScenarios);
+        status = ExportScenarioCsv(FileSystemPath(chosen->path), doc.m_aScenarios, options);
     }
     if (!status) {
         ReportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
@@ -42,9 +43,13 @@ QString OnFileExport(const CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* par
         .arg(doc.GetTitle(), QFileInfo(chosen->path).fileName());
 }
 
-QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
+QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
 {
-    const auto chosen = prompts.chooseOpenFile(parent, csvDialog(QObject::tr("Open")));
+    const auto chosen = prompts.chooseOpenFile(
+        parent, {QObject::tr("Open"),
+                 {QStringLiteral("Comma delimited files (*.csv)"), QStringLiteral("All files (*.*)")},
+                 kInitialName,
+                 kExtension});
     if (!chosen)
         return {};
     if (!HasCsvExtension(FileSystemPath(*chosen))) {
@@ -54,6 +59,7 @@ QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
     }
 
     ScenarioTable imported = doc.m_aScenarios;
+    int linesTaken = 0;
     FileStatus status;
     {
         const WaitCursor wait;
@@ -65,7 +71,10 @@ QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
             QGuiApplication::restoreOverrideCursor();
             return answer == UserPrompts::Answer::yes;
         };
-        status = ImportScenarioCsv(FileSystemPath(*chosen), imported, ask);
+        CsvImportOptions options;
+        options.codePage = page;
+        options.linesTaken = &linesTaken;
+        status = ImportScenarioCsv(FileSystemPath(*chosen), imported, ask, options);
     }
     if (!status) {
         ReportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
@@ -73,5 +82,5 @@ QString OnFileImport(CQuorvaldDoc& doc, UserPrompts& prompts, QWidget* parent)
     }
     // One step of the history, however many lines were taken.
     doc.ReplaceTable(imported, QObject::tr("Import"));
-    return QObject::tr("Imported from %1.").arg(QFileInfo(*chosen).fileName());
+    return QObject::tr("Imported %1 lines from %2.").arg(linesTaken).arg(QFileInfo(*chosen).fileName());
 }

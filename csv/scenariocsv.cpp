@@ -99,6 +99,7 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
     auto yes = [&ask](const std::string& question) { return ask && ask(question); };
     // The import works on a copy, so that a stop leaves the table as it was.
     ScenarioTable result = table;
+    int taken = 0;
     while (true) {
         const bool read = file.ReadLine();
         if (!read && file.m_nError == CCsvFile::noError)
@@ -154,8 +155,11 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
         s.bActive = flag != 0 ? 1 : 0;
         s.SetName(nameText);
         s.SetDescription(descriptionText);
+        ++taken;
     }
     table = result;
+    if (options.linesTaken)
+        *options.linesTaken = taken;
     return FileStatus::success();
 }
 

@@ -44,6 +44,8 @@ struct CsvImportOptions {
     std::optional<CsvEncoding> encoding;
     // For UTF-8: the code page into which the characters are stored.
     CodePage codePage = CodePage::windows1252;
+    // When set, receives how many lines a completed import took into the table.
+    int* linesTaken = nullptr;
 };
 
 // True when the path is at least four characters long and ends in ".csv",

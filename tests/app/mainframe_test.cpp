@@ -58,6 +58,10 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
         {a.viewStatusBar, "ID_VIEW_STATUS_BAR", 59393, "&Status Bar", "Show or hide the status bar"},
         {a.optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", 32772, "&Ignore case in searches",
          "Ignore the case of strings when searching for a map name"},
+        {a.optionsCodePage1252, "ID_OPTIONS_CODEPAGE_1252", 32775, "Windows (1252)",
+         "Show and type names and descriptions in the Windows code page 1252"},
+        {a.optionsCodePage437, "ID_OPTIONS_CODEPAGE_437", 32776, "DOS (437)",
+         "Show and type names and descriptions in the DOS code page 437, as the game shows them"},
         {a.appAbout, "ID_APP_ABOUT", 57664, "&About Halvex (DOS) QUORVALD.BIN Editor...",
          "Display program information, version number and copyright"},
         {a.windowNew, "ID_WINDOW_NEW", 57648, "&New Window", "Open another window for the active document"},
@@ -124,7 +128,13 @@ TEST_F(MainFrame, MenusOfBothStates)
     EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Options", "&Help"}));
     EXPECT_EQ(visibleItems(file), noDocumentFile);
     EXPECT_EQ(visibleItems(view), QStringList({"&Toolbar", "&Status Bar"}));
-    EXPECT_EQ(visibleItems(options), QStringList({"&Ignore case in searches"}));
+    EXPECT_EQ(visibleItems(options), QStringList({"&Ignore case in searches", "Character Set"}));
+    QMenu* characterSet = options->actions().at(1)->menu();
+    ASSERT_NE(characterSet, nullptr);
+    EXPECT_EQ(options->actions().at(1)->statusTip(), "Choose how names and descriptions are shown and typed");
+    EXPECT_EQ(visibleItems(characterSet), QStringList({"Windows (1252)", "DOS (437)"}));
+    EXPECT_TRUE(frame.Actions().optionsCodePage1252->isChecked());
+    EXPECT_FALSE(frame.Actions().optionsCodePage437->isChecked());
     EXPECT_EQ(visibleItems(help), QStringList({"&About Halvex (DOS) QUORVALD.BIN Editor..."}));
     const CommandActions& a = frame.Actions();
     for (QAction* grey : {a.fileSave, a.editCut, a.editCopy, a.editPaste, a.filePrint, a.filePrintPreview})

@@ -19,7 +19,8 @@
 
 namespace {
 
-const QStringList kFilters = {"Comma delimited files (*.csv)", "All files (*.*)"};
+const QStringList kImportTypes = {"Comma delimited files (*.csv)", "All files (*.*)"};
+const QStringList kExportTypes = {"CSV in the file's code page (*.csv)", "CSV in UTF-8 for spreadsheets (*.csv)"};
 
 // Slot i named "Slot i" and described "About slot i", every third one from
 // slot 0 inactive; slot 5 has a quote in its name and a line break in its
@@ -38,7 +39,7 @@ void ExpectCsvDialog(const ScriptedPrompts::FileDialog& dialog, bool save, const
     EXPECT_EQ(dialog.save, save);
     EXPECT_EQ(dialog.caption, caption);
     EXPECT_EQ(dialog.initialPath, "quorvald.csv");
-    EXPECT_EQ(dialog.filters, kFilters);
+    EXPECT_EQ(dialog.filters, save ? kExportTypes : kImportTypes);
     EXPECT_EQ(dialog.defaultSuffix, "csv");
 }
 
@@ -75,7 +76,7 @@ protected:
 TEST_F(CsvCommands, ExportWritesTheExactBytes)
 {
     prompts.files.push_back(path("out"));
-    OnFileExport(doc, prompts, nullptr);
+    OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     ExpectCsvDialog(prompts.fileDialogs[0], true, "Save As");
@@ -95,7 +96,7 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     // No goes back to the dialog, which is then cancelled.
     prompts.files = {target, ""};
     prompts.answers = {UserPrompts::Answer::no};
-    OnFileExport(doc, prompts, nullptr);
+    OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, target + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
@@ -105,7 +106,7 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     prompts.clear();
     prompts.files = {target};
     prompts.answers = {UserPrompts::Answer::yes};
-    OnFileExport(doc, prompts, nullptr);
+    OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
     EXPECT_EQ(ReadBytes(dir.file("old.csv")), ScenarioCsvImage(doc.m_aScenarios));
 }
 
@@ -113,7 +114,7 @@ TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
 {
     const QString target = path("missing/out.csv");
     prompts.files.push_back(target);
-    OnFileExport(doc, prompts, nullptr);
+    OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
               target + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
@@ -128,7 +129,7 @@ TEST_F(CsvCommands, ImportRefreshesEveryView)
                                            "3,0,\"Harbour\",\"Boats\"\r\n"
                                            "39,1,\"Last\",\"End\"\r\n");
     prompts.files.push_back(csv);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     ExpectCsvDialog(prompts.fileDialogs[0], false, "Open");
@@ -158,7 +159,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         nameField(*views[1])->setText("Typed");
         prompts.files.push_back(csv);
         prompts.answers.push_back(UserPrompts::Answer::no);
-        OnFileImport(doc, prompts, nullptr);
+        OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
 
         ASSERT_EQ(prompts.asked.size(), 2u);
         EXPECT_EQ(prompts.asked[0].text, "Line 3 contained a scenario name that was longer than 14 characters. "
@@ -179,7 +180,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
     doc.SetModifiedFlag(false);
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::yes);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");
     EXPECT_EQ(doc.GetScenario(1).GetName(), "Fifteen chars!");
@@ -196,7 +197,7 @@ TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
 
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::no);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0].text, question);
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
@@ -207,7 +208,7 @@ TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
     prompts.clear();
     prompts.files.push_back(csv);
     prompts.answers.push_back(UserPrompts::Answer::yes);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, question);
     EXPECT_EQ(doc.GetScenario(0).GetName(), "Changed");
@@ -220,7 +221,7 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
     for (const char* name : {"data.txt", "csv", "missing.bin"}) {
         prompts.clear();
         prompts.files.push_back(path(name));
-        OnFileImport(doc, prompts, nullptr);
+        OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
         ASSERT_EQ(prompts.asked.size(), 1u) << name;
         EXPECT_EQ(prompts.asked[0].text, "Invalid filename.") << name;
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation) << name;
@@ -231,7 +232,7 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
     prompts.clear();
     const QString missing = path("missing.csv");
     prompts.files.push_back(missing);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(prompts.asked[0].text.startsWith(missing + "\nCannot find this file."))
         << prompts.asked[0].text.toStdString();
@@ -241,8 +242,8 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
 TEST_F(CsvCommands, CancelDoesNothing)
 {
     prompts.files = {"", ""};
-    OnFileExport(doc, prompts, nullptr);
-    OnFileImport(doc, prompts, nullptr);
+    OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
+    OnFileImport(doc, CodePage::windows1252, prompts, nullptr);
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(dir.listing(), "");
