@@ -440,4 +440,30 @@ TEST(PrintCommands, PrinterThatCannotStartFails)
     EXPECT_EQ(job.GetPrintData(), nullptr);
 }
 
+TEST(PrintCodePage, TheTextsArePrintedThroughTheChosenPage)
+{
+    TempDir dir;
+    ScenarioTable table;
+    table[0].SetName("Caf\x82");
+    table[0].SetDescription("\x01 smile");
+    const struct {
+        CodePage page;
+        const char* heading;
+        const char* description;
+    } cases[] = {
+        {CodePage::dos437, "Scenario 1: Caf\u00e9", "\u263a smile"},
+        {CodePage::windows1252, "Scenario 1: Caf\u201a", "smile"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("page" + std::to_string(codepage::number(c.page)) + ".pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, path, 300);
+        CScenarioPrintJob job(table, c.page);
+        ASSERT_GT(job.Print(printer), 0);
+        const std::string text = Output({"/usr/bin/pdftotext", "-layout", path, "-"});
+        EXPECT_NE(text.find(c.heading), std::string::npos) << text;
+        EXPECT_NE(text.find(c.description), std::string::npos) << text;
+    }
+}
+
 } // namespace

@@ -1,0 +1,123 @@
+#include "app/childframe.h"
+#include "app/documentmanager.h"
+#include "app/mainframe.h"
+#include "app/quorvaldapp.h"
+#include "editor/quorvaldview.h"
+#include "scenario/quorvalddoc.h"
+#include "scenario/scenariofile.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
+#include "support/viewcontrols.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The editor started on a file whose slot 0 is named "Caf\x82" (é in DOS,
+// the sign ‚ in Windows) and whose slot 1 holds the DOS graphics \x01 and
+// \xE9 (☺ Θ).
+class CodePageOption : public ::testing::Test {
+protected:
+    CMainFrame& start(const char* settingsText = nullptr)
+    {
+        if (settingsText)
+            WriteBytes(ini, settingsText);
+        ScenarioTable table;
+        table[0].SetName("Caf\x82");
+        table[0].SetDescription("Line\r\nTwo");
+        table[1].SetName("A\x01\xE9");
+        WriteBytes(dir.file("q.bin"), ScenarioFileImage(table));
+        app = std::make_unique<CQuorvaldApp>(prompts, ini);
+        EXPECT_TRUE(app->InitInstance({QString::fromStdString(dir.file("q.bin"))}));
+        return *app->MainFrame();
+    }
+
+    CQuorvaldView& view() { return *app->MainFrame()->DocManager().ActiveFrame()->GetView(); }
+    CQuorvaldDoc& doc() { return *view().GetDocument(); }
+    std::string settings() const { return ReadBytes(ini); }
+
+    TempDir dir;
+    std::string ini = dir.file("halquorv.ini");
+    ScriptedPrompts prompts;
+    std::unique_ptr<CQuorvaldApp> app;
+};
+
+TEST_F(CodePageOption, TheSettingIsReadAndAnyOtherValueIsWindows)
+{
+    const struct {
+        const char* settings;
+        bool dos;
+    } cases[] = {
+        {nullptr, false},
+        {"[Options]\nCodePage=437\n", true},
+        {"[Options]\nCodePage=1252\n", false},
+        {"[Options]\nCodePage=850\n", false},
+        {"[Options]\nCodePage=abc\n", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(ini);
+        CMainFrame& frame = start(c.settings);
+        EXPECT_EQ(frame.Actions().optionsCodePage437->isChecked(), c.dos) << (c.settings ? c.settings : "none");
+        EXPECT_EQ(frame.Actions().optionsCodePage1252->isChecked(), !c.dos);
+        EXPECT_EQ(nameField(view())->text(), c.dos ? QString::fromUtf8("Caf\u00e9") : QString::fromUtf8("Caf\u201a"));
+        app.reset();
+    }
+}
+
+TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
+{
+    CMainFrame& frame = start();
+    frame.DocManager().OnWindowNew(doc());
+    frame.Actions().optionsCodePage437->trigger();
+    EXPECT_EQ(settings(), "[Options]\nCodePage=437\n");
+    for (CChildFrame* window : frame.DocManager().FramesOf(doc())) {
+        EXPECT_EQ(scenarioList(*window->GetView())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
+        EXPECT_EQ(scenarioList(*window->GetView())->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
+    }
+    // Line breaks stay line breaks.
+    EXPECT_EQ(view().DescriptionText(), "Line\nTwo");
+    // The bytes never change.
+    EXPECT_EQ(doc().GetScenario(0).GetName(), "Caf\x82");
+    EXPECT_FALSE(doc().IsModified());
+
+    frame.Actions().optionsCodePage1252->trigger();
+    EXPECT_EQ(settings(), "[Options]\nCodePage=1252\n");
+    EXPECT_EQ(nameField(view())->text(), QString::fromUtf8("Caf\u201a"));
+}
+
+TEST_F(CodePageOption, TypingAndApplyingGoThroughTheChosenPage)
+{
+    CMainFrame& frame = start("[Options]\nCodePage=437\n");
+    nameField(view())->setText(QString::fromUtf8("\u00c9t\u00e9 \u263c"));
+    QTest::mouseClick(applyButton(view()), Qt::LeftButton);
+    EXPECT_EQ(doc().GetScenario(0).GetName(), "\x90t\x82 \x0F");
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // € has no byte in 437: refused with the message for an unmappable character.
+    nameField(view())->setText(QString::fromUtf8("5 \u20ac"));
+    QTest::mouseClick(applyButton(view()), Qt::LeftButton);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, QString::fromUtf8("The character \"\u20ac\" (U+20AC) cannot be stored in a "
+                                                       "scenario file. Remove it from the scenario name."));
+    EXPECT_EQ(doc().GetScenario(0).GetName(), "\x90t\x82 \x0F");
+    (void)frame;
+}
+
+TEST_F(CodePageOption, FindFoldsCaseByTheChosenPage)
+{
+    start("[Options]\nCodePage=437\n");
+    // "CAFÉ" in 437 lower-cases to the stored "caf\x82"'s letters.
+    findField(view())->setText(QString::fromUtf8("CAF\u00c9"));
+    scenarioList(view())->setCurrentRow(5);
+    view().OnFindFirst();
+    EXPECT_EQ(scenarioList(view())->currentRow(), 0);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+} // namespace
