@@ -81,20 +81,27 @@ Document parse(std::string_view text)
         }
         return true;
     };
+    std::optional<std::string> failure;
     try {
         const Json top = Json::parse(text.begin(), text.end(), callback);
     } catch (const Json::parse_error& error) {
-        std::string message = "malformed JSON at " + position(text, error.byte);
+        failure = "malformed JSON at " + position(text, error.byte);
         if (const std::string why = reason(error); !why.empty())
-            message += " (" + why + ")";
-        message += ".";
+            *failure += " (" + why + ")";
+    } catch (const Json::exception& error) {
+        // A number beyond the range of a double: no position is known.
+        const std::string what = error.what();
+        failure = "malformed JSON (" + what.substr(what.find("] ") + 2) + ")";
+    }
+    if (failure) {
+        *failure += ".";
         if (doc.isArray && !arrayClosed) {
             // Inside an element, or between two: the one being read or the next.
-            doc.syntaxError = objectPrefix(doc.repeats.size() - (doc.repeats.size() > doc.elements.size() ? 1 : 0)) +
-                              message;
+            const std::size_t index = doc.repeats.size() - (doc.repeats.size() > doc.elements.size() ? 1 : 0);
+            doc.syntaxError = objectPrefix(index) + *failure;
         } else {
-            message[0] = 'M';
-            doc.syntaxError = message;
+            (*failure)[0] = 'M';
+            doc.syntaxError = failure;
         }
     }
     return doc;

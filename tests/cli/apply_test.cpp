@@ -101,6 +101,7 @@ TEST_F(Apply, RefusalsNameTheObjectAndWriteNothing)
         {"[" + good + R"({"slot": 2, "name": "\ud800"}])",
          "object 1: malformed JSON at line 1, column 58 (invalid string: surrogate U+D800..U+DBFF must be followed by "
          "U+DC00..U+DFFF).\n"},
+        {"[" + good + R"({"slot": 1e999}])", "object 1: malformed JSON (number overflow parsing '1e999').\n"},
         {R"({"slot": 1, "name": "x"})", "The JSON input is not an array of slot objects.\n"},
         {"[" + good + "17]", "object 1: not a JSON object.\n"},
         {"[" + good + R"({"name": "x"}])", "object 1: \"slot\" is missing.\n"},
