@@ -311,6 +311,13 @@ TEST_F(JsonOutput, CheckGivesEachFileAndNothingOnStandardError)
     r = RunCli({"check", file, kSample, "--json"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(parseJson(r.out).size(), 2u);
+
+    // A path that is not UTF-8 still gives valid JSON, U+FFFD for the bad byte.
+    const std::string latin1 = dir.file("caf\xE9.bin");
+    WriteBytes(latin1, ReadBytes(kSample));
+    r = RunCli({"check", latin1, "--json"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(parseJson(r.out)[0]["file"], dir.file("caf\xEF\xBF\xBD.bin"));
 }
 
 class CompareJson : public ::testing::Test {
