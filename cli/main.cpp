@@ -211,7 +211,8 @@ CLI::Option* addAnswerOption(CLI::App* command, AnswerPolicy& answer, const std:
 {
     return command
         ->add_option_function<std::string>(
-            "--answer", [&answer](const std::string& value) { answer = value == "yes" ? AnswerPolicy::yes : AnswerPolicy::no; },
+            "--answer",
+            [&answer](const std::string& value) { answer = value == "yes" ? AnswerPolicy::yes : AnswerPolicy::no; },
             help)
         ->check(oneOf({"yes", "no"}))
         ->option_text("yes|no");

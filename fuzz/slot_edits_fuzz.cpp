@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(result)) {
             require(edit.slot >= 0 && edit.slot < MAX_SCENARIOS);
-            require(!edit.name || (edit.name->size() <= SCENARIO_NAME_LEN && edit.name->find('\0') == std::string::npos));
+            require(!edit.name ||
+                    (edit.name->size() <= SCENARIO_NAME_LEN && edit.name->find('\0') == std::string::npos));
             require(!edit.description || (edit.description->size() <= SCENARIO_DESC_LEN &&
                                           edit.description->find('\0') == std::string::npos));
             require(!(edit.active && edit.flag) || *edit.active == (*edit.flag != 0));

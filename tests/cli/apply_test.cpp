@@ -228,7 +228,8 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
     ASSERT_EQ(RunCli({"apply", file, "-", "--answer", "yes"}, R"([{"slot": 39, "flag": 254}])").exitCode, 0);
     const std::string before = ReadBytes(file);
     r = RunCli({"apply", file, "-"},
-               R"([{"slot": 38, "name": "Spare", "active": true, "flag": 1}, {"slot": 39, "flag": 254}, {"slot": 39}])");
+               R"([{"slot": 38, "name": "Spare", "active": true, "flag": 1},)"
+               R"( {"slot": 39, "flag": 254}, {"slot": 39}])");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadBytes(file), before);
