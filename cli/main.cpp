@@ -162,7 +162,7 @@ public:
     }
 };
 
-// Accepts exactly one of the values, which the help shows as `a|b`.
+// Accepts exactly one of the values; the message of any other names them.
 CLI::Validator oneOf(std::vector<std::string> values)
 {
     return CLI::Validator(
@@ -178,6 +178,7 @@ CLI::Validator oneOf(std::vector<std::string> values)
 }
 
 // The code page a --codepage value names: 1252 or 437, written as digits.
+// Every command's --codepage is read here.
 std::optional<CodePage> parseCodePage(const std::string& value)
 {
     if (value.empty() || value.size() > 6 || value[0] == '0' ||
