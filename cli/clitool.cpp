@@ -1,13 +1,94 @@
 #include "cli/clitool.h"
 
+#include "cli/slotedits.h"
 #include "compare/comparekinds.h"
 #include "compare/comparescenarios.h"
 #include "scenario/fieldcheck.h"
 #include "scenario/scenariofile.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
 #include <utility>
 #include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A value on one line, a blank after each colon and comma. Texts that are
+// not UTF-8 (only paths can be) get U+FFFD for their bad bytes.
+std::string inlineJson(const Json& value)
+{
+    if (!value.is_object() && !value.is_array())
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    for (const auto& item : value.items()) {
+        text += text.empty() ? "" : ", ";
+        if (value.is_object())
+            text += Json(item.key()).dump() + ": ";
+        text += inlineJson(item.value());
+    }
+    return value.is_object() ? "{" + text + "}" : "[" + text + "]";
+}
+
+// The one JSON document of a command: an array, one element a line.
+void printJsonArray(std::ostream& out, const std::vector<Json>& elements)
+{
+    if (elements.empty()) {
+        out << "[]\n";
+        return;
+    }
+    out << "[\n";
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        out << "  " << inlineJson(elements[i]) << (i + 1 < elements.size() ? ",\n" : "\n");
+    out << "]\n";
+}
+
+Json slotJson(int slot, const SCENARIO& scenario, CodePage page, bool withDescription)
+{
+    Json object;
+    object["slot"] = slot;
+    object["name"] = codepage::toUtf8(page, scenario.GetName());
+    if (withDescription)
+        object["description"] = codepage::toUtf8(page, scenario.GetDescription());
+    object["active"] = scenario.bActive != 0;
+    object["flag"] = static_cast<unsigned char>(scenario.bActive); // the byte the file holds
+    return object;
+}
+
+// One side of a comparison line.
+Json sideJson(int slot, const ScenarioTable& table, CodePage page)
+{
+    Json side;
+    side["slot"] = slot;
+    side["name"] = codepage::toUtf8(page, table[slot].GetName());
+    return side;
+}
+
+// The lines of a description as show prints them: split at CR LF, LF or CR,
+// empty lines kept; none for an empty description.
+std::vector<std::string_view> descriptionLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    if (text.empty())
+        return lines;
+    while (true) {
+        const auto end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            return lines;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+}
+
+// Far more than any document of 40 slots; keeps an endless input from
+// filling the memory.
+constexpr std::size_t kMaxJsonInput = 16 * 1024 * 1024;
+
+} // namespace
 
 CliTool::CliTool(std::ostream& out, std::ostream& err, AnswerPolicy policy)
     : m_out(out), m_err(err), m_policy(policy)
@@ -60,18 +141,77 @@ bool CliTool::ask(const std::string& question)
     return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
 }
 
+int CliTool::finishOutput(int status)
+{
+    if (m_out.flush())
+        return status;
+    report("-", FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
+    return 1;
+}
+
 int CliTool::list(const std::string& path)
 {
     ScenarioTable table;
     if (!load(path, table))
         return 1;
+    if (m_json) {
+        std::vector<Json> slots;
+        for (int i = 0; i < MAX_SCENARIOS; ++i)
+            slots.push_back(slotJson(i, table[i], jsonCodePage(), false));
+        printJsonArray(m_out, slots);
+        return finishOutput(0);
+    }
     for (int i = 0; i < MAX_SCENARIOS; ++i)
         m_out << ScenarioListLine(i, table[i]) << '\n';
-    return 0;
+    return finishOutput(0);
+}
+
+int CliTool::show(const std::string& path, const std::vector<int>& slots)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    std::vector<int> order = slots;
+    if (order.empty()) {
+        for (int i = 0; i < MAX_SCENARIOS; ++i)
+            order.push_back(i);
+    }
+    if (m_json) {
+        std::vector<Json> objects;
+        for (const int slot : order)
+            objects.push_back(slotJson(slot, table[slot], jsonCodePage(), true));
+        printJsonArray(m_out, objects);
+        return finishOutput(0);
+    }
+    for (const int slot : order) {
+        m_out << ScenarioListLine(slot, table[slot]) << '\n';
+        const std::string description = table[slot].GetDescription();
+        for (const std::string_view line : descriptionLines(description))
+            m_out << "    " << line << '\n';
+    }
+    return finishOutput(0);
 }
 
 int CliTool::check(const std::vector<std::string>& paths)
 {
+    if (m_json) {
+        int status = 0;
+        std::vector<Json> files;
+        for (const auto& path : paths) {
+            ScenarioTable table;
+            const FileStatus loaded = ReadScenarioFile(path, table);
+            Json file;
+            file["file"] = path;
+            file["ok"] = bool(loaded);
+            if (!loaded) {
+                file["error"] = ReportSaveLoadException(path, loaded, FileDirection::reading);
+                status = 1;
+            }
+            files.push_back(std::move(file));
+        }
+        printJsonArray(m_out, files);
+        return finishOutput(status);
+    }
     int status = 0;
     for (const auto& path : paths) {
         ScenarioTable table;
@@ -80,12 +220,37 @@ int CliTool::check(const std::vector<std::string>& paths)
         else
             status = 1;
     }
-    return status;
+    return finishOutput(status);
 }
 
-int CliTool::set(const std::string& path, int slot, const SlotChange& change,
+bool CliTool::textsToBytes(SlotChange& change)
+{
+    if (!m_codePage)
+        return true;
+    for (const auto& [text, field] : {std::pair{&change.name, "name"}, std::pair{&change.description, "description"}}) {
+        if (!*text)
+            continue;
+        auto bytes = scenarioTextBytes(**text, *m_codePage);
+        if (const auto* problem = std::get_if<TextProblem>(&bytes)) {
+            m_err << "The " << field
+                  << (*problem == TextProblem::notUtf8 ? " is not valid UTF-8."
+                                                       : " contains a character that cannot be stored in a scenario "
+                                                         "file.")
+                  << '\n';
+            return false;
+        }
+        **text = std::move(std::get<std::string>(bytes));
+    }
+    return true;
+}
+
+int CliTool::set(const std::string& path, int slot, const SlotChange& given,
                  const std::optional<std::string>& output)
 {
+    SlotChange change = given;
+    if (!textsToBytes(change))
+        return 1;
+
     ScenarioTable table;
     if (!load(path, table))
         return 1;
@@ -118,12 +283,41 @@ int CliTool::compare(const std::string& reference, const std::string& target, co
         return 1;
 
     std::vector<CCompareResult> results;
+    if (m_json) {
+        std::vector<CompareLineSlots> slots;
+        CompareScenarios(referenceTable, targetTable, results, slots);
+        std::vector<Json> lines;
+        for (std::size_t n = 0; n < results.size(); ++n) {
+            if (kinds.count(results[n].m_nKind) == 0)
+                continue;
+            const CompareLineSlots& line = slots[n];
+            Json object;
+            object["kind"] = std::string(FindCompareKind(results[n].m_nKind)->name);
+            if (line.referenceSlot >= 0)
+                object["reference"] = sideJson(line.referenceSlot, referenceTable, jsonCodePage());
+            if (line.targetSlot >= 0)
+                object["target"] = sideJson(line.targetSlot, targetTable, jsonCodePage());
+            if (results[n].m_nKind == CCompareResult::kindModified) {
+                Json changes = Json::array();
+                for (const auto& [changed, field] : {std::pair{line.nameChanged, "name"},
+                                                     std::pair{line.descriptionChanged, "description"},
+                                                     std::pair{line.activeChanged, "active"}}) {
+                    if (changed)
+                        changes.push_back(field);
+                }
+                object["changes"] = std::move(changes);
+            }
+            lines.push_back(std::move(object));
+        }
+        printJsonArray(m_out, lines);
+        return finishOutput(0);
+    }
     CompareScenarios(referenceTable, targetTable, results);
     for (const auto& result : results) {
         if (kinds.count(result.m_nKind) != 0)
             m_out << result.m_strText << '\n';
     }
-    return 0;
+    return finishOutput(0);
 }
 
 std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
@@ -158,10 +352,8 @@ int CliTool::exportCsv(const std::string& path, const std::string& out, const Cs
         return 1;
     if (out == "-") {
         const std::string image = ScenarioCsvImage(table, options);
-        if (m_out.write(image.data(), static_cast<std::streamsize>(image.size())).flush())
-            return 0;
-        report(out, FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
-        return 1;
+        m_out.write(image.data(), static_cast<std::streamsize>(image.size()));
+        return finishOutput(0);
     }
     const FileStatus status = ExportScenarioCsv(out, table, options);
     if (!status)
@@ -180,6 +372,69 @@ int CliTool::importCsv(const std::string& path, const std::string& csv, const st
     if (!status) {
         report(csv, status, FileDirection::reading);
         return 1;
+    }
+    return save(output.value_or(path), table) ? 0 : 1;
+}
+
+bool CliTool::readInput(const std::string& path, std::string& contents)
+{
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        report(path, FileStatus::failure(CauseFromErrno(errno), kPromptFailedToOpen, errno), FileDirection::reading);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        if (n < 0 || contents.size() + static_cast<std::size_t>(n) > kMaxJsonInput) {
+            ok = false;
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!standardInput)
+        ::close(fd);
+    if (!ok)
+        report(path, FileStatus::failure(FileCause::generic, kPromptFailedToOpen), FileDirection::reading);
+    return ok;
+}
+
+int CliTool::apply(const std::string& path, const std::string& json, const std::optional<std::string>& output)
+{
+    ScenarioTable table;
+    if (!load(path, table))
+        return 1;
+    std::string text;
+    if (!readInput(json, text))
+        return 1;
+    auto edits = readSlotEdits(text, jsonCodePage());
+    if (const auto* refusal = std::get_if<std::string>(&edits)) {
+        m_err << *refusal << '\n';
+        return 1;
+    }
+
+    for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
+        SCENARIO record = table[edit.slot];
+        if (edit.name)
+            record.SetName(*edit.name);
+        if (edit.description)
+            record.SetDescription(*edit.description);
+        if (edit.flag)
+            record.bActive = static_cast<std::int8_t>(*edit.flag); // as a load of that byte gives it
+        else if (edit.active)
+            record.bActive = static_cast<std::int16_t>(*edit.active ? 1 : 0);
+        // An object that changes nothing needs no confirmation.
+        if (record == table[edit.slot])
+            continue;
+        if (IsUnusedByGame(edit.slot) && !ask(std::string(kUnusedSlotQuestion)))
+            return 1;
+        table[edit.slot] = record;
     }
     return save(output.value_or(path), table) ? 0 : 1;
 }

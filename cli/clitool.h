@@ -16,12 +16,22 @@
 enum class AnswerPolicy { ask, yes, no };
 
 // The jobs of halquorv-cli over the core. Texts are bytes and written raw;
-// failure reports go to the error stream. Each job returns the exit status.
+// failure reports go to the error stream. Each job returns the exit status,
+// 1 also when its output could not be written.
 class CliTool {
 public:
     CliTool(std::ostream& out, std::ostream& err, AnswerPolicy policy = AnswerPolicy::ask);
 
+    // list, show, check and compare print one JSON document instead of text.
+    void setJson(bool json) { m_json = json; }
+    // The code page given on the command line, if one was: JSON texts are read
+    // and written through it (default Windows-1252), and set's texts are
+    // UTF-8 converted through it when it is given.
+    void setCodePage(std::optional<CodePage> page) { m_codePage = page; }
+
     int list(const std::string& path);
+    // Whole slots, in the order given; all 40 when none is.
+    int show(const std::string& path, const std::vector<int>& slots);
     int check(const std::vector<std::string>& paths);
 
     struct SlotChange {
@@ -30,6 +40,12 @@ public:
         std::optional<int> active;
     };
     int set(const std::string& path, int slot, const SlotChange& change, const std::optional<std::string>& output);
+
+    // Applies the slot objects of the JSON document at `json` ("-": standard
+    // input) to FILE's table with the rules of set and writes it to `output`
+    // (default FILE) once, after every object passed its checks and every
+    // question was answered Yes.
+    int apply(const std::string& path, const std::string& json, const std::optional<std::string>& output);
 
     // Prints the comparison's lines of the kinds given (CCompareResult::Kind values).
     int compare(const std::string& reference, const std::string& target, const std::set<int>& kinds);
@@ -57,8 +73,18 @@ private:
     bool load(const std::string& path, ScenarioTable& table);
     bool save(const std::string& path, const ScenarioTable& table);
     void report(const std::string& path, const FileStatus& status, FileDirection direction);
+    // Flushes the output stream: `status` when all of it was written, else
+    // the write failure is reported and the result is 1.
+    int finishOutput(int status);
+    // Reads a whole file, or standard input for "-".
+    bool readInput(const std::string& path, std::string& contents);
+    // set's texts as bytes: through the code page when one was given.
+    bool textsToBytes(SlotChange& change);
+    CodePage jsonCodePage() const { return m_codePage.value_or(CodePage::windows1252); }
 
     std::ostream& m_out;
     std::ostream& m_err;
     AnswerPolicy m_policy;
+    bool m_json = false;
+    std::optional<CodePage> m_codePage;
 };

@@ -20,12 +20,17 @@ std::string Line(int slot, const SCENARIO& scenario, const char* tail)
     return SlotNumber(slot) + ". (" + scenario.GetName() + ") " + tail;
 }
 
-} // namespace
-
-void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
-                      std::vector<CCompareResult>& results)
+// Fills `results` and, when given, `slots` line by line.
+void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::vector<CCompareResult>& results,
+             std::vector<CompareLineSlots>* slots)
 {
     results.clear();
+    if (slots)
+        slots->clear();
+    const auto note = [slots](const CompareLineSlots& line) {
+        if (slots)
+            slots->push_back(line);
+    };
     std::array<bool, MAX_SCENARIOS> accounted{};
 
     for (int i = 0; i < MAX_SCENARIOS; ++i) {
@@ -34,6 +39,7 @@ void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& targe
 
         if (ref == tgt) {
             results.emplace_back(Line(i, ref, "Matches"), CCompareResult::kindMatch);
+            note({i, i});
             accounted[i] = true;
             continue;
         }
@@ -46,6 +52,7 @@ void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& targe
         }
         if (moved >= 0) {
             results.emplace_back(Line(i, ref, "Moved to ") + std::to_string(moved), CCompareResult::kindMoved);
+            note({i, moved});
             accounted[moved] = true;
             continue;
         }
@@ -55,6 +62,7 @@ void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& targe
         const bool activeDiffers = ref.bActive != tgt.bActive;
         if (nameDiffers && descriptionDiffers) {
             results.emplace_back(Line(i, ref, "Deleted"), CCompareResult::kindDeleted);
+            note({i, -1});
             continue;
         }
 
@@ -69,11 +77,28 @@ void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& targe
             }
         }
         results.emplace_back(std::move(text), CCompareResult::kindModified);
+        note({i, i, nameDiffers, descriptionDiffers, activeDiffers});
         accounted[i] = true;
     }
 
     for (int j = 0; j < MAX_SCENARIOS; ++j) {
-        if (!accounted[j])
+        if (!accounted[j]) {
             results.emplace_back("target " + Line(j, target[j], "Added"), CCompareResult::kindAdded);
+            note({-1, j});
+        }
     }
+}
+
+} // namespace
+
+void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
+                      std::vector<CCompareResult>& results)
+{
+    Compare(reference, target, results, nullptr);
+}
+
+void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
+                      std::vector<CCompareResult>& results, std::vector<CompareLineSlots>& slots)
+{
+    Compare(reference, target, results, &slots);
 }

@@ -4,20 +4,31 @@ _halquorv_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="list export import compare check set"
-    local command="" i
+    local commands="list show export import compare check set apply"
+    local kinds="match deleted added modified moved"
+    local command="" at=0 i
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
-            list|export|import|compare|check|set) command=${words[i]}; break ;;
+            list|show|export|import|compare|check|set|apply) command=${words[i]}; at=$i; break ;;
         esac
     done
 
     case "$prev" in
         --answer) COMPREPLY=($(compgen -W "yes no" -- "$cur")); return ;;
         --active) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
-        --show) COMPREPLY=($(compgen -W "match deleted added modified moved" -- "$cur")); return ;;
         --encoding) COMPREPLY=($(compgen -W "raw utf-8" -- "$cur")); return ;;
         --codepage) COMPREPLY=($(compgen -W "1252 437" -- "$cur")); return ;;
+        --show)
+            # Each item of the comma list: the kinds not yet named, after the ones that are.
+            local done="" item rest=() k
+            [[ $cur == *,* ]] && done=${cur%,*},
+            for k in $kinds; do
+                [[ ,$done == *,$k,* ]] || rest+=("$k")
+            done
+            COMPREPLY=($(compgen -W "${rest[*]}" -P "$done" -- "${cur##*,}"))
+            compopt -o nospace
+            return
+            ;;
         --output) _filedir bin; return ;;
         --name|--description) return ;;
     esac
@@ -28,17 +39,35 @@ _halquorv_cli()
     fi
     if [[ $cur == -* ]]; then
         case $command in
+            list|show) COMPREPLY=($(compgen -W "--json --codepage --help" -- "$cur")) ;;
             import) COMPREPLY=($(compgen -W "--answer --output --encoding --codepage --help" -- "$cur")) ;;
             export) COMPREPLY=($(compgen -W "--encoding --codepage --help" -- "$cur")) ;;
-            compare) COMPREPLY=($(compgen -W "--show --help" -- "$cur")) ;;
-            set) COMPREPLY=($(compgen -W "--name --description --active --answer --output --help" -- "$cur")) ;;
+            check) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
+            compare) COMPREPLY=($(compgen -W "--show --json --codepage --help" -- "$cur")) ;;
+            set) COMPREPLY=($(compgen -W "--name --description --active --answer --codepage --output --help" -- "$cur")) ;;
+            apply) COMPREPLY=($(compgen -W "--answer --codepage --output --help" -- "$cur")) ;;
             *) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;
         esac
         return
     fi
-    case $command in
-        import|export) _filedir '@(bin|csv)' ;;
-        *) _filedir bin ;;
+
+    # Which argument of the command is being completed (1 for FILE), options
+    # and their values left out.
+    local n=0
+    for ((i = at + 1; i < cword; i++)); do
+        case "${words[i]}" in
+            --answer|--active|--codepage|--show|--output|--name|--description) ((i++)) ;;
+            -*) ;;
+            *) ((n++)) ;;
+        esac
+    done
+    ((n++))
+    case $command:$n in
+        import:2|export:2) _filedir csv ;;
+        apply:2) _filedir json ;;
+        set:2) COMPREPLY=($(compgen -W "$(echo {0..39})" -- "$cur")) ;;
+        check:*|*:1|compare:2) _filedir bin ;;
+        show:*) COMPREPLY=($(compgen -W "$(echo {0..39})" -- "$cur")) ;;
     esac
 } &&
     complete -F _halquorv_cli halquorv-cli

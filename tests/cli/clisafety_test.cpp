@@ -48,7 +48,7 @@ enum class Fault {
 const char* const kFaultNames[] = {"read-only target", "missing directory", "file-size limit",
                                    "locked target",    "locked output",     "answered No"};
 
-// `set` and `import` under each fault: exit status 1, the report on standard
+// `set`, `import` and `apply` under each fault: exit status 1, the report on standard
 // error, nothing on standard output, FILE byte-identical and never rewritten
 // (the same inode), and no file added or left behind in the folder.
 TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
@@ -60,7 +60,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         Fault fault;
     };
     std::vector<Case> cases;
-    for (const char* command : {"set", "import"}) {
+    for (const char* command : {"set", "import", "apply"}) {
         for (const Fault fault : faults)
             cases.push_back({command, fault});
     }
@@ -68,9 +68,12 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         TempDir dir;
         const std::string file = dir.file("q.bin");
         const std::string csv = dir.file("in.csv");
+        const std::string json = dir.file("in.json");
         const std::string out = dir.file(c.fault == Fault::missingDirectory ? "gone/out.bin" : "out.bin");
         WriteBytes(file, ReadBytes(kSample));
         WriteBytes(csv, c.fault == Fault::answeredNo ? kAsking : kImport);
+        WriteBytes(json, c.fault == Fault::answeredNo ? R"([{"slot": 3, "name": "Changed"}, {"slot": 38, "flag": 1}])"
+                                                      : R"([{"slot": 3, "name": "Changed"}])");
         const std::string original = ReadBytes(file);
         const ino_t inode = inodeOf(file);
 
@@ -78,7 +81,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         if (c.command == "set")
             args.insert(args.end(), {c.fault == Fault::answeredNo ? "38" : "3", "--name", "Changed"});
         else
-            args.push_back(csv);
+            args.push_back(c.command == "import" ? csv : json);
         std::string expected;
         int other = -1;
         switch (c.fault) {
@@ -108,7 +111,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
             break;
         case Fault::answeredNo:
             args.insert(args.end(), {"--answer", "no"});
-            expected = c.command == "set"
+            expected = c.command != "import"
                            ? "This item is not used by Halvex (DOS).\nAre you sure you want to change it?\n"
                            : "Line 1 contained an invalid scenario number. Continue (Y/N)?\n"
                              "An unexpected error occurred while reading " +

@@ -282,8 +282,8 @@ TEST_F(CsvCli, WrongUsageExitsTwo)
     for (const char* command : {"export", "import"}) {
         const auto commandHelp = RunCli({command, "--help"});
         EXPECT_EQ(commandHelp.exitCode, 0);
-        EXPECT_NE(commandHelp.out.find("--encoding TEXT:{raw,utf-8}"), std::string::npos) << command;
-        EXPECT_NE(commandHelp.out.find("--codepage TEXT:1252|437"), std::string::npos) << command;
+        EXPECT_NE(commandHelp.out.find("--encoding raw|utf-8"), std::string::npos) << command;
+        EXPECT_NE(commandHelp.out.find("--codepage 1252|437"), std::string::npos) << command;
     }
 }
 

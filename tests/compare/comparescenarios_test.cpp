@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -287,6 +289,86 @@ TEST(Compare, AnyTablesGiveFortyToEightyLinesInOrder)
         for (std::size_t n = 0; n < added.size(); ++n)
             ASSERT_EQ(results[MAX_SCENARIOS + n], CCompareResult(added[n], Kind::kindAdded));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The changes part of a modified line as its text lists them.
+std::string ChangesText(const CompareLineSlots& line)
+{
+    std::string text;
+    for (const auto& [changed, part] : {std::pair{line.nameChanged, "Name changed"},
+                                        std::pair{line.descriptionChanged, "Description changed"},
+                                        std::pair{line.activeChanged, "Active state changed"}}) {
+        if (changed)
+            text += (text.empty() ? "" : ", ") + std::string(part);
+    }
+    return text;
+}
+
+// Tables from the same small pool as above: the slots of every line name the
+// records its text and kind speak of, and the lines are those of the plain call.
+TEST(Compare, EachLineNamesTheSlotsItIsAbout)
+{
+    std::vector<SCENARIO> pool;
+    for (const char* name : {"A", "B"})
+        for (const char* description : {"x", "y"})
+            for (std::int16_t flag : {0, 1})
+                pool.push_back(Make(name, description, flag));
+
+    std::mt19937 random(20261230);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::set<int> kindsSeen;
+    for (int round = 0; round < 300; ++round) {
+        ScenarioTable reference;
+        ScenarioTable target;
+        for (int i = 0; i < MAX_SCENARIOS; ++i) {
+            reference[i] = pool[pick(random)];
+            target[i] = pool[pick(random)];
+        }
+        std::vector<CCompareResult> plain;
+        CompareScenarios(reference, target, plain);
+        std::vector<CCompareResult> results;
+        std::vector<CompareLineSlots> slots{{7, 7, true, true, true}};
+        CompareScenarios(reference, target, results, slots);
+        ASSERT_EQ(results, plain);
+        ASSERT_EQ(slots.size(), results.size());
+
+        for (std::size_t n = 0; n < results.size(); ++n) {
+            const CompareLineSlots& s = slots[n];
+            const std::string& text = results[n].m_strText;
+            kindsSeen.insert(results[n].m_nKind);
+            const int i = s.referenceSlot;
+            const int j = s.targetSlot;
+            const bool noChanges = !s.nameChanged && !s.descriptionChanged && !s.activeChanged;
+            switch (results[n].m_nKind) {
+            case Kind::kindMatch:
+                ASSERT_TRUE(i == int(n) && j == i && noChanges && reference[i] == target[j]) << text;
+                break;
+            case Kind::kindMoved:
+                ASSERT_TRUE(i == int(n) && j != i && noChanges && reference[i] == target[j]) << text;
+                ASSERT_EQ(text, TwoDigits(i) + ". (" + reference[i].GetName() + ") Moved to " + std::to_string(j));
+                break;
+            case Kind::kindDeleted:
+                ASSERT_TRUE(i == int(n) && j == -1 && noChanges) << text;
+                break;
+            case Kind::kindModified:
+                ASSERT_TRUE(i == int(n) && j == i) << text;
+                ASSERT_EQ(s.nameChanged, reference[i].szName != target[i].szName) << text;
+                ASSERT_EQ(s.descriptionChanged, reference[i].szDescription != target[i].szDescription) << text;
+                ASSERT_EQ(s.activeChanged, reference[i].bActive != target[i].bActive) << text;
+                ASSERT_EQ(text, TwoDigits(i) + ". (" + reference[i].GetName() + ") Modified: " + ChangesText(s));
+                break;
+            case Kind::kindAdded:
+                ASSERT_TRUE(i == -1 && j >= 0 && noChanges) << text;
+                ASSERT_EQ(text, "target " + TwoDigits(j) + ". (" + target[j].GetName() + ") Added");
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), 5u);
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scenario/codepage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One object of the JSON that `apply` reads: the slot and the fields it
+// gives, texts already turned into the bytes of the code page and checked
+// against the field limits.
+struct SlotEdit {
+    int slot = 0;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<bool> active;
+    std::optional<std::uint8_t> flag; // the stored byte
+};
+
+// Reads a JSON array of slot objects and checks every object in order:
+// syntax, types, unknown or repeated keys, the slot's range, `active`
+// against `flag`, the texts against the code page, then the field checks.
+// Returns the edits, or the message for the first object that fails
+// ("object 3: ..."), or for a document that is no array of objects.
+std::variant<std::vector<SlotEdit>, std::string> readSlotEdits(std::string_view json, CodePage page);
+
+// Why a text cannot be stored as a scenario text, if it cannot.
+enum class TextProblem { notUtf8, notStorable };
+
+// The bytes of a UTF-8 text in the code page. A text that is not UTF-8, that
+// holds a character the page lacks or a NUL (which would end the stored text
+// early) cannot be stored.
+std::variant<std::string, TextProblem> scenarioTextBytes(std::string_view utf8, CodePage page);
