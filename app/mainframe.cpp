@@ -363,7 +363,8 @@ void CMainFrame::OnFilePrint()
     CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
     if (!doc)
         return;
-    if (m_printCommands.FilePrint(this, doc->m_aScenarios) == CPrintCommands::Result::Failed)
+    if (m_printCommands.FilePrint(this, doc->m_aScenarios, doc->GetTitle(), doc->GetPathName())
+        == CPrintCommands::Result::Failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
 
