@@ -1,6 +1,7 @@
 #include "app/aboutdlg.h"
 
 #include "app/appicon.h"
+#include "support/process.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -16,11 +17,19 @@ TEST(AboutBox, CaptionTextIconAndDefaultButton)
 {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "About Halvex (DOS) QUORVALD Editor");
-    EXPECT_EQ(about.textLabel()->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.03");
+    EXPECT_EQ(about.textLabel()->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.3");
     EXPECT_EQ(about.okButton()->text(), "OK");
     EXPECT_TRUE(about.okButton()->isDefault());
     EXPECT_FALSE(about.iconLabel()->pixmap().isNull());
     EXPECT_FALSE(about.windowIcon().isNull());
+}
+
+TEST(Version, TheEditorPrintsItsVersion)
+{
+    const ProcessResult r = RunProcess({HALQUORV_EDITOR_PATH, "--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "halquorv 0.9.3\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(AboutBox, OkAndEnterClose)
