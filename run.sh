@@ -32,7 +32,7 @@ if [ ! -x build/bin/halquorv ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to open the editor on. Run it on a virtual one with:"
-    echo "  xvfb-run -a build/bin/halquorv ${files[*]}"
+    echo "  xvfb-run -a $PWD/build/bin/halquorv ${files[*]}"
     exit 1
 fi
 exec build/bin/halquorv "${files[@]}"
