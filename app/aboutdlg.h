@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 inline constexpr const char* kAboutCaption = "About Halvex (DOS) QUORVALD Editor";
-inline constexpr const char* kAboutVersionText = "Halvex (DOS) Quorvald.bin Editor 0.9.03";
+inline constexpr const char* kAboutVersionText = "Halvex (DOS) Quorvald.bin Editor " HALQUORV_VERSION;
 
 // The About box, dialog 100: the application icon, the name and version, and
 // OK as the default button. Nothing to exchange; OK closes it.

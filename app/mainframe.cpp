@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -93,9 +94,15 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     UpdateActions();
     UpdateCaption();
-    // Room for a document window and some space around it, in the user's font.
+    // Room for a document window and some space around it, in the user's
+    // font; but within nine tenths of the screen's free area, so that with a
+    // large font or scale factor the window with its frame, status bar
+    // included, stays on the screen.
     const QFontMetrics metrics = fontMetrics();
-    resize(std::max(800, metrics.averageCharWidth() * 120), std::max(600, metrics.height() * 40));
+    QSize size(std::max(800, metrics.averageCharWidth() * 120), std::max(600, metrics.height() * 40));
+    if (const QScreen* pScreen = screen())
+        size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 CMainFrame::~CMainFrame()
@@ -441,7 +448,8 @@ void CMainFrame::OnFilePrint()
     if (!doc)
         return;
     m_printCommands.SetCodePage(m_options.m_codePage);
-    if (m_printCommands.FilePrint(this, doc->m_aScenarios) == CPrintCommands::Result::Failed)
+    if (m_printCommands.FilePrint(this, doc->m_aScenarios, doc->GetTitle(), doc->GetPathName())
+        == CPrintCommands::Result::Failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
 

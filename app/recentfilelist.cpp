@@ -111,7 +111,11 @@ std::string RecentFileList::GetDisplayName(int index, std::size_t maxLength) con
 {
     if (index < 0 || index >= GetCount())
         return {};
-    std::string text = "&" + std::to_string(index + 1) + " ";
+    // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict on
+    // "&" + std::string (GCC bug 105329).
+    std::string text = "&";
+    text += std::to_string(index + 1);
+    text += ' ';
     for (const char c : AbbreviatePath(m_entries[static_cast<std::size_t>(index)], maxLength)) {
         if (c == '&')
             text += '&';

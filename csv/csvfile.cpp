@@ -107,7 +107,10 @@ void CCsvFile::WriteColumn(std::int16_t index, std::string_view text, bool quote
     }
     // Inside quotes every line break becomes one line feed, which the text
     // mode writes as CR LF; so a stored CR LF never reaches the file as CR CR LF.
-    value = "\"";
+    // Appended char by char: GCC 12 at -O3 wrongly reports -Wrestrict when a
+    // one-character literal is assigned to a string (GCC bug 105329).
+    value.clear();
+    value += '"';
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {

@@ -3,6 +3,9 @@
 #include "editor/scenarioprintjob.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -19,9 +22,10 @@ QPrinter& CPrintCommands::GetPrinter()
     return *m_pPrinter;
 }
 
-CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const ScenarioTable& table)
+CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const ScenarioTable& table,
+                                                 const QString& strTitle, const QString& strPathName)
 {
-    const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(pParent);
+    const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(pParent, strTitle, strPathName);
     if (dialog->exec() != QDialog::Accepted)
         return Result::Cancelled;
     CScenarioPrintJob job(table, m_codePage);
@@ -40,15 +44,26 @@ bool CPrintCommands::FilePrintSetup(QWidget* pParent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent)
+std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent, const QString& strTitle,
+                                                                const QString& strPathName)
 {
     // Every print starts with all pages chosen.
     QPrinter& printer = GetPrinter();
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
+    printer.setDocName(strTitle);
+    const bool bOutputFileChosen = !printer.outputFileName().isEmpty();
     auto dialog = std::make_unique<QPrintDialog>(&printer, pParent);
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    // Qt's own dialog would offer print.pdf, or the title, in the current
+    // folder; its output file field is the line edit "filename".
+    QLineEdit* pFileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (pFileName && !bOutputFileChosen && !strTitle.isEmpty() && !strPathName.isEmpty()) {
+        const QString strBase = QFileInfo(strTitle).completeBaseName();
+        pFileName->setText(QFileInfo(strPathName).absoluteDir().filePath((strBase.isEmpty() ? strTitle : strBase)
+                                                                         + QStringLiteral(".pdf")));
+    }
     return dialog;
 }
 

@@ -27,16 +27,22 @@ public:
     QPrinter& GetPrinter();
 
     // The print dialog (printer or PDF file, page ranges, copies), then the
-    // chosen pages of the table. Cancelled when the dialog is cancelled;
-    // Failed when the printer could not print the job.
-    Result FilePrint(QWidget* pParent, const ScenarioTable& table);
+    // chosen pages of the table, as the job strTitle (the document's title)
+    // of the document at strPathName. Cancelled when the dialog is
+    // cancelled; Failed when the printer could not print the job.
+    Result FilePrint(QWidget* pParent, const ScenarioTable& table, const QString& strTitle = {},
+                     const QString& strPathName = {});
     // The modal print preview of every page of the table on the printer.
     void FilePrintPreview(QWidget* pParent, const ScenarioTable& table);
     // The page setup dialog; true when it was accepted.
     bool FilePrintSetup(QWidget* pParent);
 
-    // The print dialog of FilePrint, not yet shown.
-    std::unique_ptr<QPrintDialog> CreatePrintDialog(QWidget* pParent);
+    // The print dialog of FilePrint, not yet shown. The job is named
+    // strTitle (a PDF's Title); printing to a file offers TITLE.pdf, the
+    // title's extension replaced, in the folder of strPathName, unless the
+    // printer already names an output file.
+    std::unique_ptr<QPrintDialog> CreatePrintDialog(QWidget* pParent, const QString& strTitle = {},
+                                                    const QString& strPathName = {});
     // The preview dialog of FilePrintPreview, not yet shown. It paints the
     // table's pages whenever it asks for them, and notes its page count and
     // how many pages it showed at once. The table must outlive the dialog.

@@ -2,6 +2,7 @@
 
 #include "app/appicon.h"
 #include "support/findcontrol.h"
+#include "support/process.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -22,11 +23,19 @@ TEST(AboutBox, CaptionTextIconAndDefaultButton)
 {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "About Halvex (DOS) QUORVALD Editor");
-    EXPECT_EQ(versionLabel(about)->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.03");
+    EXPECT_EQ(versionLabel(about)->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.3");
     EXPECT_EQ(okButton(about)->text(), "OK");
     EXPECT_TRUE(okButton(about)->isDefault());
     EXPECT_FALSE(iconLabel(about)->pixmap().isNull());
     EXPECT_FALSE(about.windowIcon().isNull());
+}
+
+TEST(Version, TheEditorPrintsItsVersion)
+{
+    const ProcessResult r = RunProcess({HALQUORV_EDITOR_PATH, "--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "halquorv 0.9.3\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(AboutBox, OkAndEnterClose)

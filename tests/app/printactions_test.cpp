@@ -1,8 +1,11 @@
 #include "apptestfixture.h"
 
 #include "support/process.h"
+#include "support/qtprinters.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -63,6 +66,36 @@ TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
     EXPECT_NE(text.out.find("Scenario 40:"), std::string::npos);
     EXPECT_EQ(text.out.find("First"), std::string::npos);
     EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
+{
+    // The document is not in the current folder, and no output file is set yet.
+    open(write("Campaign.bin", "Campaign"));
+    QPrinter& printer = frame.PrintCommands().GetPrinter();
+    printer.setResolution(300);
+    ASSERT_TRUE(printer.outputFileName().isEmpty());
+    const std::string pdf = dir.file("Campaign.pdf");
+
+    QString offered;
+    answerNextModalDialog(
+        [&](QDialog* modal) {
+            ASSERT_NE(modal, nullptr);
+            auto* printers = modal->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileName = modal->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(printers, nullptr);
+            ASSERT_NE(fileName, nullptr);
+            printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+            offered = fileName->text();
+        },
+        DialogEnd::accept);
+    frame.Actions().filePrint->trigger();
+    EXPECT_EQ(offered, QString::fromStdString(pdf));
+    EXPECT_EQ(printer.docName(), "Campaign.bin");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const ProcessResult info = RunProcess({"/usr/bin/pdfinfo", pdf});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Title:           Campaign.bin\n"), std::string::npos) << info.out;
 }
 
 TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)

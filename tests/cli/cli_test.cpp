@@ -184,7 +184,7 @@ TEST_F(Cli, HelpAndVersion)
     EXPECT_NE(r.out.find("list"), std::string::npos);
     r = RunCli({"--version"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "halquorv-cli 0.9.03\n");
+    EXPECT_EQ(r.out, "halquorv-cli 0.9.3\n");
 }
 
 } // namespace

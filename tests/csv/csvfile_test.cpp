@@ -254,7 +254,7 @@ TEST(CsvReader, NumberConversion)
     for (const auto& c : cases) {
         CCsvFile file;
         file.SetColumnNames(kTwo);
-        file.OpenText("\"" + std::string(c.text) + "\"\n");
+        file.OpenText(std::string("\"") + c.text + "\"\n");
         ASSERT_TRUE(file.ReadLine()) << c.text;
         std::uint16_t value = 4321;
         EXPECT_TRUE(file.GetColumn("First", value)) << c.text;

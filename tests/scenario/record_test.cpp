@@ -26,9 +26,9 @@ TEST(Scenario, SetNameClearsAndCutsAtFieldWidthOrNul)
         std::string field;
     } cases[] = {
         {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMN"},           // 20 characters: first 14, no NUL
-        {"Q", "Q" + std::string(13, '\0')},                     // whatever it held before is cleared
+        {"Q", std::string("Q") + std::string(13, '\0')},                     // whatever it held before is cleared
         {"", std::string(14, '\0')},
-        {std::string("ab\0cd", 5), "ab" + std::string(12, '\0')}, // nothing after a NUL is kept
+        {std::string("ab\0cd", 5), std::string("ab") + std::string(12, '\0')}, // nothing after a NUL is kept
     };
     for (const auto& c : cases) {
         SCENARIO s;
