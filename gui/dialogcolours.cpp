@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QPalette>
 
-void SetDialogColours()
+QPalette DialogPalette(const QPalette& platform)
 {
-    QPalette palette = QApplication::palette();
+    const bool dark = platform.color(QPalette::Window).lightness() < platform.color(QPalette::WindowText).lightness();
+    QPalette palette = platform;
+    if (dark)
+        return palette;
     const QColor grey(192, 192, 192);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, grey);
@@ -16,6 +19,12 @@ void SetDialogColours()
         palette.setColor(group, QPalette::WindowText, Qt::black);
         palette.setColor(group, QPalette::ButtonText, Qt::black);
     }
+    return palette;
+}
+
+void SetDialogColours()
+{
+    const QPalette palette = DialogPalette(QApplication::palette());
     // Class names, so that message boxes and file dialogs match too; the
     // scenario form is drawn as a dialog.
     QApplication::setPalette(palette, "QDialog");

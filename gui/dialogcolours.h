@@ -1,6 +1,14 @@
 #pragma once
 
-// Gives every dialog and the scenario form the light grey face and black
-// text of the editor's dialogs, application-wide; edit fields keep their
-// own background. Call once at start-up, after the QApplication exists.
+class QPalette;
+
+// The palette of the editor's dialogs and scenario form on a desktop whose
+// palette is `platform`: the light grey face and black text, edit fields
+// keeping their own background; under a dark palette (a window colour
+// darker than its text) the platform's own, so that no black text stands on
+// a dark field.
+QPalette DialogPalette(const QPalette& platform);
+
+// Gives every dialog and the scenario form the DialogPalette of the
+// application's palette. Call once at start-up, after the QApplication exists.
 void SetDialogColours();
