@@ -162,7 +162,9 @@ TEST_F(Apply, RefusalsNameTheObjectAndWriteNothing)
         EXPECT_EQ(dir.listing(), listing) << c.json;
     }
     // The object that passes alone goes through.
-    EXPECT_EQ(RunCli({"apply", file, "-"}, "[" + good.substr(0, good.size() - 2) + "]").exitCode, 0);
+    std::string alone = "[";
+    alone.append(good, 0, good.size() - 2).append("]");
+    EXPECT_EQ(RunCli({"apply", file, "-"}, alone).exitCode, 0);
     EXPECT_EQ(load(file)[1].GetName(), "Fine");
 }
 

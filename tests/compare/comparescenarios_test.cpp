@@ -17,7 +17,7 @@ using Kind = CCompareResult::Kind;
 
 std::string TwoDigits(int n)
 {
-    char buffer[8];
+    char buffer[12];
     std::snprintf(buffer, sizeof buffer, "%02d", n);
     return buffer;
 }
