@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kSettleMs = 300;
@@ -47,6 +49,7 @@ void DocumentWatcher::Watch(CQuorvaldDoc& doc)
         });
     }
     entry.lastSeen.reset();
+    entry.stamp = StampOf(doc.GetPathName());
     Resync();
 }
 
@@ -84,13 +87,37 @@ void DocumentWatcher::Resync()
         m_watcher.addPaths(QStringList(wanted.begin(), wanted.end()));
 }
 
+DocumentWatcher::Stamp DocumentWatcher::StampOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(FileSystemPath(path).c_str(), &info) != 0)
+        return {};
+    return {true,
+            static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino),
+            static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 void DocumentWatcher::PathChanged(const QString& path)
 {
     for (Entry& entry : m_entries) {
         if (!entry.doc)
             continue;
         const QString file = entry.doc->GetPathName();
-        if (path == file || path == folderOf(file))
+        if (path != file) {
+            // Another file of the folder changed, unless this one is new,
+            // gone or replaced.
+            if (path != folderOf(file))
+                continue;
+            const Stamp stamp = StampOf(file);
+            if (stamp == entry.stamp)
+                continue;
+            entry.stamp = stamp;
+        }
+        // The first event of a burst starts the wait; the rest fall within it.
+        if (!entry.timer->isActive())
             entry.timer->start();
     }
 }
@@ -109,6 +136,7 @@ void DocumentWatcher::CheckNow(CQuorvaldDoc& doc)
     Resync();
 
     const QString path = doc.GetPathName();
+    entry.stamp = StampOf(path);
     ScenarioTable onDisk;
     const FileStatus status = ReadScenarioFile(FileSystemPath(path), onDisk);
     Observed seen{Observed::State::readable, {}};

@@ -23,7 +23,9 @@ class UserPrompts;
 // a touch that leaves the bytes alone is no change, and the editor's own
 // saves are none either. Each file and its folder are watched, so that a
 // replacement by rename is seen; a burst of events is one check, about
-// 300 ms after the last. Nothing runs while nothing changes.
+// 300 ms after the first, and a folder event that leaves the file as it was
+// (another file of the folder changed) is none. Nothing runs while nothing
+// changes.
 class DocumentWatcher : public QObject {
     Q_OBJECT
 
@@ -56,9 +58,19 @@ private:
         friend bool operator==(const Observed&, const Observed&) = default;
     };
 
+    // Which file the path names and when it last changed, as stat() tells.
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, changed = 0, modified = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    static Stamp StampOf(const QString& path);
+
     struct Entry {
         QPointer<CQuorvaldDoc> doc;
         QTimer* timer = nullptr;
+        Stamp stamp;
         // The last check's finding, so that one change is reported once.
         std::optional<Observed> lastSeen;
         bool asking = false;

@@ -108,8 +108,40 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && command -v Xvfb >
         per+=($(((m50 - m1) / 49)))
     done
     verdict "editor memory per further document" "$(printf '%s\n' "${per[@]}" | median)" 400 " KiB"
+
+    # Idle: how often the editor wakes up (context switches over 10 s) with
+    # ten watched documents, against the editor with none.
+    idle_switches() { # command...
+        local pid before after
+        "$@" > /dev/null 2>&1 &
+        pid=$!
+        until xdotool search --onlyvisible --name "Halvex" > /dev/null 2>&1; do :; done
+        sleep 2
+        switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status"; }
+        before=$(switches)
+        sleep 10
+        after=$(switches)
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        echo $((after - before))
+    }
+    idle_none=$(idle_switches "$bin/halquorv")
+    idle_ten=$(idle_switches "$bin/halquorv" "${files[@]:0:10}")
+    # A handful of switches either way is noise (the X server's own traffic).
+    verdict "idle wake-ups in 10 s, 10 watched documents" "$idle_ten" "$((idle_none + 5))" ""
 else
     echo "(editor figures skipped: needs build/bin/halquorv, build/bin/bench_minimal_qt, Xvfb and xdotool)"
+fi
+
+# The document's history and the watching of its file, in process.
+if [ -x "$bin/bench_documents" ]; then
+    while read -r name value unit; do
+        case $name in
+        undo_ms) verdict "10,000 applies then 10,000 undos" "$value" 50 " ms" ;;
+        history_kib) verdict "history of 10,000 steps" "$value" 4096 " KiB" ;;
+        reload_ms) verdict "external rename to reloaded table (median)" "$value" 500 " ms" ;;
+        esac
+    done < <(DBUS_SESSION_BUS_ADDRESS=disabled: "$bin/bench_documents" 2> /dev/null)
 fi
 
 # In process: each core operation under 100 microseconds. Files go to a

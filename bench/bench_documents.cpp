@@ -1,0 +1,104 @@
+// The document's history and the watching of its file, in process, on the
+// offscreen platform. Prints one "name value unit" line per figure.
+//   undo_ms       10,000 applied changes then 10,000 undos in one document
+//   history_kib   the heap that a history of 10,000 applied changes holds
+//   reload_ms     from another program's replacement of the file (written
+//                 elsewhere, renamed over it) to the reloaded table: median
+#include "app/documentwatcher.h"
+#include "gui/userprompts.h"
+#include "scenario/filestore.h"
+#include "scenario/quorvalddoc.h"
+#include "scenario/scenariofile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Nothing is asked: the benchmark's documents are never modified when their
+// file changes.
+class SilentPrompts : public UserPrompts {
+public:
+    Answer ask(QWidget*, const QString&, const QString&, Buttons, Icon) override { return Answer::no; }
+    int choose(QWidget*, const QString&, const QString&, Icon, const QStringList&) override { return -1; }
+    std::optional<QString> chooseOpenFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<ChosenFile> chooseSaveFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
+};
+
+constexpr int kSteps = 10000;
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+void undoFigures()
+{
+    CQuorvaldDoc doc;
+    std::vector<SCENARIO> edits(kSteps);
+    for (int i = 0; i < kSteps; ++i)
+        edits[i].SetName("Edit " + std::to_string(i));
+
+    const std::size_t before = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kSteps; ++i)
+        doc.ApplyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
+    const std::size_t history = heapInUse() - before;
+    while (doc.UndoStack().canUndo())
+        doc.UndoStack().undo();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (doc.IsModified())
+        std::abort();
+    std::printf("undo_ms %.1f ms\n", ms);
+    std::printf("history_kib %zu KiB\n", history / 1024);
+}
+
+void reloadFigure()
+{
+    const std::string path = "/tmp/halquorv-bench-watch-" + std::to_string(::getpid()) + ".bin";
+    ScenarioTable table;
+    if (!WriteScenarioFile(path, table))
+        std::abort();
+    SilentPrompts prompts;
+    DocumentWatcher watcher(prompts);
+    CQuorvaldDoc doc;
+    if (!doc.OnOpenDocument(QString::fromStdString(path)))
+        std::abort();
+    doc.SetPathName(QString::fromStdString(path));
+    watcher.Watch(doc);
+
+    std::vector<double> latencies;
+    for (int run = 0; run < 15; ++run) {
+        const std::string name = "Run " + std::to_string(run);
+        table[1].SetName(name);
+        QElapsedTimer timer;
+        timer.start();
+        if (!AtomicWriteFile(path, ScenarioFileImage(table)))
+            std::abort();
+        while (doc.GetScenario(1).GetName() != name && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        latencies.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    ::unlink(path.c_str());
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("reload_ms %.0f ms\n", latencies[latencies.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    undoFigures();
+    reloadFigure();
+    return 0;
+}
