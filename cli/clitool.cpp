@@ -86,9 +86,13 @@ int CliTool::check(const std::vector<std::string>& paths)
 int CliTool::set(const std::string& path, int slot, const SlotChange& change,
                  const std::optional<std::string>& output)
 {
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
-    if (!load(path, table))
+    if (const FileStatus status = file.read(table); !status) {
+        report(path, status, FileDirection::reading);
         return 1;
+    }
 
     SCENARIO record = table[slot];
     const std::string name = change.name.value_or(record.GetName());
@@ -105,7 +109,11 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& change,
     if (change.active)
         record.bActive = static_cast<std::int16_t>(*change.active != 0 ? 1 : 0);
     table[slot] = record;
-    return save(output.value_or(path), table) ? 0 : 1;
+    if (const FileStatus status = file.write(table); !status) {
+        report(output.value_or(path), status, FileDirection::writing);
+        return 1;
+    }
+    return 0;
 }
 
 int CliTool::compare(const std::string& reference, const std::string& target, const std::set<int>& kinds)
@@ -173,13 +181,21 @@ int CliTool::exportCsv(const std::string& path, const std::string& out)
 
 int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output)
 {
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
-    if (!load(path, table))
+    if (const FileStatus status = file.read(table); !status) {
+        report(path, status, FileDirection::reading);
         return 1;
+    }
     const FileStatus status = ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); });
     if (!status) {
         report(csv, status, FileDirection::reading);
         return 1;
     }
-    return save(output.value_or(path), table) ? 0 : 1;
+    if (const FileStatus written = file.write(table); !written) {
+        report(output.value_or(path), written, FileDirection::writing);
+        return 1;
+    }
+    return 0;
 }
