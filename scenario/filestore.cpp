@@ -51,6 +51,11 @@ CompareWriteResult CompareAndWriteFile(const std::string& path, const std::optio
                                        std::string_view writePrompt, FileOps& ops)
 {
     const CompareWriteResult changed {CompareWriteOutcome::changedOnDisk, FileStatus::success()};
+    // Expected bytes stand in a regular file; anything else there (a FIFO
+    // would even wait for a reader) has changed.
+    struct stat st {};
+    if (expected && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return changed;
     HeldFile file(ops);
     if (FileStatus status = file.holdForWriting(path, createPrompt); !status)
         return {CompareWriteOutcome::failed, status};

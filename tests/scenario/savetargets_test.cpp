@@ -5,20 +5,18 @@
 #include "scenario/filestore.h"
 #include "scenario/heldfile.h"
 #include "scenario/scenariofile.h"
+#include "support/specialfiles.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,31 +39,6 @@ std::string message(const std::string& path, const FileStatus& status)
     return status ? "saved" : ReportSaveLoadException(path, status, FileDirection::writing);
 }
 
-// What stands at `path` itself (a link is not followed).
-std::string kindOf(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return "nothing";
-    switch (st.st_mode & S_IFMT) {
-    case S_IFREG:
-        return "file";
-    case S_IFLNK:
-        return "link";
-    case S_IFIFO:
-        return "fifo";
-    case S_IFCHR:
-        return "character device";
-    case S_IFBLK:
-        return "block device";
-    case S_IFSOCK:
-        return "socket";
-    case S_IFDIR:
-        return "folder";
-    }
-    return "?";
-}
-
 ino_t inodeOf(const std::string& path)
 {
     struct stat st {};
@@ -79,45 +52,6 @@ ScenarioTable tableNamed(const char* name)
         s.SetName(name);
     return table;
 }
-
-// A socket bound at `path`, as a program listening there leaves it.
-void makeSocket(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-    ::close(fd);
-}
-
-// Reads a FIFO to its end on a thread of its own, as a program on the other side would.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : m_thread([this, path] {
-              const int fd = ::open(path.c_str(), O_RDONLY);
-              char buffer[4096];
-              for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                  m_bytes.append(buffer, static_cast<std::size_t>(n));
-              ::close(fd);
-          })
-    {
-    }
-    // Everything the writer sent, once it closed its end.
-    const std::string& bytes()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_bytes;
-    }
-    ~FifoReader() { bytes(); }
-
-private:
-    std::string m_bytes;
-    std::thread m_thread;
-};
 
 // A path of every kind, saved to directly and through a symbolic link: a
 // character device or a FIFO is written as it stands and stays what it was;
@@ -143,7 +77,7 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
         {"fifo", false, [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, true, "saved"},
         {"block device", true, [](const std::string& p) { ::mknod(p.c_str(), S_IFBLK | 0644, ::makedev(7, 200)); },
          false, "access"},
-        {"socket", false, [](const std::string& p) { makeSocket(p); }, false, "access"},
+        {"socket", false, [](const std::string& p) { ASSERT_TRUE(MakeSocket(p)); }, false, "access"},
         {"folder", false, [](const std::string& p) { fs::create_directory(p); }, false, "access"},
     };
     for (const Case& c : cases) {
@@ -153,7 +87,7 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
             TempDir dir;
             const std::string target = dir.file("t.bin");
             c.make(target);
-            ASSERT_EQ(kindOf(target), c.kind);
+            ASSERT_EQ(KindOf(target), c.kind);
             const std::string path = throughLink ? dir.file("link.bin") : target;
             if (throughLink)
                 fs::create_symlink("t.bin", path);
@@ -169,8 +103,8 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
             if (reader) {
                 EXPECT_TRUE(reader->bytes() == image) << where;
             }
-            EXPECT_EQ(kindOf(target), c.kind) << where;
-            EXPECT_EQ(kindOf(path), throughLink ? "link" : c.kind) << where;
+            EXPECT_EQ(KindOf(target), c.kind) << where;
+            EXPECT_EQ(KindOf(path), throughLink ? "link" : c.kind) << where;
             EXPECT_EQ(dir.listing(), listing) << where;
         }
     }
@@ -204,7 +138,7 @@ TEST(SaveTargets, AFifoIsWrittenAsAShellWouldWriteIt)
     const FileStatus status = AtomicWriteFile(fifo, std::string(1 << 20, 'x'));
     leaving.join();
     EXPECT_EQ(message(fifo, status), "An unexpected error occurred while writing " + fifo + ".");
-    EXPECT_EQ(kindOf(fifo), "fifo");
+    EXPECT_EQ(KindOf(fifo), "fifo");
     EXPECT_EQ(dir.listing(), "pipe.csv");
 }
 
@@ -244,9 +178,9 @@ TEST(SaveTargets, SymbolicLinksStayLinks)
 
         ASSERT_TRUE(WriteScenarioFile(path, second)) << c.what;
         EXPECT_TRUE(ReadBytes(named) == ScenarioFileImage(second)) << c.what;
-        EXPECT_EQ(kindOf(named), "file") << c.what;
+        EXPECT_EQ(KindOf(named), "file") << c.what;
         for (const auto& [name, text] : c.links) {
-            EXPECT_EQ(kindOf(dir.file("work/" + name)), "link") << c.what;
+            EXPECT_EQ(KindOf(dir.file("work/" + name)), "link") << c.what;
             EXPECT_EQ(fs::read_symlink(dir.file("work/" + name)).string(), text) << c.what;
         }
         if (!c.dangling) {
@@ -261,7 +195,7 @@ TEST(SaveTargets, SymbolicLinksStayLinks)
     fs::create_symlink("../gone/x.bin", dir.file("work/lost.bin"));
     const std::string lost = dir.file("work/lost.bin");
     EXPECT_EQ(message(lost, WriteScenarioFile(lost, second)), notFoundMessage(lost));
-    EXPECT_EQ(kindOf(lost), "link");
+    EXPECT_EQ(KindOf(lost), "link");
     EXPECT_FALSE(fs::exists(dir.file("gone")));
 }
 
@@ -323,36 +257,6 @@ TEST(SaveTargets, ALinkSwappedDuringTheSaveGainsNothing)
     }
 }
 
-// fs.protected_symlinks switched on for the test (and back as it was), where
-// this process may set it.
-class ProtectedSymlinks {
-public:
-    ProtectedSymlinks()
-    {
-        std::ifstream in(kPath);
-        if (!(in >> m_old))
-            return;
-        std::ofstream out(kPath);
-        m_set = static_cast<bool>(out << "1\n") && static_cast<bool>(out.flush());
-    }
-    ~ProtectedSymlinks()
-    {
-        if (m_set)
-            std::ofstream(kPath) << m_old << "\n";
-    }
-    bool active() const
-    {
-        std::ifstream in(kPath);
-        int now = 0;
-        return m_set && (in >> now) && now == 1;
-    }
-
-private:
-    static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
-    int m_old = 0;
-    bool m_set = false;
-};
-
 // Another user's link in a sticky world-writable folder, which the kernel
 // refuses to follow for this process (as `cp` and `>>` find): the save is
 // refused with the access message and the file the link names stays as it
@@ -402,7 +306,7 @@ TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
 
         const FileStatus status = WriteScenarioFile(link, table);
         EXPECT_EQ(message(link, status), c.refused ? accessMessage(link) : "saved") << c.what;
-        EXPECT_EQ(kindOf(link), "link") << c.what;
+        EXPECT_EQ(KindOf(link), "link") << c.what;
         if (c.refused) {
             EXPECT_EQ(ReadBytes(secret), "secret=1\n") << c.what;
             EXPECT_FALSE(fs::exists(missing)) << c.what;
