@@ -3,6 +3,7 @@
 #include "scenario/filestore.h"
 #include "scenario/heldfile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
@@ -285,25 +286,34 @@ bool SettingsFile::WriteProfileString(std::string_view section, std::string_view
         return false;
     if (value && value->find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return false;
-    if (m_path.empty())
+    // A FIFO would hold the editor until some program reads it: not a settings file.
+    struct stat st {};
+    if (m_path.empty() || (::stat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)))
         return false;
 
     // Read and rewritten under the writer's lock, so that two editors
-    // writing their settings at once do not lose each other's change.
-    HeldFile file;
-    FileStatus held = file.holdForWriting(m_path);
-    if (!held && held.cause == FileCause::fileNotFound) {
-        createParentFolders(m_path);
-        held = file.holdForWriting(m_path);
+    // writing their settings at once do not lose each other's change. A
+    // character device has nothing to keep and is written directly. When
+    // another writer creates the file first, its text is read and changed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HeldFile file;
+        FileStatus held = file.holdForWriting(m_path);
+        if (!held && held.cause == FileCause::fileNotFound) {
+            createParentFolders(m_path);
+            held = file.holdForWriting(m_path);
+        }
+        if (!held)
+            return false;
+        std::string text;
+        // A file we could not read is left alone rather than replaced by a stub.
+        if (file.isRegular() && (!file.read(text, kMaxFileSize) || !isSettingsText(text)))
+            return false;
+        ProfileText profile(text);
+        if (!profile.set(section, key, value))
+            return true;
+        const FileStatus written = file.replace(profile.text());
+        if (written || file.exists() || written.osError != EEXIST)
+            return static_cast<bool>(written);
     }
-    if (!held)
-        return false;
-    std::string text;
-    // A file we could not read is left alone rather than replaced by a stub.
-    if (file.exists() && (!file.read(text, kMaxFileSize) || !isSettingsText(text)))
-        return false;
-    ProfileText profile(text);
-    if (!profile.set(section, key, value))
-        return true;
-    return static_cast<bool>(file.replace(profile.text()));
+    return false;
 }

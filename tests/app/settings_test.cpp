@@ -1,5 +1,6 @@
 #include "app/settingsfile.h"
 
+#include "support/specialfiles.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +283,38 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveDefaultsAndAreNeverOverwritten)
     std::filesystem::create_directory(m_path);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
     EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+}
+
+// A settings path that is not a regular file: a character device is written
+// directly as any writer writes it (nothing to keep), a FIFO is never
+// written (that would hold the editor until a program reads it), and a
+// socket or a folder is refused; none of them is replaced.
+TEST_F(SettingsFileTest, SpecialFilesAreWrittenDirectlyOrLeftAlone)
+{
+    std::vector<std::pair<std::string, bool>> paths; // path, written
+    if (::geteuid() == 0) {
+        const std::string full = m_dir.file("full");
+        ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+        const std::string null = m_dir.file("null");
+        ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        paths.push_back({null, true});
+        paths.push_back({full, false}); // the write meets ENOSPC: it went to the device
+    }
+    const std::string fifo = m_dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    paths.push_back({fifo, false});
+    const std::string socket = m_dir.file("socket");
+    ASSERT_TRUE(MakeSocket(socket));
+    paths.push_back({socket, false});
+    const std::string listing = m_dir.listing();
+    for (const auto& [path, written] : paths) {
+        SettingsFile settings(path);
+        const std::string kind = KindOf(path);
+        EXPECT_EQ(settings.GetProfileInt("Options", "IgnoreCase", 7), 7) << path;
+        EXPECT_EQ(settings.WriteProfileInt("Options", "IgnoreCase", 0), written) << path;
+        EXPECT_EQ(KindOf(path), kind) << path;
+    }
+    EXPECT_EQ(m_dir.listing(), listing);
 }
 
 TEST_F(SettingsFileTest, UnwritableFileIsToleratedAndLeftAlone)
