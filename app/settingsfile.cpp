@@ -81,11 +81,18 @@ public:
     bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value)
     {
         if (!value) {
-            bool removed = false;
-            while (const auto at = findKey(section, key)) {
-                m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*at));
-                removed = true;
+            std::vector<Line> kept;
+            bool inSection = false;
+            for (std::size_t i = 0; i < m_lines.size(); ++i) {
+                const Meaning m = meaning(i);
+                if (m.kind == Meaning::section)
+                    inSection = sameName(m.name, section);
+                else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
+                    continue;
+                kept.push_back(std::move(m_lines[i]));
             }
+            const bool removed = kept.size() != m_lines.size();
+            m_lines = std::move(kept);
             return removed;
         }
         const std::string entry = std::string(key) + "=" + std::string(*value);
