@@ -108,12 +108,20 @@ bool CliTool::load(const std::string& path, ScenarioTable& table)
     return bool(status);
 }
 
-bool CliTool::save(const std::string& path, const ScenarioTable& table)
+bool CliTool::read(ScenarioFileUpdate& file, const std::string& path, ScenarioTable& table)
 {
-    const FileStatus status = WriteScenarioFile(path, table);
+    const FileStatus status = file.read(table);
     if (!status)
-        report(path, status, FileDirection::writing);
+        report(path, status, FileDirection::reading);
     return bool(status);
+}
+
+int CliTool::write(ScenarioFileUpdate& file, const std::string& output, const ScenarioTable& table)
+{
+    const FileStatus status = file.write(table);
+    if (!status)
+        report(output, status, FileDirection::writing);
+    return status ? 0 : 1;
 }
 
 bool CliTool::ask(const std::string& question)
@@ -251,8 +259,10 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
     if (!textsToBytes(change))
         return 1;
 
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
-    if (!load(path, table))
+    if (!read(file, path, table))
         return 1;
 
     SCENARIO record = table[slot];
@@ -270,7 +280,7 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
     if (change.active)
         record.bActive = static_cast<std::int16_t>(*change.active != 0 ? 1 : 0);
     table[slot] = record;
-    return save(output.value_or(path), table) ? 0 : 1;
+    return write(file, output.value_or(path), table);
 }
 
 int CliTool::compare(const std::string& reference, const std::string& target, const std::set<int>& kinds)
@@ -364,8 +374,10 @@ int CliTool::exportCsv(const std::string& path, const std::string& out, const Cs
 int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output,
                        const CsvImportOptions& options)
 {
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
-    if (!load(path, table))
+    if (!read(file, path, table))
         return 1;
     const FileStatus status =
         ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
@@ -373,7 +385,7 @@ int CliTool::importCsv(const std::string& path, const std::string& csv, const st
         report(csv, status, FileDirection::reading);
         return 1;
     }
-    return save(output.value_or(path), table) ? 0 : 1;
+    return write(file, output.value_or(path), table);
 }
 
 bool CliTool::readInput(const std::string& path, std::string& contents)
@@ -407,9 +419,8 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
 
 int CliTool::apply(const std::string& path, const std::string& json, const std::optional<std::string>& output)
 {
-    ScenarioTable table;
-    if (!load(path, table))
-        return 1;
+    // The objects first: a pipe from `show --json FILE` must have read FILE
+    // before it is locked for the change.
     std::string text;
     if (!readInput(json, text))
         return 1;
@@ -418,6 +429,11 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
         m_err << *refusal << '\n';
         return 1;
     }
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
+    ScenarioTable table;
+    if (!read(file, path, table))
+        return 1;
 
     for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
         SCENARIO record = table[edit.slot];
@@ -436,5 +452,5 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
             return 1;
         table[edit.slot] = record;
     }
-    return save(output.value_or(path), table) ? 0 : 1;
+    return write(file, output.value_or(path), table);
 }

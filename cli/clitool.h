@@ -15,6 +15,8 @@
 // How the tool answers the Yes/No questions of an operation.
 enum class AnswerPolicy { ask, yes, no };
 
+class ScenarioFileUpdate;
+
 // The jobs of halquorv-cli over the core. Texts are bytes and written raw;
 // failure reports go to the error stream. Each job returns the exit status,
 // 1 also when its output could not be written.
@@ -71,7 +73,9 @@ public:
 
 private:
     bool load(const std::string& path, ScenarioTable& table);
-    bool save(const std::string& path, const ScenarioTable& table);
+    // The steps of a change held under the file's lock, each reporting its failure.
+    bool read(ScenarioFileUpdate& file, const std::string& path, ScenarioTable& table);
+    int write(ScenarioFileUpdate& file, const std::string& output, const ScenarioTable& table);
     void report(const std::string& path, const FileStatus& status, FileDirection direction);
     // Flushes the output stream: `status` when all of it was written, else
     // the write failure is reported and the result is 1.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -10,16 +11,25 @@ class FileOps {
 public:
     virtual ~FileOps() = default;
 
+    // Opens for reading, non-blocking so that a FIFO cannot hang the open.
     virtual int openRead(const std::string& path);
+    // open(2) of the file a save writes, with the given flags: the kernel
+    // follows symbolic links here exactly as it would for any other writer.
+    virtual int openWrite(const std::string& path, int flags);
+    // Non-blocking flock(2); EWOULDBLOCK while another holder has it.
     virtual int lockShared(int fd);
     virtual int lockExclusive(int fd);
-    // Creates a new file from a mkstemp template in place; returns its descriptor.
-    virtual int createTemp(std::string& pathTemplate);
+    // Creates the new file `name` in the folder `dirFd` (O_EXCL), open for writing.
+    virtual int createTemp(int dirFd, const std::string& name, mode_t mode);
     virtual ssize_t read(int fd, void* buffer, size_t size);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual int flush(int fd);
     virtual int close(int fd);
-    virtual int rename(const std::string& from, const std::string& to);
+    // Renames `from` to `to` inside the folder `dirFd`. Without `replace` it
+    // fails with EEXIST when `to` exists, and never replaces it.
+    virtual int rename(int dirFd, const std::string& from, const std::string& to, bool replace);
+    // Waits before the next try of a lock that another program holds.
+    virtual void pause(std::chrono::milliseconds time);
 
     // The real host.
     static FileOps& host();

@@ -1,15 +1,29 @@
 #include "scenario/scenariofile.h"
 
-#include "scenario/filestore.h"
 #include "scenario/pathsuffix.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr std::size_t kNamesAt = MAX_SCENARIOS;
 constexpr std::size_t kDescriptionsAt = kNamesAt + MAX_SCENARIOS * SCENARIO_NAME_LEN;
 static_assert(kDescriptionsAt + MAX_SCENARIOS * SCENARIO_DESC_LEN == QUORVALD_FILE_SIZE);
+
+// Anything longer than the format is refused by length, so reading more
+// than one byte past it is never needed.
+constexpr std::size_t kReadLimit = QUORVALD_FILE_SIZE + 1;
+
+FileStatus loadImage(const FileStatus& status, std::string& image, ScenarioTable& table)
+{
+    if (!status)
+        return status;
+    if (image.size() != static_cast<std::size_t>(QUORVALD_FILE_SIZE))
+        return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
+    LoadScenarioImage(image, table);
+    return FileStatus::success();
+}
 
 } // namespace
 
@@ -43,24 +57,25 @@ void LoadScenarioImage(std::string_view image, ScenarioTable& table)
     }
 }
 
-FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
+FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
 {
     if (!HasScenarioExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
-
-    std::string image;
-    // Anything longer than the format is refused by length, so reading more
-    // than one byte past it is never needed.
+    std::string bytes;
     bool opened = false;
-    const FileStatus status = ReadWholeFile(path, image, QUORVALD_FILE_SIZE + 1, kPromptFailedToOpen, ops, &opened);
+    const FileStatus status = ReadWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
     if (opened)
         ResetTable(table);
-    if (!status)
-        return status;
-    if (image.size() != static_cast<std::size_t>(QUORVALD_FILE_SIZE))
-        return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
-    LoadScenarioImage(image, table);
-    return FileStatus::success();
+    const FileStatus loaded = loadImage(status, bytes, table);
+    if (loaded)
+        image = std::move(bytes);
+    return loaded;
+}
+
+FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
+{
+    std::string image;
+    return ReadScenarioFile(path, table, image, ops);
 }
 
 FileStatus WriteScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops)
@@ -68,4 +83,47 @@ FileStatus WriteScenarioFile(const std::string& path, const ScenarioTable& table
     if (!HasScenarioExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     return AtomicWriteFile(path, ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
+}
+
+CompareWriteResult WriteScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
+                                                const ScenarioTable& table, FileOps& ops)
+{
+    if (!HasScenarioExtension(path))
+        return {CompareWriteOutcome::failed, FileStatus::failure(std::nullopt, kPromptInvalidFilename)};
+    return CompareAndWriteFile(path, expected, ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
+                               ops);
+}
+
+ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)
+    : m_path(std::move(path)), m_output(std::move(output)), m_source(ops), m_target(ops)
+{
+}
+
+FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
+{
+    if (!HasScenarioExtension(m_path))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    // Written back to itself (by whatever name): nobody else may even read it
+    // until the new bytes are in place.
+    struct stat source {};
+    struct stat output {};
+    const bool itself = m_output == m_path || (::stat(m_path.c_str(), &source) == 0 &&
+                                               ::stat(m_output.c_str(), &output) == 0 &&
+                                               source.st_dev == output.st_dev && source.st_ino == output.st_ino);
+    if (FileStatus status = m_source.holdForReading(m_path, itself, kPromptFailedToOpen); !status)
+        return status;
+    ResetTable(table);
+    std::string image;
+    return loadImage(m_source.read(image, kReadLimit), image, table);
+}
+
+FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
+{
+    if (!m_source.isRegular())
+        return FileStatus::failure(FileCause::generic, kPromptFailedToSave, EBADF);
+    if (!HasScenarioExtension(m_output))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    if (FileStatus status = m_target.holdForWriting(m_output, kPromptInvalidFilename, &m_source); !status)
+        return status;
+    return m_target.replace(ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave);
 }

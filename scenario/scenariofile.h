@@ -2,8 +2,11 @@
 
 #include "scenario/fileerror.h"
 #include "scenario/fileops.h"
+#include "scenario/filestore.h"
+#include "scenario/heldfile.h"
 #include "scenario/scenario.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,42 @@ void LoadScenarioImage(std::string_view image, ScenarioTable& table);
 // the file is open the table is reset, and any later failure (a length other
 // than 7000 bytes among them) leaves it reset.
 FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops = FileOps::host());
+// The same, also giving the file's 7000 bytes as read (for a later
+// WriteScenarioFileIfUnchanged).
+FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, std::string& image,
+                            FileOps& ops = FileOps::host());
 
 // Writes the table to `path` atomically. A path that fails the extension
 // test is refused before any file is touched.
 FileStatus WriteScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops = FileOps::host());
+
+// Writes the table to `path` only when the file there still holds
+// `expected` (the bytes last read from it or written to it; nullopt: no
+// file), reading it again and writing it under the writer's lock as one
+// step: CompareAndWriteFile (filestore.h) with the extension test first.
+CompareWriteResult WriteScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
+                                                const ScenarioTable& table, FileOps& ops = FileOps::host());
+
+// A scenario file read, changed and written back (or to another output) as
+// one step: the file stays under a lock from the read until the output has
+// been replaced, so no program that honours the locks changes it in
+// between, and none of them reads a half-done change. When the output is
+// the file itself (also through a symbolic link or another hard link) that
+// is the writer's exclusive lock; otherwise a reader's lock on the file and
+// the writer's lock on the output. The locks go with the object.
+class ScenarioFileUpdate {
+public:
+    ScenarioFileUpdate(std::string path, std::string output, FileOps& ops = FileOps::host());
+
+    // ReadScenarioFile's rules and failures, for the file.
+    FileStatus read(ScenarioTable& table);
+    // WriteScenarioFile's rules and failures, for the output; after a read
+    // that succeeded.
+    FileStatus write(const ScenarioTable& table);
+
+private:
+    std::string m_path;
+    std::string m_output;
+    HeldFile m_source;
+    HeldFile m_target;
+};

@@ -1,98 +1,215 @@
 #include "settings/settingsfile.h"
 
 #include "scenario/filestore.h"
+#include "scenario/heldfile.h"
 
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t\r";
 
-enum class LoadState { loaded, absent, unreadable };
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The settings as parsed, with what SimpleIni would drop on a rewrite: a
-// byte-order mark and the comment lines after the last entry.
-struct LoadedSettings {
-    CSimpleIniA ini;
-    LoadState state = LoadState::absent;
-    bool bom = false;
-    std::string trailingComments;
-
-    LoadedSettings()
-    {
-        ini.SetUnicode(false);
-        ini.SetMultiKey(false);
-        ini.SetMultiLine(false);
-        ini.SetSpaces(false);
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
+    return true;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The settings text as lines, each kept byte for byte with its own line end
+// until it is the line of a key being written, as the Windows profile
+// functions do: comments, blank lines, lines that are neither a section nor
+// a key, repeated sections and unknown keys all stay as they are. Names are
+// compared without regard to ASCII letter case; a key is looked for in every
+// section of its name, and its first line in the file is the one read and
+// written.
+class ProfileText {
+public:
+    explicit ProfileText(std::string_view text)
+    {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const auto newline = text.find('\n', start);
+            const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+            std::string_view line = text.substr(start, next - start);
+            std::string_view end;
+            if (line.ends_with("\r\n"))
+                end = "\r\n";
+            else if (line.ends_with('\n'))
+                end = "\n";
+            line.remove_suffix(end.size());
+            if (m_lineEnd.empty() && !end.empty())
+                m_lineEnd = end;
+            m_lines.push_back({std::string(line), std::string(end)});
+            start = next;
+        }
+        if (m_lineEnd.empty())
+            m_lineEnd = "\n";
+    }
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const
+    {
+        const auto at = findKey(section, key);
+        if (!at)
+            return std::nullopt;
+        const Meaning m = meaning(*at);
+        return std::string(m.value);
+    }
+
+    // Sets or (nullopt) removes the key; false when the text stays as it was.
+    bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value)
+    {
+        if (!value) {
+            std::vector<Line> kept;
+            bool inSection = false;
+            for (std::size_t i = 0; i < m_lines.size(); ++i) {
+                const Meaning m = meaning(i);
+                if (m.kind == Meaning::section)
+                    inSection = sameName(m.name, section);
+                else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
+                    continue;
+                kept.push_back(std::move(m_lines[i]));
+            }
+            const bool removed = kept.size() != m_lines.size();
+            m_lines = std::move(kept);
+            return removed;
+        }
+        const std::string entry = std::string(key) + "=" + std::string(*value);
+        if (const auto at = findKey(section, key)) {
+            const Meaning m = meaning(*at);
+            if (m.value == *value)
+                return false;
+            std::string& text = m_lines[*at].text;
+            text = text.substr(0, m.valueAt) + std::string(*value);
+            return true;
+        }
+        // A new key goes after the last line of its section that holds
+        // something, before the blank and comment lines that lead to the next.
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const Meaning m = meaning(i);
+            if (m.kind != Meaning::section || !sameName(m.name, section))
+                continue;
+            std::size_t last = i;
+            for (std::size_t j = i + 1; j < m_lines.size(); ++j) {
+                const Meaning n = meaning(j);
+                if (n.kind == Meaning::section)
+                    break;
+                if (n.kind != Meaning::blank)
+                    last = j;
+            }
+            insert(last + 1, entry);
+            return true;
+        }
+        insert(m_lines.size(), "[" + std::string(section) + "]");
+        insert(m_lines.size(), entry);
+        return true;
+    }
+
+    std::string text() const
+    {
+        std::string out;
+        for (const Line& line : m_lines)
+            out.append(line.text).append(line.end);
+        return out;
+    }
+
+private:
+    struct Line {
+        std::string text;
+        std::string end; // "\n", "\r\n", or nothing on a last line without one
+    };
+    struct Meaning {
+        enum Kind { blank, other, section, key } kind = other; // blank: also a comment
+        std::string_view name;
+        std::string_view value;
+        std::size_t valueAt = 0; // where the value starts in the line
+    };
+
+    Meaning meaning(std::size_t index) const
+    {
+        std::string_view text = m_lines[index].text;
+        std::size_t skipped = 0;
+        if (index == 0 && text.starts_with(kUtf8Bom))
+            skipped = kUtf8Bom.size();
+        const std::string_view body = trimmed(text.substr(skipped));
+        Meaning m;
+        if (body.empty() || body[0] == ';' || body[0] == '#') {
+            m.kind = Meaning::blank;
+        } else if (body[0] == '[') {
+            if (const auto close = body.find(']'); close != std::string_view::npos) {
+                m.kind = Meaning::section;
+                m.name = trimmed(body.substr(1, close - 1));
+            }
+        } else if (const auto equals = text.find('=', skipped); equals != std::string_view::npos) {
+            m.name = trimmed(text.substr(skipped, equals - skipped));
+            if (!m.name.empty()) {
+                m.kind = Meaning::key;
+                const auto valueAt = text.find_first_not_of(" \t", equals + 1);
+                m.valueAt = valueAt == std::string_view::npos ? text.size() : valueAt;
+                m.value = trimmed(text.substr(m.valueAt));
+            }
+        }
+        return m;
+    }
+
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const
+    {
+        bool inSection = false;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const Meaning m = meaning(i);
+            if (m.kind == Meaning::section)
+                inSection = sameName(m.name, section);
+            else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    // A new line before `index`; the line before it gets a line end if it had none.
+    void insert(std::size_t index, std::string text)
+    {
+        if (index > 0 && m_lines[index - 1].end.empty())
+            m_lines[index - 1].end = m_lineEnd;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), Line {std::move(text), m_lineEnd});
+    }
+
+    std::vector<Line> m_lines;
+    std::string m_lineEnd; // that of the file's first line that has one
 };
 
-bool isCommentOrBlank(std::string_view line)
-{
-    const auto first = line.find_first_not_of(" \t\r");
-    return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
-}
+// A settings text may not hold a NUL byte: such a file is read as absent and never rewritten.
+bool isSettingsText(std::string_view text) { return text.find('\0') == std::string_view::npos; }
 
-// The comment block after the last section or key line, LF line ends.
-// SimpleIni keeps a file of comments alone as its file comment.
-std::string trailingCommentBlock(std::string_view text)
+// The value of the key, as the file now stands; nothing when the file or the key is missing or unreadable.
+std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key)
 {
-    std::string block;
-    bool hasComment = false;
-    bool hasEntry = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!isCommentOrBlank(line)) {
-            block.clear();
-            hasComment = false;
-            hasEntry = true;
-        } else {
-            block.append(line).push_back('\n');
-            hasComment = hasComment || line.find_first_not_of(" \t") != std::string_view::npos;
-        }
-        start = end + 1;
-    }
-    return hasEntry && hasComment ? block : std::string();
-}
-
-void load(const std::string& path, LoadedSettings& settings)
-{
-    settings.state = LoadState::unreadable;
     if (path.empty())
-        return;
+        return std::nullopt;
     std::string text;
-    const FileStatus status = ReadWholeFile(path, text, SettingsFile::kMaxFileSize);
-    if (!status) {
-        if (status.cause == FileCause::fileNotFound)
-            settings.state = LoadState::absent;
-        return;
-    }
-    // SimpleIni stops at a NUL byte: such a file is read as absent and never rewritten.
-    if (text.find('\0') != std::string::npos)
-        return;
-    std::string_view body = text;
-    if (body.starts_with(kUtf8Bom)) {
-        settings.bom = true;
-        body.remove_prefix(kUtf8Bom.size());
-    }
-    if (settings.ini.LoadData(body.data(), body.size()) < 0)
-        return;
-    settings.trailingComments = trailingCommentBlock(body);
-    settings.state = LoadState::loaded;
+    if (!ReadWholeFile(path, text, SettingsFile::kMaxFileSize) || !isSettingsText(text))
+        return std::nullopt;
+    return ProfileText(text).value(section, key);
 }
 
 bool isValidName(std::string_view name)
@@ -152,25 +269,16 @@ std::optional<int> SettingsFile::ParseProfileInt(std::string_view text)
 
 int SettingsFile::GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const
 {
-    LoadedSettings settings;
-    load(m_path, settings);
-    if (settings.state != LoadState::loaded)
-        return defaultValue;
-    const char* value = settings.ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+    const auto value = readValue(m_path, section, key);
     if (!value)
         return defaultValue;
-    return ParseProfileInt(value).value_or(defaultValue);
+    return ParseProfileInt(*value).value_or(defaultValue);
 }
 
 std::string SettingsFile::GetProfileString(std::string_view section, std::string_view key,
                                            std::string_view defaultValue) const
 {
-    LoadedSettings settings;
-    load(m_path, settings);
-    if (settings.state != LoadState::loaded)
-        return std::string(defaultValue);
-    const char* value = settings.ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
-    return value ? std::string(value) : std::string(defaultValue);
+    return readValue(m_path, section, key).value_or(std::string(defaultValue));
 }
 
 bool SettingsFile::WriteProfileInt(std::string_view section, std::string_view key, int value)
@@ -185,35 +293,34 @@ bool SettingsFile::WriteProfileString(std::string_view section, std::string_view
         return false;
     if (value && value->find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return false;
-
-    LoadedSettings settings;
-    load(m_path, settings);
-    // A file we could not read is left alone rather than replaced by a stub.
-    if (settings.state == LoadState::unreadable)
+    // A FIFO would hold the editor until some program reads it: not a settings file.
+    struct stat st {};
+    if (m_path.empty() || (::stat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)))
         return false;
 
-    const std::string sectionName(section);
-    const std::string keyName(key);
-    const char* current = settings.ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
-    if (value) {
-        if (current && std::string_view(current) == *value)
-            return true;
-        if (settings.ini.SetValue(sectionName.c_str(), keyName.c_str(), std::string(*value).c_str()) < 0)
+    // Read and rewritten under the writer's lock, so that two editors
+    // writing their settings at once do not lose each other's change. A
+    // character device has nothing to keep and is written directly. When
+    // another writer creates the file first, its text is read and changed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HeldFile file;
+        FileStatus held = file.holdForWriting(m_path);
+        if (!held && held.cause == FileCause::fileNotFound) {
+            createParentFolders(m_path);
+            held = file.holdForWriting(m_path);
+        }
+        if (!held)
             return false;
-    } else {
-        if (!current)
+        std::string text;
+        // A file we could not read is left alone rather than replaced by a stub.
+        if (file.isRegular() && (!file.read(text, kMaxFileSize) || !isSettingsText(text)))
+            return false;
+        ProfileText profile(text);
+        if (!profile.set(section, key, value))
             return true;
-        settings.ini.Delete(sectionName.c_str(), keyName.c_str(), true);
+        const FileStatus written = file.replace(profile.text());
+        if (written || file.exists() || written.osError != EEXIST)
+            return static_cast<bool>(written);
     }
-
-    std::string text;
-    if (settings.ini.Save(text) < 0)
-        return false;
-    if (settings.bom)
-        text.insert(0, kUtf8Bom);
-    if (!settings.trailingComments.empty())
-        text += settings.trailingComments;
-    if (settings.state == LoadState::absent)
-        createParentFolders(m_path);
-    return static_cast<bool>(AtomicWriteFile(m_path, text));
+    return false;
 }

@@ -7,10 +7,12 @@
 // The editor's private settings file: plain INI text ("[Options]",
 // "IgnoreCase=1"), looked up like the Windows profile functions, with
 // section and key names compared without regard to letter case. Every call
-// reads the file afresh; every write goes to disk at once, through an atomic
-// replace, and keeps the order and the comments of a hand-written file.
-// Nothing here ever fails loudly: a file that cannot be read gives the
-// defaults, a file that cannot be written makes the write return false.
+// reads the file afresh; every write goes to disk at once, through the safe
+// save (a symbolic link is written through, the file it names replaced),
+// and, as the profile functions do, changes only the line of its key (or
+// adds one) and keeps every other line byte for byte. Nothing here ever
+// fails loudly: a file that cannot be read gives the defaults, a file that
+// cannot be written makes the write return false.
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);

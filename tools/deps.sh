@@ -2,7 +2,7 @@
 # are missing; does nothing when everything is present. Sourced by run.sh and
 # test.sh.
 
-HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev libbenchmark-dev libx11-dev libqt6svg6"
+HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev libx11-dev libqt6svg6"
 HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev man-db desktop-file-utils appstream bash-completion shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
 
 halquorv_install_missing() {

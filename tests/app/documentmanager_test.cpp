@@ -1,5 +1,7 @@
 #include "apptestfixture.h"
 
+#include "support/specialfiles.h"
+
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
@@ -438,6 +440,50 @@ TEST_F(Documents, NewIsRefused)
     docs().OnFileNew();
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(prompts.asked.empty());
+}
+
+// The editor's Save follows the same rules as every writer: Save As onto a
+// FIFO writes to the program at its other end and leaves the FIFO, onto a
+// socket it is refused; Save of a file opened through a link replaces the
+// file the link names and keeps the link.
+TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
+{
+    const QString real = write("real.bin");
+    std::filesystem::create_symlink("real.bin", dir.file("link.bin"));
+    CQuorvaldDoc* doc = open(QString::fromStdString(dir.file("link.bin")));
+    ASSERT_NE(doc, nullptr);
+    edit(0, "Changed");
+    frame.Actions().fileSave->trigger();
+    ScenarioTable expected = TaggedTable("Map");
+    expected[0].SetName("Changed");
+    EXPECT_EQ(KindOf(dir.file("link.bin")), "link");
+    EXPECT_EQ(ReadBytes(real.toStdString()), ScenarioFileImage(expected));
+
+    const std::string fifo = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    {
+        FifoReader reader(fifo);
+        prompts.files = {QString::fromStdString(fifo)};
+        prompts.answers = {Answer::yes};
+        frame.Actions().fileSaveAs->trigger();
+        EXPECT_EQ(reader.bytes(), ScenarioFileImage(expected));
+    }
+    EXPECT_EQ(KindOf(fifo), "fifo");
+    EXPECT_EQ(doc->GetPathName().toStdString(), fifo);
+
+    const std::string socket = dir.file("socket.bin");
+    ASSERT_TRUE(MakeSocket(socket));
+    prompts.clear();
+    prompts.files = {QString::fromStdString(socket)};
+    prompts.answers = {Answer::yes};
+    edit(1, "Again");
+    frame.Actions().fileSaveAs->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({QString::fromStdString(socket) + " already exists.\nDo you want to replace it?",
+                                            "Unable to write to " + QString::fromStdString(socket) +
+                                                ", it is read-only or opened by someone else."}));
+    EXPECT_EQ(KindOf(socket), "socket");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(dir.listing(), "link.bin pipe.bin real.bin socket.bin");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(RecentFilesTest, WrittenOnExitAndReadAtStart)
 
     list.Add("/new/two.bin");
     ASSERT_TRUE(list.WriteList(settings));
-    EXPECT_EQ(ReadBytes(settings.path()), "[Options]\nIgnoreCase=0\n\n\n[Recent File List]\nFile1=/new/two.bin\n"
+    EXPECT_EQ(ReadBytes(settings.path()), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/new/two.bin\n"
                                           "File2=/old/one.bin\nfile3=/old/three.bin\n");
 
     // An entry removed during the run does not come back at the next start.

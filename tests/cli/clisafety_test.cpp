@@ -1,6 +1,7 @@
 #include "clitestfixture.h"
 
 #include "csv/scenariocsv.h"
+#include "scenario/heldfile.h"
 #include "scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -166,7 +167,7 @@ void killRuns(const std::vector<std::string>& args, const std::string& file, con
 {
     const std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0"};
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    const std::string tempPrefix = "." + std::filesystem::path(file).filename().string() + ".";
+    const std::string tempPrefix(kTempPrefix);
 
     // One undisturbed run: it saves the new bytes, and its length bounds the pauses.
     const auto started = std::chrono::steady_clock::now();

@@ -43,6 +43,9 @@ TEST_F(SaveSafety, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary)
         int error;
         std::string message;
     } cases[] = {
+        {SaveStep::open, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
+        {SaveStep::open, EROFS, "Unable to write to " + path + ", it is read-only or opened by someone else."},
+        {SaveStep::lock, EWOULDBLOCK, "Unable to write to " + path + ", it is read-only or opened by someone else."},
         {SaveStep::createTemp, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
         {SaveStep::createTemp, ENOSPC, "Destination disk drive is full."},
         {SaveStep::createTemp, EMFILE, "An unexpected error occurred while writing " + path + "."},

@@ -4,24 +4,36 @@
 
 bool FailingOps::fails(SaveStep step)
 {
-    if (step != m_step || m_spent)
+    if (step != m_step || (m_failures > 0 && step != SaveStep::lock))
         return false;
-    m_spent = true;
+    if (m_skip > 0) {
+        --m_skip;
+        return false;
+    }
+    ++m_failures;
     errno = m_error;
     return true;
 }
 
+int FailingOps::openWrite(const std::string& path, int flags)
+{
+    return fails(SaveStep::open) ? -1 : FileOps::openWrite(path, flags);
+}
+
 int FailingOps::lockExclusive(int fd) { return fails(SaveStep::lock) ? -1 : FileOps::lockExclusive(fd); }
 
-int FailingOps::createTemp(std::string& pathTemplate)
+int FailingOps::createTemp(int dirFd, const std::string& name, mode_t mode)
 {
-    return fails(SaveStep::createTemp) ? -1 : FileOps::createTemp(pathTemplate);
+    return fails(SaveStep::createTemp) ? -1 : FileOps::createTemp(dirFd, name, mode);
 }
 
 ssize_t FailingOps::write(int fd, const void* data, size_t size)
 {
-    if (m_step == SaveStep::write && !m_spent && size > 100)
+    // The write that fails is preceded by one that puts 100 bytes on disk.
+    if (m_step == SaveStep::write && m_failures == 0 && m_skip == 0 && !m_partial && size > 100) {
+        m_partial = true;
         return FileOps::write(fd, data, 100);
+    }
     return fails(SaveStep::write) ? -1 : FileOps::write(fd, data, size);
 }
 
@@ -33,14 +45,16 @@ int FailingOps::close(int fd)
     return fails(SaveStep::close) ? -1 : rc;
 }
 
-int FailingOps::rename(const std::string& from, const std::string& to)
+int FailingOps::rename(int dirFd, const std::string& from, const std::string& to, bool replace)
 {
-    return fails(SaveStep::rename) ? -1 : FileOps::rename(from, to);
+    return fails(SaveStep::rename) ? -1 : FileOps::rename(dirFd, from, to, replace);
 }
 
 const char* SaveStepName(SaveStep step)
 {
     switch (step) {
+    case SaveStep::open:
+        return "open";
     case SaveStep::lock:
         return "lock";
     case SaveStep::createTemp:

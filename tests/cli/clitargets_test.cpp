@@ -1,0 +1,289 @@
+// halquorv-cli writing onto every kind of path, and `set` and `import`
+// among other readers and writers of the same file: each case one that was
+// seen to go wrong, run against the real tool.
+#include "clitestfixture.h"
+
+#include "csv/scenariocsv.h"
+#include "scenario/heldfile.h"
+#include "scenario/scenariofile.h"
+#include "support/lockholder.h"
+#include "support/process.h"
+#include "support/specialfiles.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string accessMessage(const std::string& path)
+{
+    return "Unable to write to " + path + ", it is read-only or opened by someone else.\n";
+}
+
+using CliTargets = SampleCopyTest;
+
+// `set --output dev.bin` onto a character device and `export` onto the null
+// and the full device (nodes of their own, not the system's): each device
+// is written and stays a device.
+TEST_F(CliTargets, ADeviceIsWrittenAndStaysADevice)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make device nodes";
+    const std::string device = dir.file("dev.bin");
+    const std::string null = dir.file("null");
+    const std::string full = dir.file("full");
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+    const std::string original = ReadBytes(file);
+
+    auto r = RunCli({"set", file, "0", "--name", "X", "--output", device});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = RunCli({"export", file, null});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = RunCli({"export", file, full});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Destination disk drive is full.\n");
+    for (const auto& path : {device, null, full})
+        EXPECT_EQ(KindOf(path), "character device") << path;
+    EXPECT_TRUE(ReadBytes(file) == original);
+    EXPECT_EQ(dir.listing(), "dev.bin full null q.bin");
+}
+
+// The export goes wherever a shell redirection would send it: standard
+// output by its name, a process substitution, and through /dev/stdout into
+// the file the shell opened.
+TEST_F(CliTargets, StandardOutputAndProcessSubstitutionTakeTheExport)
+{
+    const std::string image = ScenarioCsvImage(load(file));
+    auto r = RunCli({"export", file, "/dev/stdout"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out == image);
+
+    r = RunProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" >(cat) && wait $!", HALQUORV_CLI_PATH, file});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out == image);
+
+    const std::string out = dir.file("out.csv");
+    r = RunProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" /dev/stdout > \"$2\"", HALQUORV_CLI_PATH, file, out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(ReadBytes(out) == image);
+    EXPECT_EQ(dir.listing(), "out.csv q.bin");
+}
+
+// A FIFO named *.bin, directly and through a link: the program at its other
+// end receives the 7000 bytes, and the FIFO stays a FIFO.
+TEST_F(CliTargets, AFifoIsWrittenAndStaysAFifo)
+{
+    const std::string fifo = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("pipe.bin", dir.file("link.bin"));
+    ScenarioTable expected = load(file);
+    expected[0].SetName("Piped");
+    for (const std::string& output : {fifo, dir.file("link.bin")}) {
+        FifoReader reader(fifo);
+        const auto r = RunCli({"set", file, "0", "--name", "Piped", "--output", output});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(reader.bytes() == ScenarioFileImage(expected)) << output;
+        EXPECT_EQ(KindOf(fifo), "fifo");
+    }
+    EXPECT_EQ(KindOf(dir.file("link.bin")), "link");
+    EXPECT_EQ(dir.listing(), "link.bin pipe.bin q.bin");
+}
+
+// A socket, a block device or a folder where the output should go: refused
+// with the access message, and nothing in the folder changes.
+TEST_F(CliTargets, SocketsBlockDevicesAndFoldersAreRefused)
+{
+    // Each kind twice: named .bin for set's output, .csv for export's (which
+    // refuses any .bin name before it looks at the path).
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (const char* kind : {"socket", "folder", "block"}) {
+        if (std::string(kind) == "block" && ::geteuid() != 0)
+            continue;
+        const std::pair<std::string, std::string> names{dir.file(std::string(kind) + ".bin"),
+                                                        dir.file(std::string(kind) + ".csv")};
+        for (const std::string& name : {names.first, names.second}) {
+            if (std::string(kind) == "socket")
+                ASSERT_TRUE(MakeSocket(name));
+            else if (std::string(kind) == "folder")
+                fs::create_directory(name);
+            else
+                ASSERT_EQ(::mknod(name.c_str(), S_IFBLK | 0644, ::makedev(7, 200)), 0);
+        }
+        outputs.push_back(names);
+    }
+    const std::string listing = dir.listing();
+    for (const auto& [bin, csv] : outputs) {
+        const std::string kind = KindOf(bin);
+        for (const char* command : {"set", "export"}) {
+            const bool set = std::string(command) == "set";
+            const std::string& output = set ? bin : csv;
+            const auto r = set ? RunCli({"set", file, "0", "--name", "X", "--output", output})
+                               : RunCli({"export", file, output});
+            EXPECT_EQ(r.exitCode, 1) << command << " " << kind;
+            EXPECT_EQ(r.err, accessMessage(output)) << command << " " << kind;
+            EXPECT_EQ(KindOf(output), kind) << command;
+        }
+    }
+    EXPECT_EQ(dir.listing(), listing);
+}
+
+// Another user's link /w/out.bin -> secret.conf in a sticky world-writable
+// folder, with fs.protected_symlinks on: root's `set --output` is refused
+// as `cp` and `>>` are, and the secret stays as it was. A dangling link of
+// this user creates the file it names and stays a link.
+TEST_F(CliTargets, LinksAreFollowedOnlyWhereTheKernelAllows)
+{
+    const std::string made = dir.file("made.bin");
+    const std::string dangling = dir.file("dangling.bin");
+    fs::create_symlink("made.bin", dangling);
+    auto r = RunCli({"set", file, "0", "--name", "Made", "--output", dangling});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(KindOf(dangling), "link");
+    EXPECT_EQ(KindOf(made), "file");
+    EXPECT_EQ(load(made)[0].GetName(), "Made");
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the link must belong to another user";
+    ProtectedSymlinks sysctl;
+    if (!sysctl.active())
+        GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+    const std::string shared = dir.file("w");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string secret = dir.file("secret.conf");
+    WriteBytes(secret, "secret=1\n");
+    const std::string link = shared + "/out.bin";
+    fs::create_symlink(secret, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    r = RunProcess({"/bin/sh", "-c", "cp \"$0\" \"$1\" || echo x >> \"$1\"", file, link});
+    ASSERT_NE(r.exitCode, 0) << "the kernel lets this process follow the link";
+
+    r = RunCli({"set", file, "0", "--name", "X", "--output", link});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, accessMessage(link));
+    EXPECT_EQ(ReadBytes(secret), "secret=1\n");
+    EXPECT_EQ(KindOf(link), "link");
+}
+
+// Names of 248 bytes and more, up to the file system's limit, are saved by
+// `set` and `import` (the temporary name no longer grows with them).
+TEST_F(CliTargets, NamesUpToTheLimitSave)
+{
+    const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    const std::string csv = dir.file("in.csv");
+    WriteBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Imported\",\"\"\r\n");
+    for (const long length : {248L, limit}) {
+        const std::string path = dir.file(std::string(static_cast<std::size_t>(length) - 4, 'n') + ".bin");
+        WriteBytes(path, ReadBytes(kSample));
+        auto r = RunCli({"set", path, "0", "--name", "Long"});
+        EXPECT_EQ(r.exitCode, 0) << length << ": " << r.err;
+        r = RunCli({"import", path, csv});
+        EXPECT_EQ(r.exitCode, 0) << length << ": " << r.err;
+        const ScenarioTable table = load(path);
+        EXPECT_EQ(table[0].GetName(), "Long") << length;
+        EXPECT_EQ(table[1].GetName(), "Imported") << length;
+        fs::remove(path);
+    }
+    EXPECT_EQ(dir.listing(), "in.csv q.bin");
+}
+
+// Starts, in a shell of its own, `halquorv-cli set FILE SLOT --name NAME`
+// for the slots from `first` to `last` one after the other (NAME: `prefix`
+// and the slot), or `rounds` times on the one slot `first` (NAME: `prefix`
+// and the round).
+pid_t startSetLoop(const std::string& file, int first, int last, const std::string& prefix, int rounds = 1)
+{
+    return StartProcess({"/bin/bash", "-c",
+                         "for r in $(seq \"$5\"); do for s in $(seq \"$2\" \"$3\"); do "
+                         "n=$s; [ \"$5\" -gt 1 ] && n=$r; \"$0\" set \"$1\" \"$s\" --name \"$4$n\" || exit 1; done; done",
+                         HALQUORV_CLI_PATH, file, std::to_string(first), std::to_string(last), prefix,
+                         std::to_string(rounds)},
+                        {"ASAN_OPTIONS=detect_leaks=0"});
+}
+
+bool exitedCleanly(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// `list` while `set` runs in a loop on the same file: a reader meeting the
+// writer's lock waits for it, so every one of them reads the file.
+TEST_F(CliTargets, ListDuringALoopOfSetAlwaysReads)
+{
+    const pid_t loop = startSetLoop(file, 3, 3, "Round ", 30);
+    int lists = 0;
+    int status = 0;
+    while (::waitpid(loop, &status, WNOHANG) == 0) {
+        const auto r = RunCli({"list", file});
+        ASSERT_EQ(r.exitCode, 0) << "list " << lists << ": " << r.err;
+        ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 40);
+        ++lists;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(lists, 0);
+    EXPECT_EQ(load(file)[3].GetName(), "Round 30");
+    ::testing::Test::RecordProperty("lists", lists);
+}
+
+// A long `import` (a CSV of many lines) and a `set` that starts the moment
+// the import has opened FILE: the import holds FILE from its read to its
+// rename, so the set waits and then changes the imported file; neither
+// change is lost (with the lock let go after the read, the import would
+// write back the table it read before the set).
+TEST_F(CliTargets, ASetDuringAnImportLosesNoChange)
+{
+    const std::string csv = dir.file("long.csv");
+    std::string text = "Number,Active,Name,Description\r\n";
+    for (int i = 0; i < 30000; ++i)
+        text += std::to_string(i % 30) + ",1,\"Line " + std::to_string(i) + "\",\"" + std::string(60, 'd') + "\"\r\n";
+    WriteBytes(csv, text);
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+    const pid_t import = StartProcess({HALQUORV_CLI_PATH, "import", file, csv}, {"ASAN_OPTIONS=detect_leaks=0"});
+    pollfd opened {watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&opened, 1, 10000), 1) << "the import never opened the file";
+    ::close(watch);
+    const auto r = RunCli({"set", file, "30", "--name", "Set meanwhile"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(exitedCleanly(import));
+
+    const ScenarioTable table = load(file);
+    EXPECT_EQ(table[30].GetName(), "Set meanwhile");
+    EXPECT_EQ(table[29].GetName(), "Line 29999");
+    EXPECT_EQ(dir.listing(), "long.csv q.bin");
+}
+
+// Another program's lock let go within two seconds is waited for; one held
+// longer ends the wait after two seconds with the report.
+TEST_F(CliTargets, ALockIsWaitedForUpToTwoSeconds)
+{
+    {
+        const LockHolder other(file, true, std::chrono::milliseconds(500));
+        const auto r = RunCli({"list", file});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    const LockHolder other(file, true, std::chrono::milliseconds(3000));
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = RunCli({"set", file, "0", "--name", "X"});
+    EXPECT_GE(ElapsedMs(start), 1900);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Unable to read from " + file + ", it is opened by someone else.\n");
+}
+
+} // namespace

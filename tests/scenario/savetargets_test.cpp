@@ -1,0 +1,347 @@
+// What a save does with each kind of path: regular files and nothing get the
+// atomic save, character devices and FIFOs are written directly, the rest is
+// refused; symbolic links are followed only as the kernel follows them; names
+// up to the file system's limit save.
+#include "scenario/filestore.h"
+#include "scenario/heldfile.h"
+#include "scenario/scenariofile.h"
+#include "support/specialfiles.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string accessMessage(const std::string& path)
+{
+    return "Unable to write to " + path + ", it is read-only or opened by someone else.";
+}
+
+std::string notFoundMessage(const std::string& path)
+{
+    return path + "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+}
+
+std::string message(const std::string& path, const FileStatus& status)
+{
+    return status ? "saved" : ReportSaveLoadException(path, status, FileDirection::writing);
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+ScenarioTable tableNamed(const char* name)
+{
+    ScenarioTable table;
+    for (auto& s : table)
+        s.SetName(name);
+    return table;
+}
+
+// A path of every kind, saved to directly and through a symbolic link: a
+// character device or a FIFO is written as it stands and stays what it was;
+// a block device, a socket or a folder is refused with the access message
+// and nothing in the folder changes.
+TEST(SaveTargets, OnlyRegularFilesAreReplaced)
+{
+    const bool root = ::geteuid() == 0;
+    const ScenarioTable table = tableNamed("Direct");
+    const std::string image = ScenarioFileImage(table);
+    struct Case {
+        const char* kind;
+        bool needsRoot;
+        std::function<void(const std::string&)> make;
+        bool fifo;          // a reader on the other side gets the bytes
+        std::string result; // "saved", or the report with %1 for the path
+    } cases[] = {
+        {"character device", true, [](const std::string& p) { ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)); },
+         false, "saved"},
+        // /dev/full's device: the write meets ENOSPC, so it went to the device itself.
+        {"character device", true, [](const std::string& p) { ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 7)); },
+         false, "Destination disk drive is full."},
+        {"fifo", false, [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, true, "saved"},
+        {"block device", true, [](const std::string& p) { ::mknod(p.c_str(), S_IFBLK | 0644, ::makedev(7, 200)); },
+         false, "access"},
+        {"socket", false, [](const std::string& p) { ASSERT_TRUE(MakeSocket(p)); }, false, "access"},
+        {"folder", false, [](const std::string& p) { fs::create_directory(p); }, false, "access"},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && !root)
+            continue;
+        for (const bool throughLink : {false, true}) {
+            TempDir dir;
+            const std::string target = dir.file("t.bin");
+            c.make(target);
+            ASSERT_EQ(KindOf(target), c.kind);
+            const std::string path = throughLink ? dir.file("link.bin") : target;
+            if (throughLink)
+                fs::create_symlink("t.bin", path);
+            const std::string listing = dir.listing();
+            const std::string where = std::string(c.kind) + (throughLink ? " through a link" : "");
+
+            std::optional<FifoReader> reader;
+            if (c.fifo)
+                reader.emplace(target);
+            const FileStatus status = WriteScenarioFile(path, table);
+            const std::string expected = c.result == "access" ? accessMessage(path) : c.result;
+            EXPECT_EQ(message(path, status), expected) << where;
+            if (reader) {
+                EXPECT_TRUE(reader->bytes() == image) << where;
+            }
+            EXPECT_EQ(KindOf(target), c.kind) << where;
+            EXPECT_EQ(KindOf(path), throughLink ? "link" : c.kind) << where;
+            EXPECT_EQ(dir.listing(), listing) << where;
+        }
+    }
+}
+
+// A FIFO nobody reads yet is waited for, as a shell redirection waits; a
+// reader that goes away in mid-write makes the save fail with a report,
+// and the program goes on (no SIGPIPE).
+TEST(SaveTargets, AFifoIsWrittenAsAShellWouldWriteIt)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string received;
+    std::thread lateReader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    EXPECT_TRUE(AtomicWriteFile(fifo, "late reader\r\n"));
+    lateReader.join();
+    EXPECT_EQ(received, "late reader\r\n");
+
+    // More than a pipe holds, and a reader that takes one byte and leaves.
+    std::thread leaving([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char one;
+        [[maybe_unused]] const ssize_t n = ::read(fd, &one, 1);
+        ::close(fd);
+    });
+    const FileStatus status = AtomicWriteFile(fifo, std::string(1 << 20, 'x'));
+    leaving.join();
+    EXPECT_EQ(message(fifo, status), "An unexpected error occurred while writing " + fifo + ".");
+    EXPECT_EQ(KindOf(fifo), "fifo");
+    EXPECT_EQ(dir.listing(), "pipe.csv");
+}
+
+// A link is followed to the file it names, which is replaced; the link
+// stays a link with its own text. A dangling link creates the file it names.
+TEST(SaveTargets, SymbolicLinksStayLinks)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("data"));
+    fs::create_directories(dir.file("work"));
+    const std::string real = dir.file("data/q.bin");
+    const ScenarioTable first = tableNamed("First");
+    const ScenarioTable second = tableNamed("Second");
+    ASSERT_TRUE(WriteScenarioFile(real, first));
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name in work/, link text
+        bool dangling;
+    } cases[] = {
+        {"a relative link into another folder", {{"q.bin", "../data/q.bin"}}, false},
+        {"an absolute link", {{"q.bin", real}}, false},
+        {"a chain of two links", {{"q.bin", "hop.bin"}, {"hop.bin", "../data/q.bin"}}, false},
+        {"a dangling link", {{"q.bin", "../data/new.bin"}}, true},
+        {"a chain ending in nothing", {{"q.bin", "hop.bin"}, {"hop.bin", "../data/new.bin"}}, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir.file("work"));
+        fs::create_directories(dir.file("work"));
+        fs::remove(dir.file("data/new.bin"));
+        ASSERT_TRUE(WriteScenarioFile(real, first));
+        for (const auto& [name, text] : c.links)
+            fs::create_symlink(text, dir.file("work/" + name));
+        const std::string path = dir.file("work/q.bin");
+        const std::string named = c.dangling ? dir.file("data/new.bin") : real;
+        const ino_t before = inodeOf(real);
+
+        ASSERT_TRUE(WriteScenarioFile(path, second)) << c.what;
+        EXPECT_TRUE(ReadBytes(named) == ScenarioFileImage(second)) << c.what;
+        EXPECT_EQ(KindOf(named), "file") << c.what;
+        for (const auto& [name, text] : c.links) {
+            EXPECT_EQ(KindOf(dir.file("work/" + name)), "link") << c.what;
+            EXPECT_EQ(fs::read_symlink(dir.file("work/" + name)).string(), text) << c.what;
+        }
+        if (!c.dangling) {
+            EXPECT_NE(inodeOf(real), before) << c.what << ": replaced, not rewritten";
+        }
+        EXPECT_EQ(dir.listing(), "data work") << c.what;
+        for (const auto& entry : fs::directory_iterator(dir.file("data")))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(kTempPrefix)) << c.what;
+    }
+
+    // A dangling link into a folder that does not exist creates nothing.
+    fs::create_symlink("../gone/x.bin", dir.file("work/lost.bin"));
+    const std::string lost = dir.file("work/lost.bin");
+    EXPECT_EQ(message(lost, WriteScenarioFile(lost, second)), notFoundMessage(lost));
+    EXPECT_EQ(KindOf(lost), "link");
+    EXPECT_FALSE(fs::exists(dir.file("gone")));
+}
+
+// Host calls that point the link elsewhere just before the save takes its
+// lock, as another program racing the save could: at the first lock only,
+// or at every one (to `first` and back to `second`, by turns).
+class SwappingOps : public FileOps {
+public:
+    SwappingOps(std::string link, std::string first, std::string second, bool always)
+        : m_link(std::move(link)), m_targets {std::move(first), std::move(second)}, m_always(always)
+    {
+    }
+    int lockExclusive(int fd) override
+    {
+        if (m_always || m_swaps == 0) {
+            const std::string fresh = m_link + ".new";
+            fs::create_symlink(m_targets[m_swaps++ % 2], fresh);
+            fs::rename(fresh, m_link);
+        }
+        return FileOps::lockExclusive(fd);
+    }
+    int swaps() const { return m_swaps; }
+
+private:
+    std::string m_link;
+    std::string m_targets[2];
+    bool m_always;
+    int m_swaps = 0;
+};
+
+// The file that gets replaced is always the file the kernel opened through
+// the link: a link changed between the open and the replace sends the save
+// back to the start (where the kernel follows the new link), and a link that
+// keeps changing is refused with nothing written anywhere.
+TEST(SaveTargets, ALinkSwappedDuringTheSaveGainsNothing)
+{
+    TempDir dir;
+    const std::string mine = dir.file("mine.bin");
+    const std::string other = dir.file("other.bin");
+    const std::string link = dir.file("link.bin");
+    const ScenarioTable newer = tableNamed("Newer");
+    for (const bool always : {false, true}) {
+        WriteBytes(mine, "mine: not a scenario");
+        WriteBytes(other, "other: not a scenario");
+        fs::remove(link);
+        fs::create_symlink("mine.bin", link);
+        SwappingOps ops(link, "other.bin", "mine.bin", always);
+        const FileStatus status = WriteScenarioFile(link, newer, ops);
+        EXPECT_GT(ops.swaps(), 0);
+        if (always) {
+            EXPECT_EQ(message(link, status), accessMessage(link));
+            EXPECT_EQ(ReadBytes(other), "other: not a scenario");
+        } else {
+            EXPECT_TRUE(status);
+            EXPECT_TRUE(ReadBytes(other) == ScenarioFileImage(newer));
+        }
+        EXPECT_EQ(ReadBytes(mine), "mine: not a scenario") << "the file first opened is never replaced";
+        EXPECT_EQ(dir.listing(), "link.bin mine.bin other.bin");
+    }
+}
+
+// Another user's link in a sticky world-writable folder, which the kernel
+// refuses to follow for this process (as `cp` and `>>` find): the save is
+// refused with the access message and the file the link names stays as it
+// was, also when it does not exist yet. A link of this process's own user
+// there is followed as before.
+TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the link must belong to another user";
+    ProtectedSymlinks sysctl;
+    if (!sysctl.active())
+        GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+
+    TempDir dir;
+    const std::string shared = dir.file("w");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string secret = dir.file("secret.conf");
+    WriteBytes(secret, "secret=1\n");
+    const std::string missing = dir.file("planted.conf");
+    const ScenarioTable table = tableNamed("Planted");
+
+    const uid_t nobody = 65534;
+    struct Case {
+        const char* what;
+        std::string target;
+        uid_t owner;
+        bool refused;
+    } cases[] = {
+        {"another user's link to an existing file", secret, nobody, true},
+        {"another user's dangling link", missing, nobody, true},
+        {"a link of this user", secret, 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string link = shared + "/out.bin";
+        fs::remove(link);
+        WriteBytes(secret, "secret=1\n");
+        fs::remove(missing);
+        fs::create_symlink(c.target, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.owner, c.owner), 0);
+        // The kernel's own answer for a writer, as a shell's `>>` gets it.
+        const int probe = ::open(link.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        ASSERT_EQ(probe < 0, c.refused) << c.what;
+        if (probe >= 0)
+            ::close(probe);
+        fs::remove(missing);
+
+        const FileStatus status = WriteScenarioFile(link, table);
+        EXPECT_EQ(message(link, status), c.refused ? accessMessage(link) : "saved") << c.what;
+        EXPECT_EQ(KindOf(link), "link") << c.what;
+        if (c.refused) {
+            EXPECT_EQ(ReadBytes(secret), "secret=1\n") << c.what;
+            EXPECT_FALSE(fs::exists(missing)) << c.what;
+        } else {
+            EXPECT_TRUE(ReadBytes(secret) == ScenarioFileImage(table)) << c.what;
+        }
+        EXPECT_EQ(dir.listing(), "secret.conf w") << c.what;
+    }
+}
+
+// The temporary name has a fixed length, so a target of any length the file
+// system allows is saved, created and replaced; one past the limit is
+// refused by the system.
+TEST(SaveTargets, NamesUpToTheFileSystemLimitSave)
+{
+    TempDir dir;
+    const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    const ScenarioTable first = tableNamed("First");
+    const ScenarioTable second = tableNamed("Second");
+    for (const long length : {limit - 8, limit - 7, limit - 1, limit}) {
+        const std::string name = std::string(static_cast<std::size_t>(length) - 4, 'n') + ".bin";
+        const std::string path = dir.file(name);
+        ASSERT_TRUE(WriteScenarioFile(path, first)) << length;
+        const FileStatus status = WriteScenarioFile(path, second);
+        EXPECT_EQ(message(path, status), "saved") << length;
+        ScenarioTable back;
+        ASSERT_TRUE(ReadScenarioFile(path, back)) << length;
+        EXPECT_EQ(back[0].GetName(), "Second") << length;
+        EXPECT_EQ(dir.listing(), name) << length;
+        fs::remove(path);
+    }
+    const std::string tooLong = dir.file(std::string(static_cast<std::size_t>(limit) - 3, 'n') + ".bin");
+    EXPECT_EQ(message(tooLong, WriteScenarioFile(tooLong, first)), notFoundMessage(tooLong));
+    EXPECT_EQ(dir.listing(), "");
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <thread>
+
+// What stands at `path` itself, a link not followed: "file", "link", "fifo",
+// "character device", "block device", "socket", "folder" or "nothing".
+std::string KindOf(const std::string& path);
+
+// Binds a Unix socket at `path`, as a program listening there leaves it;
+// false when that fails.
+bool MakeSocket(const std::string& path);
+
+// fs.protected_symlinks switched on for the object's life and back as it
+// was, where this process may set it (the setting is the whole system's).
+class ProtectedSymlinks {
+public:
+    ProtectedSymlinks();
+    ~ProtectedSymlinks();
+    ProtectedSymlinks(const ProtectedSymlinks&) = delete;
+    ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
+
+    // True when the setting is on, as this object set it.
+    bool active() const;
+
+private:
+    int m_old = 0;
+    bool m_set = false;
+};
+
+// Reads a FIFO to its end on a thread of its own, as a program on the other
+// side of it would.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path);
+    ~FifoReader();
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    // Everything the writers sent, once the last closed its end.
+    const std::string& bytes();
+
+private:
+    std::string m_bytes;
+    std::thread m_thread;
+};
