@@ -11,6 +11,7 @@
 #include "scenario/filestore.h"
 #include "scenario/quorvalddoc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
@@ -192,9 +193,12 @@ void DocumentManager::UpdateFrameTitles(const CQuorvaldDoc& doc)
 
 bool DocumentManager::OnFileSave(CQuorvaldDoc& doc)
 {
+    // A file that vanished is written again where it was, while its folder
+    // is there; a read-only one goes to Save As.
     const QString path = doc.GetPathName();
-    const bool writable = !path.isEmpty() && QFileInfo::exists(path)
-                          && !IsReadOnlyTarget(FileSystemPath(path));
+    const QFileInfo file(path);
+    const bool writable = !path.isEmpty()
+                          && (file.exists() ? !IsReadOnlyTarget(FileSystemPath(path)) : file.dir().exists());
     return DoSave(doc, writable ? path : QString());
 }
 
@@ -210,15 +214,8 @@ bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
             return false;
         target = chosen->path;
     }
-    FileStatus status;
-    {
-        const WaitCursor wait;
-        status = doc.OnSaveDocument(target);
-    }
-    if (!status) {
-        ReportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
+    if (!WriteDocument(doc, target))
         return false;
-    }
     if (target != doc.GetPathName()) {
         doc.SetPathName(target);
         m_watcher.Watch(doc);
@@ -226,6 +223,40 @@ bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
     }
     emit documentSaved(&doc);
     return true;
+}
+
+bool DocumentManager::WriteDocument(CQuorvaldDoc& doc, const QString& target)
+{
+    FileStatus status;
+    if (target == doc.GetPathName()) {
+        // Its own file: never over a change that the document has not seen;
+        // a file that is gone is written again.
+        if (!doc.IsFileMissing() && !QFileInfo::exists(target))
+            doc.SetFileMissing();
+        CompareWriteResult result;
+        {
+            const WaitCursor wait;
+            result = doc.SaveIfUnchanged(target);
+        }
+        status = result.status;
+        if (result.outcome == CompareWriteOutcome::changedOnDisk) {
+            const auto answer = m_prompts.ask(
+                m_pDialogParent,
+                tr("%1 has been changed on disk since you opened it.\nOverwrite it with your version?")
+                    .arg(doc.GetTitle()),
+                AppTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
+            if (answer != UserPrompts::Answer::yes)
+                return false;
+            const WaitCursor wait;
+            status = doc.OnSaveDocument(target);
+        }
+    } else {
+        const WaitCursor wait;
+        status = doc.OnSaveDocument(target);
+    }
+    if (!status)
+        ReportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
+    return static_cast<bool>(status);
 }
 
 bool DocumentManager::SaveModified(CQuorvaldDoc& doc)

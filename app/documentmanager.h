@@ -82,6 +82,8 @@ private:
     // Reads the file into the document; a failure is reported.
     bool ReadDocument(CQuorvaldDoc& doc, const QString& path);
     bool DoSave(CQuorvaldDoc& doc, const QString& path);
+    // Writes the document to `target`; a failure is reported.
+    bool WriteDocument(CQuorvaldDoc& doc, const QString& target);
     bool CanCloseFrame(CChildFrame* frame);
     void FrameClosed(CChildFrame* frame);
     void UpdateFrameTitles(const CQuorvaldDoc& doc);

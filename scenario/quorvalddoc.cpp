@@ -135,6 +135,16 @@ FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
     return status;
 }
 
+CompareWriteResult CQuorvaldDoc::SaveIfUnchanged(const QString& path)
+{
+    const CompareWriteResult result = WriteScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
+    if (result) {
+        m_diskImage = ScenarioFileImage(m_aScenarios);
+        SetModifiedFlag(false);
+    }
+    return result;
+}
+
 void CQuorvaldDoc::SetFileMissing()
 {
     m_diskImage.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenario/fileerror.h"
+#include "scenario/filestore.h"
 #include "scenario/scenario.h"
 
 #include <QList>
@@ -57,6 +58,11 @@ public:
     FileStatus OnOpenDocument(const QString& path);
     // Writes the table to the file and, on success, clears the modified flag.
     FileStatus OnSaveDocument(const QString& path);
+    // The same, but only while the file still holds what the document last
+    // read or wrote (DiskImage): the check and the write are one step under
+    // the writer's lock, so that no program that honours it slips between
+    // them. A file that another program changed is left alone.
+    CompareWriteResult SaveIfUnchanged(const QString& path);
 
     // The file as the document last read or wrote it: its 7000 bytes, or
     // nothing while the file is known to be missing. Another program's

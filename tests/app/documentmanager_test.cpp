@@ -268,27 +268,79 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
     EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(TaggedTable("Locked")));
 }
 
-TEST_F(Documents, SaveOfAReadOnlyOrVanishedFileGoesToSaveAs)
+TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
 {
-    for (const bool vanish : {false, true}) {
+    for (const bool folderGone : {false, true}) {
         prompts.clear();
-        const QString path = write(vanish ? "vanish.bin" : "ro.bin");
+        const std::string folder = dir.file(folderGone ? "gone" : "here");
+        std::filesystem::create_directories(folder);
+        const QString path = write((folderGone ? "gone" : "here") + std::string("/q.bin"));
         CQuorvaldDoc* doc = open(path);
-        if (vanish)
-            std::filesystem::remove(path.toStdString());
+        if (folderGone)
+            std::filesystem::remove_all(folder);
         else
             ::chmod(path.toStdString().c_str(), 0444);
-        const QString target = QString::fromStdString(dir.file(vanish ? "v2" : "ro2"));
+        const QString target = QString::fromStdString(dir.file(folderGone ? "v2" : "ro2"));
         prompts.files = {target};
         frame.Actions().fileSave->trigger();
         ASSERT_EQ(prompts.fileDialogs.size(), 1u);
         EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
         EXPECT_EQ(doc->GetPathName(), target + ".bin");
         EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
-        if (!vanish) {
+        if (!folderGone) {
             EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
         }
     }
+}
+
+TEST_F(Documents, SaveOfAVanishedFileWritesItAgainWhereItWas)
+{
+    const QString path = write("q.bin");
+    CQuorvaldDoc* doc = open(path);
+    edit(2, "Kept");
+    std::filesystem::remove(path.toStdString());
+    frame.Actions().fileSave->trigger();
+    EXPECT_TRUE(prompts.fileDialogs.empty());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(doc->IsModified());
+    ScenarioTable saved = TaggedTable("Map");
+    saved[2].SetName("Kept");
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(saved));
+}
+
+TEST_F(Documents, SaveNeverOverwritesAChangeItHasNotSeen)
+{
+    const QString path = write("q.bin");
+    CQuorvaldDoc* doc = open(path);
+    edit(2, "Mine");
+    // Another program's change, which the document has not taken in.
+    ScenarioTable theirs = TaggedTable("Map");
+    theirs[1].SetName("Theirs");
+    WriteBytes(path.toStdString(), ScenarioFileImage(theirs));
+    const QString question = "q.bin has been changed on disk since you opened it.\nOverwrite it with your version?";
+
+    prompts.answers = {Answer::no};
+    EXPECT_FALSE(docs().OnFileSave(*doc));
+    EXPECT_EQ(prompts.texts(), QStringList({question}));
+    EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(theirs));
+    EXPECT_TRUE(doc->IsModified());
+
+    prompts.clear();
+    prompts.answers = {Answer::yes};
+    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_EQ(prompts.texts(), QStringList({question}));
+    ScenarioTable mine = TaggedTable("Map");
+    mine[2].SetName("Mine");
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(mine));
+    EXPECT_FALSE(doc->IsModified());
+
+    // What the document wrote is what it knows: the next save asks nothing.
+    prompts.clear();
+    edit(3, "Again");
+    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 struct CloseCase {

@@ -44,6 +44,11 @@ protected:
     // Lets the events of a change, if any, arrive and settle.
     static void settle() { QTest::qWait(800); }
 
+    static QString overwriteQuestion()
+    {
+        return "q.bin has been changed on disk since you opened it.\nOverwrite it with your version?";
+    }
+
     QString question() const
     {
         return "q.bin has been changed on disk by another program.\n"
@@ -132,6 +137,14 @@ TEST_P(SharedFileAnswer, AModifiedDocumentAsksOncePerChange)
     // The same change is not asked about again.
     settle();
     EXPECT_EQ(prompts.asked.size(), 1u);
+
+    // After Keep or Compare the disk has moved on: the next save asks first.
+    if (c.modifiedAfter) {
+        prompts.answers = {UserPrompts::Answer::no};
+        EXPECT_FALSE(docs().OnFileSave(*doc));
+        EXPECT_EQ(prompts.asked.back().text, overwriteQuestion());
+        EXPECT_EQ(name(1), c.nameAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SharedFileAnswer,
@@ -164,6 +177,12 @@ TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(doc->m_aScenarios, TaggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
+
+    // The next save asks before it overwrites what is there.
+    prompts.answers = {UserPrompts::Answer::yes};
+    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_EQ(prompts.texts(), QStringList({overwriteQuestion()}));
+    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
 }
 
 } // namespace
