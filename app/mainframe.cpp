@@ -300,24 +300,24 @@ void CMainFrame::OnFileCompare()
     // The dialog belongs to the active form view; every use starts afresh:
     // empty names, both sides Document.
     CQuorvaldView* view = ActiveView();
-    if (!view || !m_pCompareOptions)
+    if (!view || !m_pSettings)
         return;
     DocumentManager& docs = *m_pDocManager;
     const CompareServices services{[&docs] { return docs.GetDocuments(); },
                                    [this](const QString& path) { AddRecentFile(path); }, m_prompts,
-                                   *m_pCompareOptions, this, m_options.m_codePage};
+                                   *m_pSettings, this, m_options.m_codePage};
     CCompareDlg dialog(services, view);
     dialog.DoModal();
 }
 
 void CMainFrame::ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
-    if (!doc || !m_pCompareOptions)
+    if (!doc || !m_pSettings)
         return;
     // The file on disk is the reference, the document the target.
     std::vector<CCompareResult> results;
     CompareScenarios(onDisk, doc->m_aScenarios, results);
-    CCompareResultsDlg::Open(*m_pCompareOptions, this, std::move(results), tr("%1 (on disk)").arg(doc->GetTitle()),
+    CCompareResultsDlg::Open(*m_pSettings, this, std::move(results), tr("%1 (on disk)").arg(doc->GetTitle()),
                              doc->GetTitle(), m_options.m_codePage);
 }
 

@@ -12,7 +12,6 @@
 #include <optional>
 #include <utility>
 
-class CompareOptionsStore;
 class CQuorvaldDoc;
 class CQuorvaldView;
 class DocumentManager;
@@ -21,6 +20,7 @@ class QMenu;
 class QToolBar;
 class RecentFileList;
 class RecentFileMenu;
+class SettingsFile;
 class StatusBarPanes;
 class UserPrompts;
 struct EditorOptions;
@@ -48,8 +48,8 @@ public:
     QMenu* FileMenu() const;
 
     // Where the comparison results windows keep their display options;
-    // File Compare needs them. The store must outlive the main window.
-    void SetCompareOptions(CompareOptionsStore& options) { m_pCompareOptions = &options; }
+    // File Compare needs it. The file must outlive the main window.
+    void SetSettings(SettingsFile& settings) { m_pSettings = &settings; }
 
     // Lines the minimized document windows up along the bottom edge.
     void arrangeIcons();
@@ -99,7 +99,7 @@ private:
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
     RecentFileList& m_recentFiles;
-    CompareOptionsStore* m_pCompareOptions = nullptr;
+    SettingsFile* m_pSettings = nullptr;
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
     CommandActions m_actions;

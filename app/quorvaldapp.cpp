@@ -49,7 +49,7 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
-    m_pMainFrame->SetCompareOptions(m_compareOptions);
+    m_pMainFrame->SetSettings(m_settings);
     m_pMainFrame->PrintCommands().SetNumPreviewPages(m_nNumPreviewPages);
     // The main window takes the application's icon.
     QApplication::setWindowIcon(ApplicationIcon());

@@ -2,7 +2,6 @@
 
 #include "app/recentfilelist.h"
 #include "settings/settingsfile.h"
-#include "compare/settingscompareoptions.h"
 #include "gui/editoroptions.h"
 
 #include <QStringList>
@@ -50,8 +49,6 @@ private:
 
     UserPrompts& m_prompts;
     SettingsFile m_settings;
-    // Lent to the comparison results windows, so it outlives the main window.
-    SettingsCompareOptions m_compareOptions{m_settings};
     RecentFileList m_recentFiles;
     EditorOptions m_options;
     int m_nNumPreviewPages = 0;

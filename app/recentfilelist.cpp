@@ -46,14 +46,24 @@ void RecentFileList::ReadList(const SettingsFile& settings)
 
 bool RecentFileList::WriteList(SettingsFile& settings) const
 {
-    bool ok = true;
+    // One rewrite of the file for the whole list.
+    std::vector<std::string> keys;
+    for (int i = 0; i < m_nSize; ++i)
+        keys.push_back(entryKey(i));
+    // A path that cannot stand in the file (a line break) leaves its key as
+    // it was, and the list is reported as not written whole.
+    bool whole = true;
+    std::vector<SettingsFile::StringEntry> entries;
     for (int i = 0; i < m_nSize; ++i) {
-        if (i < GetCount())
-            ok = settings.WriteProfileString(kSection, entryKey(i), m_entries[static_cast<std::size_t>(i)]) && ok;
+        const auto index = static_cast<std::size_t>(i);
+        if (i >= GetCount())
+            entries.emplace_back(keys[index], std::nullopt);
+        else if (m_entries[index].find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
+            entries.emplace_back(keys[index], m_entries[index]);
         else
-            ok = settings.WriteProfileString(kSection, entryKey(i), std::nullopt) && ok;
+            whole = false;
     }
-    return ok;
+    return settings.WriteProfileStrings(kSection, entries) && whole;
 }
 
 void RecentFileList::Add(std::string_view path)

@@ -254,7 +254,7 @@ void CCompareDlg::OnOK()
     hiddenReference.reset();
     hiddenTarget.reset();
 
-    CCompareResultsDlg::Open(m_services.options, m_services.resultsOwner, std::move(results), m_strReference,
+    CCompareResultsDlg::Open(m_services.settings, m_services.resultsOwner, std::move(results), m_strReference,
                              m_strTarget, m_services.codePage);
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/codepagetext.h"
 #include "gui/widgets.h"
+#include "settings/settingsfile.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,21 +12,23 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <utility>
 
 namespace {
 
-// The options' keys, in the order in which they are read and written.
-constexpr const char* kShowMatch = "ShowMatch";
-constexpr const char* kShowDeleted = "ShowDeleted";
-constexpr const char* kShowAdded = "ShowAdded";
-constexpr const char* kShowModified = "ShowModified";
-constexpr const char* kShowMoved = "ShowMoved";
+constexpr std::string_view kCompareSection = "Compare";
+
+// The check boxes in the window's tab order, down the columns of a grid two rows high.
+constexpr CCompareResult::Kind kTabOrder[] = {CCompareResult::kindMatch, CCompareResult::kindModified,
+                                              CCompareResult::kindAdded, CCompareResult::kindDeleted,
+                                              CCompareResult::kindMoved};
+
+QString text(std::string_view latin1) { return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())); }
 
 } // namespace
 
-CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* parent)
-    : QDialog(parent), m_options(options)
+CCompareResultsDlg::CCompareResultsDlg(SettingsFile& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Comparison Results"));
@@ -45,32 +48,22 @@ CCompareResultsDlg::CCompareResultsDlg(CompareOptionsStore& options, QWidget* pa
 
     auto* group = new QGroupBox(tr("Display options"), this);
     group->setAccessibleName(tr("Display options"));
-    m_checkMatch = MakeCheckBox(tr("Show matching"), QStringLiteral("showMatch"), group);
-    m_checkModified = MakeCheckBox(tr("Show modified"), QStringLiteral("showModified"), group);
-    m_checkAdded = MakeCheckBox(tr("Show added"), QStringLiteral("showAdded"), group);
-    m_checkDeleted = MakeCheckBox(tr("Show deleted"), QStringLiteral("showDeleted"), group);
-    m_checkMoved = MakeCheckBox(tr("Show moved"), QStringLiteral("showMoved"), group);
-
     auto* grid = new QGridLayout(group);
-    grid->addWidget(m_checkMatch, 0, 0);
-    grid->addWidget(m_checkModified, 1, 0);
-    grid->addWidget(m_checkAdded, 0, 1);
-    grid->addWidget(m_checkDeleted, 1, 1);
-    grid->addWidget(m_checkMoved, 0, 2);
+    QWidget* previous = m_listResults;
+    for (int i = 0; i < static_cast<int>(std::size(kTabOrder)); ++i) {
+        const CompareKind& kind = kCompareKinds[kTabOrder[i]];
+        QCheckBox* box = MakeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
+        m_checkShow[kind.kind] = box;
+        grid->addWidget(box, i % 2, i / 2);
+        setTabOrder(previous, box);
+        previous = box;
+        connect(box, &QCheckBox::clicked, this, &CCompareResultsDlg::OnShowOption);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_listResults, 1);
     layout->addWidget(group);
-
-    setTabOrder(m_listResults, m_checkMatch);
-    setTabOrder(m_checkMatch, m_checkModified);
-    setTabOrder(m_checkModified, m_checkAdded);
-    setTabOrder(m_checkAdded, m_checkDeleted);
-    setTabOrder(m_checkDeleted, m_checkMoved);
-
-    for (QCheckBox* box : {m_checkMatch, m_checkDeleted, m_checkAdded, m_checkModified, m_checkMoved})
-        connect(box, &QCheckBox::clicked, this, &CCompareResultsDlg::OnShowOption);
 
     // 244 by 198 dialog units of the 8-point system font.
     resize(366, 322);
@@ -80,11 +73,8 @@ CCompareResultsDlg::~CCompareResultsDlg() = default;
 
 void CCompareResultsDlg::OnInitDialog()
 {
-    m_bShowMatch = m_options.GetProfileInt(kCompareSection, kShowMatch, 1);
-    m_bShowDeleted = m_options.GetProfileInt(kCompareSection, kShowDeleted, 1);
-    m_bShowAdded = m_options.GetProfileInt(kCompareSection, kShowAdded, 1);
-    m_bShowModified = m_options.GetProfileInt(kCompareSection, kShowModified, 1);
-    m_bShowMoved = m_options.GetProfileInt(kCompareSection, kShowMoved, 1);
+    for (const CompareKind& kind : kCompareKinds)
+        m_bShow[kind.kind] = m_settings.GetProfileInt(kCompareSection, kind.settingsKey, 1);
     DoDataExchange(false);
     FillResultList();
 }
@@ -94,11 +84,11 @@ QString CCompareResultsDlg::Caption(const QString& reference, const QString& tar
     return tr("Comparison of %1 to %2").arg(reference, target);
 }
 
-CCompareResultsDlg* CCompareResultsDlg::Open(CompareOptionsStore& options, QWidget* owner,
+CCompareResultsDlg* CCompareResultsDlg::Open(SettingsFile& settings, QWidget* owner,
                                              std::vector<CCompareResult> results, const QString& reference,
                                              const QString& target, CodePage page)
 {
-    auto* window = new CCompareResultsDlg(options, owner);
+    auto* window = new CCompareResultsDlg(settings, owner);
     window->m_codePage = page;
     window->m_results = std::move(results);
     window->OnInitDialog();
@@ -115,18 +105,16 @@ void CCompareResultsDlg::SetCodePage(CodePage page)
 
 void CCompareResultsDlg::DoDataExchange(bool save)
 {
-    const std::pair<QCheckBox*, int*> bindings[] = {
-        {m_checkAdded, &m_bShowAdded},       {m_checkDeleted, &m_bShowDeleted}, {m_checkMatch, &m_bShowMatch},
-        {m_checkModified, &m_bShowModified}, {m_checkMoved, &m_bShowMoved},
-    };
-    for (const auto& [box, flag] : bindings) {
+    for (const CompareKind& kind : kCompareKinds) {
+        QCheckBox* box = m_checkShow[kind.kind];
+        int& flag = m_bShow[kind.kind];
         if (save) {
-            *flag = box->isChecked() ? 1 : 0;
+            flag = box->isChecked() ? 1 : 0;
         } else {
             // A check box holds 0, 1 or 2; anything else is taken as 0.
-            if (*flag < 0 || *flag > 2)
-                *flag = 0;
-            box->setChecked(*flag != 0);
+            if (flag < 0 || flag > 2)
+                flag = 0;
+            box->setChecked(flag != 0);
         }
     }
 }
@@ -134,11 +122,11 @@ void CCompareResultsDlg::DoDataExchange(bool save)
 void CCompareResultsDlg::OnShowOption()
 {
     DoDataExchange(true);
-    m_options.WriteProfileInt(kCompareSection, kShowMatch, m_bShowMatch);
-    m_options.WriteProfileInt(kCompareSection, kShowDeleted, m_bShowDeleted);
-    m_options.WriteProfileInt(kCompareSection, kShowAdded, m_bShowAdded);
-    m_options.WriteProfileInt(kCompareSection, kShowModified, m_bShowModified);
-    m_options.WriteProfileInt(kCompareSection, kShowMoved, m_bShowMoved);
+    // The five options in one write of the settings file.
+    std::vector<SettingsFile::IntEntry> values;
+    for (const CompareKind& kind : kCompareKinds)
+        values.emplace_back(kind.settingsKey, m_bShow[kind.kind]);
+    m_settings.WriteProfileInts(kCompareSection, values);
     FillResultList();
 }
 
@@ -147,27 +135,8 @@ void CCompareResultsDlg::FillResultList()
     m_listResults->setUpdatesEnabled(false);
     m_listResults->clear();
     for (const CCompareResult& result : m_results) {
-        int flag = 0;
-        switch (result.m_nKind) {
-        case CCompareResult::kindMatch:
-            flag = m_bShowMatch;
-            break;
-        case CCompareResult::kindDeleted:
-            flag = m_bShowDeleted;
-            break;
-        case CCompareResult::kindAdded:
-            flag = m_bShowAdded;
-            break;
-        case CCompareResult::kindModified:
-            flag = m_bShowModified;
-            break;
-        case CCompareResult::kindMoved:
-            flag = m_bShowMoved;
-            break;
-        default:
-            break;
-        }
-        if (flag != 0)
+        const CompareKind* kind = FindCompareKind(result.m_nKind);
+        if (kind && m_bShow[kind->kind] != 0)
             m_listResults->addItem(CodePageText::toUnicode(result.m_strText, m_codePage));
     }
     m_listResults->setUpdatesEnabled(true);

@@ -1,28 +1,30 @@
 #pragma once
 
-#include "compare/compareoptionsstore.h"
+#include "compare/comparekinds.h"
 #include "compare/compareresult.h"
 #include "scenario/codepage.h"
 
 #include <QDialog>
 
+#include <array>
 #include <vector>
 
 class QCheckBox;
+class SettingsFile;
 class QKeyEvent;
 class QListWidget;
 
 // The modeless window that shows the lines of one comparison, filtered by
-// kind through five check boxes whose states live in the settings, section
-// "Compare". The window keeps its own copy of the lines; it never follows
+// kind through five check boxes, one per row of kCompareKinds, whose states
+// live in the settings, section "Compare". The window keeps its own copy of the lines; it never follows
 // later changes of the documents. It deletes itself when closed.
 class CCompareResultsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // `parent` is the main window, which owns the results window; `options`
+    // `parent` is the main window, which owns the results window; `settings`
     // must outlive the window.
-    CCompareResultsDlg(CompareOptionsStore& options, QWidget* parent = nullptr);
+    CCompareResultsDlg(SettingsFile& settings, QWidget* parent = nullptr);
     ~CCompareResultsDlg() override;
 
     // Reads the five options, sets the check boxes from them and fills the
@@ -35,7 +37,7 @@ public:
 
     // A results window of the lines, owned by `owner` (the main window),
     // with the caption for the two names, shown.
-    static CCompareResultsDlg* Open(CompareOptionsStore& options, QWidget* owner, std::vector<CCompareResult> results,
+    static CCompareResultsDlg* Open(SettingsFile& settings, QWidget* owner, std::vector<CCompareResult> results,
                                     const QString& reference, const QString& target, CodePage page);
 
     // Shows the lines through another code page.
@@ -53,17 +55,10 @@ private:
     // Check boxes to flags (save) or flags to check boxes.
     void DoDataExchange(bool save);
 
-    CompareOptionsStore& m_options;
+    SettingsFile& m_settings;
     CodePage m_codePage = CodePage::windows1252;
     QListWidget* m_listResults = nullptr;
-    QCheckBox* m_checkMatch = nullptr;
-    QCheckBox* m_checkDeleted = nullptr;
-    QCheckBox* m_checkAdded = nullptr;
-    QCheckBox* m_checkModified = nullptr;
-    QCheckBox* m_checkMoved = nullptr;
-    int m_bShowMatch = 0;
-    int m_bShowDeleted = 0;
-    int m_bShowAdded = 0;
-    int m_bShowModified = 0;
-    int m_bShowMoved = 0;
+    // By kind: the check box of its display option and the option's value.
+    std::array<QCheckBox*, kCompareKinds.size()> m_checkShow{};
+    std::array<int, kCompareKinds.size()> m_bShow{};
 };

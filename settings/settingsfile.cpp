@@ -289,10 +289,31 @@ bool SettingsFile::WriteProfileInt(std::string_view section, std::string_view ke
 bool SettingsFile::WriteProfileString(std::string_view section, std::string_view key,
                                       std::optional<std::string_view> value)
 {
-    if (!isValidName(section) || !isValidName(key))
+    return WriteProfileStrings(section, {{key, value}});
+}
+
+bool SettingsFile::WriteProfileInts(std::string_view section, const std::vector<IntEntry>& values)
+{
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    std::vector<StringEntry> entries;
+    for (const IntEntry& entry : values) {
+        texts.push_back(std::to_string(entry.second));
+        entries.emplace_back(entry.first, texts.back());
+    }
+    return WriteProfileStrings(section, entries);
+}
+
+bool SettingsFile::WriteProfileStrings(std::string_view section, const std::vector<StringEntry>& values)
+{
+    if (!isValidName(section))
         return false;
-    if (value && value->find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return false;
+    for (const auto& [key, value] : values) {
+        if (!isValidName(key))
+            return false;
+        if (value && value->find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+            return false;
+    }
     // A FIFO would hold the editor until some program reads it: not a settings file.
     struct stat st {};
     if (m_path.empty() || (::stat(m_path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)))
@@ -316,7 +337,10 @@ bool SettingsFile::WriteProfileString(std::string_view section, std::string_view
         if (file.isRegular() && (!file.read(text, kMaxFileSize) || !isSettingsText(text)))
             return false;
         ProfileText profile(text);
-        if (!profile.set(section, key, value))
+        bool changed = false;
+        for (const auto& [key, value] : values)
+            changed = profile.set(section, key, value) || changed;
+        if (!changed)
             return true;
         const FileStatus written = file.replace(profile.text());
         if (written || file.exists() || written.osError != EEXIST)

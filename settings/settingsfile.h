@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The editor's private settings file: plain INI text ("[Options]",
 // "IgnoreCase=1"), looked up like the Windows profile functions, with
@@ -32,9 +34,14 @@ public:
 
     // Writes the value as decimal text ("0", "1", "-3").
     bool WriteProfileInt(std::string_view section, std::string_view key, int value);
+    // Several keys of one section in one rewrite of the file.
+    using IntEntry = std::pair<std::string_view, int>;
+    bool WriteProfileInts(std::string_view section, const std::vector<IntEntry>& values);
     // Sets the value, or removes the key when `value` is empty (nullopt).
     // Values holding a line break or a NUL byte are refused.
     bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+    using StringEntry = std::pair<std::string_view, std::optional<std::string_view>>;
+    bool WriteProfileStrings(std::string_view section, const std::vector<StringEntry>& values);
 
     // GetProfileInt's reading of one value; nullopt when it overflows int.
     static std::optional<int> ParseProfileInt(std::string_view text);

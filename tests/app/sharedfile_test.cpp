@@ -1,7 +1,7 @@
 #include "apptestfixture.h"
 
 #include "compare/compareresultsdlg.h"
-#include "compare/settingscompareoptions.h"
+#include "settings/settingsfile.h"
 #include "scenario/filestore.h"
 
 #include <QListWidget>
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        frame.SetCompareOptions(compareOptions);
+        frame.SetSettings(settings);
         path = write("q.bin");
         doc = open(path);
         ASSERT_NE(doc, nullptr);
@@ -56,7 +56,6 @@ protected:
     }
 
     SettingsFile settings{dir.file("halquorv.ini")};
-    SettingsCompareOptions compareOptions{settings};
     QString path;
     CQuorvaldDoc* doc = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "app/recentfilelist.h"
 #include "compare/compareresultsdlg.h"
 #include "compare/selectdocdlg.h"
-#include "compare/settingscompareoptions.h"
+#include "settings/settingsfile.h"
 #include "editor/scenarioclipboard.h"
 #include "gui/codepagetext.h"
 #include "gui/editoroptions.h"
@@ -113,7 +113,7 @@ class CompareDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame.SetCompareOptions(options);
+        frame.SetSettings(settings);
         frame.show();
         frame.activateWindow();
     }
@@ -134,7 +134,7 @@ protected:
     CompareServices services()
     {
         return {[this] { return docs().GetDocuments(); },
-                [this](const QString& path) { filesRead.append(path); }, prompts, options, &frame,
+                [this](const QString& path) { filesRead.append(path); }, prompts, settings, &frame,
                 CodePage::windows1252};
     }
     CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
@@ -175,7 +175,6 @@ protected:
 
     TempDir dir;
     SettingsFile settings{dir.file("halquorv.ini")};
-    SettingsCompareOptions options{settings};
     ScriptedPrompts prompts;
     EditorOptions editorOptions{true, ScenarioClipboard::Format()};
     RecentFileList recentFiles;

@@ -1,6 +1,7 @@
 #include "compare/compareresultsdlg.h"
 
 #include "compare/comparescenarios.h"
+#include "settings/settingsfile.h"
 #include "gui/codepagetext.h"
 #include "scenario/scenariofile.h"
 #include "support/process.h"
@@ -14,34 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <filesystem>
 
 namespace {
 
 using Kind = CCompareResult::Kind;
 
-// Settings kept in memory, with a record of every read and write.
-class FakeOptions : public CompareOptionsStore {
-public:
-    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) override
-    {
-        reads.push_back(section + "/" + key);
-        const auto it = values.find(section + "/" + key);
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void WriteProfileInt(const std::string& section, const std::string& key, int value) override
-    {
-        writes.emplace_back(section + "/" + key, value);
-        values[section + "/" + key] = value;
-    }
-
-    std::map<std::string, int> values;
-    std::vector<std::string> reads;
-    std::vector<std::pair<std::string, int>> writes;
-};
-
-const std::vector<std::string> kKeys = {"Compare/ShowMatch", "Compare/ShowDeleted", "Compare/ShowAdded",
-                                        "Compare/ShowModified", "Compare/ShowMoved"};
+const std::vector<std::string> kKeys = {"ShowMatch", "ShowDeleted", "ShowAdded", "ShowModified", "ShowMoved"};
 
 const std::vector<CCompareResult> kResults = {
     {"00. (Iron Ford) Matches", Kind::kindMatch},
@@ -57,7 +37,7 @@ class ResultsWindow : public ::testing::Test {
 protected:
     CCompareResultsDlg* open(std::vector<CCompareResult> results = kResults)
     {
-        auto* dlg = new CCompareResultsDlg(options, &mainWindow);
+        auto* dlg = new CCompareResultsDlg(settings, &mainWindow);
         dlg->m_results = std::move(results);
         dlg->OnInitDialog();
         dlg->setWindowTitle(CCompareResultsDlg::Caption("A.BIN", "/tmp/b.bin"));
@@ -74,7 +54,13 @@ protected:
     }
     static QCheckBox* box(CCompareResultsDlg* dlg, const char* name) { return dlg->findChild<QCheckBox*>(name); }
 
-    FakeOptions options;
+    int stored(const std::string& key) const { return settings.GetProfileInt("Compare", key, -99); }
+    void store(const std::string& key, int value) { settings.WriteProfileInt("Compare", key, value); }
+    bool written() const { return std::filesystem::exists(path); }
+
+    TempDir dir;
+    std::string path = dir.file("halquorv.ini");
+    SettingsFile settings{path};
     QMainWindow mainWindow;
 };
 
@@ -91,8 +77,8 @@ TEST_F(ResultsWindow, OpensWithTheStoredOptionsAndAllLines)
     EXPECT_EQ(dlg->windowTitle(), "Comparison of A.BIN to /tmp/b.bin");
     EXPECT_EQ(dlg->parent(), &mainWindow);
     EXPECT_FALSE(dlg->isModal());
-    EXPECT_EQ(options.reads, kKeys);
-    EXPECT_TRUE(options.writes.empty());
+    // The options are read, and nothing is written.
+    EXPECT_FALSE(written());
     for (const char* name : {"showMatch", "showDeleted", "showAdded", "showModified", "showMoved"})
         EXPECT_TRUE(box(dlg, name)->isChecked()) << name;
     // A line of no known kind is passed over.
@@ -108,11 +94,8 @@ TEST_F(ResultsWindow, EachClickWritesAllFiveKeysAndRefilters)
 {
     auto* dlg = open();
     QTest::mouseClick(box(dlg, "showMatch"), Qt::LeftButton);
-    EXPECT_EQ(options.writes, (std::vector<std::pair<std::string, int>>{{"Compare/ShowMatch", 0},
-                                                                         {"Compare/ShowDeleted", 1},
-                                                                         {"Compare/ShowAdded", 1},
-                                                                         {"Compare/ShowModified", 1},
-                                                                         {"Compare/ShowMoved", 1}}));
+    EXPECT_EQ(ReadBytes(path),
+              "[Compare]\nShowMatch=0\nShowDeleted=1\nShowAdded=1\nShowModified=1\nShowMoved=1\n");
     EXPECT_EQ(shown(dlg), (QStringList{kAll[1], kAll[2], kAll[3], kAll[5]}));
 
     QTest::mouseClick(box(dlg, "showAdded"), Qt::LeftButton);
@@ -121,9 +104,8 @@ TEST_F(ResultsWindow, EachClickWritesAllFiveKeysAndRefilters)
     QTest::mouseClick(box(dlg, "showDeleted"), Qt::LeftButton);
     QTest::mouseClick(box(dlg, "showModified"), Qt::LeftButton);
     EXPECT_TRUE(shown(dlg).isEmpty());
-    EXPECT_EQ(options.writes.size(), 25u);
     for (const auto& key : kKeys)
-        EXPECT_EQ(options.values[key], 0) << key;
+        EXPECT_EQ(stored(key), 0) << key;
 
     // Lines come back in their places.
     QTest::mouseClick(box(dlg, "showMoved"), Qt::LeftButton);
@@ -132,7 +114,7 @@ TEST_F(ResultsWindow, EachClickWritesAllFiveKeysAndRefilters)
     for (const char* name : {"showAdded", "showDeleted", "showModified"})
         QTest::mouseClick(box(dlg, name), Qt::LeftButton);
     EXPECT_EQ(shown(dlg), kAll);
-    EXPECT_EQ(options.values["Compare/ShowModified"], 1);
+    EXPECT_EQ(stored("ShowModified"), 1);
 }
 
 TEST_F(ResultsWindow, StoredValuesOutsideZeroToTwoOpenUnchecked)
@@ -142,17 +124,17 @@ TEST_F(ResultsWindow, StoredValuesOutsideZeroToTwoOpenUnchecked)
         bool checked;
     } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}, {70000, false}};
     for (const auto& c : cases) {
-        options.values["Compare/ShowDeleted"] = c.stored;
+        store("ShowDeleted", c.stored);
         auto* dlg = open();
         EXPECT_EQ(box(dlg, "showDeleted")->isChecked(), c.checked) << c.stored;
         EXPECT_EQ(shown(dlg).contains(kAll[2]), c.checked) << c.stored;
         delete dlg;
     }
 
-    options.values["Compare/ShowDeleted"] = 3;
+    store("ShowDeleted", 3);
     auto* dlg = open();
     QTest::mouseClick(box(dlg, "showDeleted"), Qt::LeftButton);
-    EXPECT_EQ(options.values["Compare/ShowDeleted"], 1);
+    EXPECT_EQ(stored("ShowDeleted"), 1);
     EXPECT_EQ(shown(dlg), kAll);
 }
 
@@ -177,7 +159,7 @@ TEST_F(ResultsWindow, EachWindowKeepsItsOwnLinesAndOptions)
 TEST_F(ResultsWindow, EightyLinesAllHiddenWhenEveryOptionIsOff)
 {
     for (const auto& key : kKeys)
-        options.values[key] = 0;
+        store(key, 0);
     std::vector<CCompareResult> results;
     for (int i = 0; i < 40; ++i) {
         results.emplace_back("deleted " + std::to_string(i), Kind::kindDeleted);
@@ -201,7 +183,7 @@ TEST_F(ResultsWindow, EscapeAndEnterCloseWithoutWritingSettings)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dlg.isNull()) << key;
     }
-    EXPECT_TRUE(options.writes.empty());
+    EXPECT_FALSE(written());
 }
 
 TEST_F(ResultsWindow, LooksAndNamesItsControls)
