@@ -103,8 +103,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     }
     if (!frame) {
         delete doc;
-        m_prompts.message(m_pDialogParent, tr("Failed to create empty document."), AppTitle(),
-                          UserPrompts::Icon::exclamation);
+        m_prompts.message(m_pDialogParent, tr("Failed to create empty document."));
         return nullptr;
     }
     // The window joins the area only once its file has loaded, so that no
@@ -310,7 +309,7 @@ bool DocumentManager::CanCloseFrame(CChildFrame* frame)
 {
     CQuorvaldView* view = frame->GetView();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc || m_closing.contains(doc) || doc->GetViews().size() > 1)
+    if (!doc || m_closing.contains(doc) || FramesOf(*doc).size() > 1)
         return true;
     return SaveModified(*doc);
 }
@@ -321,7 +320,7 @@ void DocumentManager::FrameClosed(CChildFrame* frame)
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
     // The view leaves its document now; the empty frame itself goes later.
     delete view;
-    if (doc && doc->GetViews().isEmpty()) {
+    if (doc && FramesOf(*doc).isEmpty()) {
         m_docs.removeAll(doc);
         m_closing.remove(doc);
         doc->DeleteContents();

@@ -198,7 +198,7 @@ void CCompareDlg::Browse(const Side& side)
 
 bool CCompareDlg::Refuse(QLineEdit* focus, const QString& text)
 {
-    m_services.prompts.message(this, text, AppTitle(), UserPrompts::Icon::exclamation);
+    m_services.prompts.message(this, text);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     return false;

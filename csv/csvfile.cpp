@@ -90,8 +90,6 @@ bool CCsvFile::checkIndex(std::int16_t index)
     if (index >= 0 && index < m_nColumns)
         return true;
     m_nError = invalidIndex;
-    if (m_fnMessage)
-        m_fnMessage(kInvalidIndexMessage);
     return false;
 }
 

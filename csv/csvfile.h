@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,10 +35,7 @@ public:
     };
 
     static constexpr std::size_t kBufferSize = 4096;
-    static constexpr std::string_view kInvalidIndexMessage = "Invalid index passed to CCsvFile::WriteColumn";
 
-    CCsvFile() = default;
-    virtual ~CCsvFile() = default;
 
     // The fixed text of an error code ("No Error", "Line was too long", ...).
     static std::string_view ErrorText(Error code);
@@ -48,10 +44,6 @@ public:
     void OpenText(std::string text);
     // The text written so far, CR LF line ends included.
     const std::string& Output() const { return m_strOutput; }
-
-    // Called with kInvalidIndexMessage when WriteColumn is given a bad index,
-    // so that a window program can show it; the core itself shows nothing.
-    void SetMessageHandler(std::function<void(std::string_view)> handler) { m_fnMessage = std::move(handler); }
 
     // Writer: sets the columns from a list of names ended by a null entry.
     void SetColumnNames(const char* const* names);
@@ -112,5 +104,4 @@ private:
     std::string m_strInput;
     std::size_t m_nInputPos = 0;
     std::string m_strOutput;
-    std::function<void(std::string_view)> m_fnMessage;
 };

@@ -60,7 +60,6 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
     : QWidget(parent), m_pDocument(&document), m_prompts(prompts), m_options(options)
 {
     BuildForm();
-    document.AddView(this);
     connect(&document, &CQuorvaldDoc::viewsUpdated, this, [this](QObject* sender, qint32 hint) {
         if (sender != this)
             OnUpdate(sender, hint);
@@ -81,11 +80,7 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
         field->installEventFilter(editKeys);
 }
 
-CQuorvaldView::~CQuorvaldView()
-{
-    if (m_pDocument)
-        m_pDocument->RemoveView(this);
-}
+CQuorvaldView::~CQuorvaldView() = default;
 
 CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
 
@@ -219,8 +214,7 @@ void CQuorvaldView::FillScenarioList()
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
             m_listScenarios->addItem(CodePageText::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i)), page));
             if (m_listScenarios->count() != i + 1) {
-                m_prompts.message(this, tr("Error adding scenario to the list box"), AppTitle(),
-                                  UserPrompts::Icon::exclamation);
+                m_prompts.message(this, tr("Error adding scenario to the list box"));
                 std::abort();
             }
         }

@@ -8,8 +8,7 @@ void ReportFileFailure(UserPrompts& prompts, QWidget* parent, const QString& pat
                        FileDirection direction)
 {
     const std::string text = ReportSaveLoadException(FileSystemPath(path), status, direction);
-    prompts.message(parent, QFile::decodeName(QByteArray::fromStdString(text)), AppTitle(),
-                    UserPrompts::Icon::exclamation);
+    prompts.message(parent, QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
 std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -160,10 +160,3 @@ void CQuorvaldDoc::Reload(const ScenarioTable& table)
 
 void CQuorvaldDoc::UpdateAllViews(QObject* sender, qint32 hint) { emit viewsUpdated(sender, hint); }
 
-void CQuorvaldDoc::AddView(QObject* view)
-{
-    if (!m_viewList.contains(view))
-        m_viewList.append(view);
-}
-
-void CQuorvaldDoc::RemoveView(QObject* view) { m_viewList.removeAll(view); }

@@ -13,10 +13,10 @@
 #include <string>
 
 // One open scenario-status file: its table of 40 slots, path, title,
-// modified flag, the history of its changes and the views that show it. A
-// document is only ever made from a file. It shows nothing and asks
-// nothing: reads and writes return the core's status, which the command that
-// started them reports.
+// modified flag and the history of its changes; its views follow it through
+// viewsUpdated. A document is only ever made from a file. It shows nothing
+// and asks nothing: reads and writes return the core's status, which the
+// command that started them reports.
 //
 // Changes of the table go through the history, one undoable step each. The
 // document is modified while the history stands away from the state last
@@ -79,9 +79,6 @@ public:
     // Every view of the document but `sender` is told to update.
     void UpdateAllViews(QObject* sender, qint32 hint = 0);
 
-    void AddView(QObject* view);
-    void RemoveView(QObject* view);
-    const QList<QObject*>& GetViews() const { return m_viewList; }
 
     ScenarioTable m_aScenarios;
 
@@ -100,5 +97,4 @@ private:
     bool m_bMarkedModified = false;
     std::optional<std::string> m_diskImage;
     QUndoStack m_undoStack;
-    QList<QObject*> m_viewList;
 };

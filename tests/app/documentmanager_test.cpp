@@ -431,7 +431,7 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     ASSERT_NE(first, second);
     EXPECT_EQ(first->windowTitle(), "q.bin:1");
     EXPECT_EQ(second->windowTitle(), "q.bin:2");
-    EXPECT_EQ(doc->GetViews().size(), 2);
+    EXPECT_EQ(docs().FramesOf(*doc).size(), 2);
 
     edit(3, "Shared");
     EXPECT_EQ(scenarioList(*first->GetView())->item(3)->text(), "03. - Shared");

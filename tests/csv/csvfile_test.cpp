@@ -304,23 +304,18 @@ TEST(CsvWriter, HeaderIsQuoted)
     EXPECT_EQ(file.Output(), "\"A\",\"B\",\"C\",\"D\"\r\n");
 }
 
-TEST(CsvWriter, BadIndexSetsTheCodeAndTellsTheHandler)
+TEST(CsvWriter, BadIndexSetsTheCodeAndWritesNothing)
 {
     CCsvFile file;
     file.SetColumnNames(kTwo);
     file.WriteColumn(0, "kept", false);
-    std::vector<std::string> messages;
     for (const std::int16_t index : {std::int16_t{2}, std::int16_t{-1}}) {
         file.WriteColumn(index, "x", true);
         EXPECT_EQ(file.m_nError, CCsvFile::invalidIndex);
-        file.SetMessageHandler([&](std::string_view m) { messages.emplace_back(m); });
         file.WriteColumn(index, std::uint16_t{5});
         EXPECT_EQ(file.m_nError, CCsvFile::invalidIndex);
         EXPECT_EQ(file.m_astrValues, (Row{"kept", ""}));
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"Invalid index passed to CCsvFile::WriteColumn",
-                                                  "Invalid index passed to CCsvFile::WriteColumn",
-                                                  "Invalid index passed to CCsvFile::WriteColumn"}));
 
     // A valid number leaves the code as it was; the text overload resets it.
     file.WriteColumn(1, std::uint16_t{5});
