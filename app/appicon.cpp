@@ -9,15 +9,15 @@ static void initResources()
     Q_INIT_RESOURCE(halquorv);
 }
 
-void InitApplicationResources()
+void initApplicationResources()
 {
     static const bool done = (initResources(), true);
     (void)done;
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
-    InitApplicationResources();
+    initApplicationResources();
     // Sizes given, so that each picture is read only when it is drawn.
     QIcon icon;
     for (const int size : {16, 32, 48, 64})
@@ -25,20 +25,20 @@ QIcon ApplicationIcon()
     return icon;
 }
 
-QIcon ToolBarImage(int index)
+QIcon toolBarImage(int index)
 {
     // The button images, 16 x 15 pixels side by side in button order, as one
     // small picture: quicker to load than a theme lookup or a vector icon each.
     static const QPixmap strip = [] {
-        InitApplicationResources();
+        initApplicationResources();
         return QPixmap(QStringLiteral(":/icons/toolbar.png"));
     }();
     return QIcon(strip.copy(16 * index, 0, 16, 15));
 }
 
-QIcon DocumentIcon()
+QIcon documentIcon()
 {
     // The toolbar's blank page, made once for every document window.
-    static const QIcon icon = ToolBarImage(0);
+    static const QIcon icon = toolBarImage(0);
     return icon;
 }

@@ -3,13 +3,13 @@
 class QIcon;
 
 // Makes the editor's compiled-in resources (icons) available; safe to call often.
-void InitApplicationResources();
+void initApplicationResources();
 
 // The editor's own icon, for the main window, the About box and the desktop.
-QIcon ApplicationIcon();
+QIcon applicationIcon();
 
 // Image `index` of the toolbar's buttons, in button order (0 is New's page).
-QIcon ToolBarImage(int index);
+QIcon toolBarImage(int index);
 
 // The icon of document windows: a page.
-QIcon DocumentIcon();
+QIcon documentIcon();

@@ -22,7 +22,7 @@ const std::pair<const char*, const char*> kSystemMenuPrompts[] = {
 
 } // namespace
 
-CChildFrame::CChildFrame(std::function<bool(CChildFrame*)> canClose, std::function<void(CChildFrame*)> closed,
+ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<void(ChildFrame*)> closed,
                          QWidget* parent)
     : QMdiSubWindow(parent), m_canClose(std::move(canClose)), m_closed(std::move(closed))
 {
@@ -37,9 +37,9 @@ CChildFrame::CChildFrame(std::function<bool(CChildFrame*)> canClose, std::functi
     }
 }
 
-CQuorvaldView* CChildFrame::GetView() const { return qobject_cast<CQuorvaldView*>(widget()); }
+CQuorvaldView* ChildFrame::getView() const { return qobject_cast<CQuorvaldView*>(widget()); }
 
-void CChildFrame::closeEvent(QCloseEvent* event)
+void ChildFrame::closeEvent(QCloseEvent* event)
 {
     if (m_canClose && !m_canClose(this)) {
         event->ignore();

@@ -134,10 +134,10 @@ CommandActions::CommandActions(QObject* parent)
     auto* codePages = new QActionGroup(parent);
     codePages->addAction(optionsCodePage1252);
     codePages->addAction(optionsCodePage437);
-    UpdateEnabled(MenuState::noDocument);
+    updateEnabled(MenuState::noDocument);
 }
 
-QList<MenuEntry> CommandActions::MenuEntries(MenuId menu, MenuState state) const
+QList<MenuEntry> CommandActions::menuEntries(MenuId menu, MenuState state) const
 {
     QList<MenuEntry> entries;
     for (const Command& command : kCommands) {
@@ -155,7 +155,7 @@ QList<MenuEntry> CommandActions::MenuEntries(MenuId menu, MenuState state) const
     return entries;
 }
 
-QList<QAction*> CommandActions::ToolBarButtons() const
+QList<QAction*> CommandActions::toolBarButtons() const
 {
     std::vector<const Command*> buttons;
     for (const Command& command : kCommands) {
@@ -172,7 +172,7 @@ QList<QAction*> CommandActions::ToolBarButtons() const
     return bar;
 }
 
-void CommandActions::UpdateEnabled(MenuState state) const
+void CommandActions::updateEnabled(MenuState state) const
 {
     for (const Command& command : kCommands) {
         const bool enabled = command.enabled == Enabled::always

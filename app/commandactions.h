@@ -64,13 +64,13 @@ public:
     const QList<QAction*>& all() const { return m_all; }
 
     // The entries of one menu in one state, in order.
-    QList<MenuEntry> MenuEntries(MenuId menu, MenuState state) const;
+    QList<MenuEntry> menuEntries(MenuId menu, MenuState state) const;
     // The toolbar's buttons in order; null marks a gap between groups.
-    QList<QAction*> ToolBarButtons() const;
+    QList<QAction*> toolBarButtons() const;
     // Enables every command as its table row says for the state: a command
     // that needs a document is enabled only with one, New never. Commands
     // whose state depends on more (the Edit commands) are refined after.
-    void UpdateEnabled(MenuState state) const;
+    void updateEnabled(MenuState state) const;
 
 private:
     QList<QAction*> m_all;

@@ -33,48 +33,48 @@ DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const Edi
 {
 }
 
-void DocumentManager::SetDialogParent(QWidget* parent)
+void DocumentManager::setDialogParent(QWidget* parent)
 {
     m_pDialogParent = parent;
-    m_watcher.SetDialogParent(parent);
+    m_watcher.setDialogParent(parent);
 }
 
 DocumentManager::~DocumentManager()
 {
     for (QMdiSubWindow* window : m_area.subWindowList()) {
-        if (auto* frame = qobject_cast<CChildFrame*>(window))
+        if (auto* frame = qobject_cast<ChildFrame*>(window))
             delete frame;
     }
     qDeleteAll(m_docs);
 }
 
-CQuorvaldDoc* DocumentManager::FindDocument(const QString& path) const
+CQuorvaldDoc* DocumentManager::findDocument(const QString& path) const
 {
     const QString wanted = canonical(path);
     if (wanted.isEmpty())
         return nullptr;
     for (CQuorvaldDoc* doc : m_docs) {
-        if (canonical(doc->GetPathName()) == wanted)
+        if (canonical(doc->getPathName()) == wanted)
             return doc;
     }
     return nullptr;
 }
 
-CChildFrame* DocumentManager::ActiveFrame() const { return qobject_cast<CChildFrame*>(m_area.currentSubWindow()); }
+ChildFrame* DocumentManager::activeFrame() const { return qobject_cast<ChildFrame*>(m_area.currentSubWindow()); }
 
-CQuorvaldDoc* DocumentManager::ActiveDocument() const
+CQuorvaldDoc* DocumentManager::activeDocument() const
 {
-    const CChildFrame* frame = ActiveFrame();
-    const CQuorvaldView* view = frame ? frame->GetView() : nullptr;
+    const ChildFrame* frame = activeFrame();
+    const CQuorvaldView* view = frame ? frame->getView() : nullptr;
     return view ? view->GetDocument() : nullptr;
 }
 
-QList<CChildFrame*> DocumentManager::FramesOf(const CQuorvaldDoc& doc) const
+QList<ChildFrame*> DocumentManager::framesOf(const CQuorvaldDoc& doc) const
 {
-    QList<CChildFrame*> frames;
+    QList<ChildFrame*> frames;
     for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
-        auto* frame = qobject_cast<CChildFrame*>(window);
-        if (frame && frame->GetView() && frame->GetView()->GetDocument() == &doc)
+        auto* frame = qobject_cast<ChildFrame*>(window);
+        if (frame && frame->getView() && frame->getView()->GetDocument() == &doc)
             frames.append(frame);
     }
     return frames;
@@ -83,8 +83,8 @@ QList<CChildFrame*> DocumentManager::FramesOf(const CQuorvaldDoc& doc) const
 CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (CQuorvaldDoc* open = FindDocument(fullPath)) {
-        const auto frames = FramesOf(*open);
+    if (CQuorvaldDoc* open = findDocument(fullPath)) {
+        const auto frames = framesOf(*open);
         if (!frames.isEmpty()) {
             if (frames.constFirst()->isMinimized())
                 frames.constFirst()->showNormal();
@@ -94,10 +94,10 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     }
 
     CQuorvaldDoc* doc = nullptr;
-    CChildFrame* frame = nullptr;
+    ChildFrame* frame = nullptr;
     try {
         doc = new CQuorvaldDoc;
-        frame = CreateNewFrame(*doc);
+        frame = createNewFrame(*doc);
     } catch (const std::bad_alloc&) {
         frame = nullptr;
     }
@@ -108,27 +108,27 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     }
     // The window joins the area only once its file has loaded, so that no
     // empty window shows or is listed while a failure is being reported.
-    if (!ReadDocument(*doc, fullPath)) {
+    if (!readDocument(*doc, fullPath)) {
         delete frame;
         delete doc;
         return nullptr;
     }
-    doc->SetPathName(fullPath);
+    doc->setPathName(fullPath);
     m_docs.append(doc);
     connect(doc, &CQuorvaldDoc::titleChanged, this, [this, doc] {
-        UpdateFrameTitles(*doc);
+        updateFrameTitles(*doc);
         emit documentsChanged();
     });
-    connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { UpdateFrameTitles(*doc); });
-    m_watcher.Watch(*doc);
+    connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { updateFrameTitles(*doc); });
+    m_watcher.watch(*doc);
     emit documentPathTaken(fullPath);
-    InitialUpdateFrame(*frame);
-    UpdateFrameTitles(*doc);
+    initialUpdateFrame(*frame);
+    updateFrameTitles(*doc);
     emit documentsChanged();
     return doc;
 }
 
-bool DocumentManager::ReadDocument(CQuorvaldDoc& doc, const QString& path)
+bool DocumentManager::readDocument(CQuorvaldDoc& doc, const QString& path)
 {
     FileStatus status;
     {
@@ -136,114 +136,114 @@ bool DocumentManager::ReadDocument(CQuorvaldDoc& doc, const QString& path)
         status = doc.OnOpenDocument(path);
     }
     if (!status)
-        ReportFileFailure(m_prompts, m_pDialogParent, path, status, FileDirection::reading);
+        reportFileFailure(m_prompts, m_pDialogParent, path, status, FileDirection::reading);
     return static_cast<bool>(status);
 }
 
-CQuorvaldDoc* DocumentManager::OnFileOpen()
+CQuorvaldDoc* DocumentManager::onFileOpen()
 {
     const auto path =
         m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {kFilter, QStringLiteral("All Files (*.*)")}, {}, {}});
     return path ? OpenDocumentFile(*path) : nullptr;
 }
 
-void DocumentManager::OnFileNew()
+void DocumentManager::onFileNew()
 {
     CQuorvaldDoc doc;
     // Refused by the document: no window is made and nothing is shown.
     doc.OnNewDocument();
 }
 
-CChildFrame* DocumentManager::CreateNewFrame(CQuorvaldDoc& doc)
+ChildFrame* DocumentManager::createNewFrame(CQuorvaldDoc& doc)
 {
-    auto* frame = new CChildFrame([this](CChildFrame* f) { return CanCloseFrame(f); },
-                                  [this](CChildFrame* f) { FrameClosed(f); });
+    auto* frame = new ChildFrame([this](ChildFrame* f) { return canCloseFrame(f); },
+                                  [this](ChildFrame* f) { frameClosed(f); });
     frame->setWidget(new CQuorvaldView(doc, m_prompts, m_options));
-    frame->setWindowIcon(DocumentIcon());
+    frame->setWindowIcon(documentIcon());
     return frame;
 }
 
-void DocumentManager::InitialUpdateFrame(CChildFrame& frame)
+void DocumentManager::initialUpdateFrame(ChildFrame& frame)
 {
     m_area.addSubWindow(&frame);
-    frame.GetView()->OnInitialUpdate();
+    frame.getView()->OnInitialUpdate();
     frame.show();
     m_area.setActiveSubWindow(&frame);
 }
 
-CChildFrame* DocumentManager::OnWindowNew(CQuorvaldDoc& doc)
+ChildFrame* DocumentManager::onWindowNew(CQuorvaldDoc& doc)
 {
-    CChildFrame* frame = CreateNewFrame(doc);
-    InitialUpdateFrame(*frame);
-    UpdateFrameTitles(doc);
+    ChildFrame* frame = createNewFrame(doc);
+    initialUpdateFrame(*frame);
+    updateFrameTitles(doc);
     emit documentsChanged();
     return frame;
 }
 
-void DocumentManager::UpdateFrameTitles(const CQuorvaldDoc& doc)
+void DocumentManager::updateFrameTitles(const CQuorvaldDoc& doc)
 {
-    const auto frames = FramesOf(doc);
+    const auto frames = framesOf(doc);
     for (int i = 0; i < frames.size(); ++i) {
         const QString title =
-            frames.size() == 1 ? doc.GetTitle() : QStringLiteral("%1:%2").arg(doc.GetTitle()).arg(i + 1);
-        ShowUnsavedMark(*frames[i], title, doc.IsModified());
+            frames.size() == 1 ? doc.getTitle() : QStringLiteral("%1:%2").arg(doc.getTitle()).arg(i + 1);
+        showUnsavedMark(*frames[i], title, doc.IsModified());
     }
 }
 
-bool DocumentManager::OnFileSave(CQuorvaldDoc& doc)
+bool DocumentManager::onFileSave(CQuorvaldDoc& doc)
 {
     // A file that vanished is written again where it was, while its folder
     // is there; a read-only one goes to Save As.
-    const QString path = doc.GetPathName();
+    const QString path = doc.getPathName();
     const QFileInfo file(path);
     const bool writable = !path.isEmpty()
-                          && (file.exists() ? !IsReadOnlyTarget(FileSystemPath(path)) : file.dir().exists());
-    return DoSave(doc, writable ? path : QString());
+                          && (file.exists() ? !isReadOnlyTarget(fileSystemPath(path)) : file.dir().exists());
+    return doSave(doc, writable ? path : QString());
 }
 
-bool DocumentManager::OnFileSaveAs(CQuorvaldDoc& doc) { return DoSave(doc, QString()); }
+bool DocumentManager::onFileSaveAs(CQuorvaldDoc& doc) { return doSave(doc, QString()); }
 
-bool DocumentManager::DoSave(CQuorvaldDoc& doc, const QString& path)
+bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 {
     QString target = path;
     if (target.isEmpty()) {
-        const auto chosen = ChooseFileToWrite(m_prompts, m_pDialogParent,
-                                              {tr("File Save As"), {kFilter}, doc.GetPathName(), kDefaultExtension});
+        const auto chosen = chooseFileToWrite(m_prompts, m_pDialogParent,
+                                              {tr("File Save As"), {kFilter}, doc.getPathName(), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;
     }
-    if (!WriteDocument(doc, target))
+    if (!writeDocument(doc, target))
         return false;
-    if (target != doc.GetPathName()) {
-        doc.SetPathName(target);
-        m_watcher.Watch(doc);
+    if (target != doc.getPathName()) {
+        doc.setPathName(target);
+        m_watcher.watch(doc);
         emit documentPathTaken(target);
     }
     emit documentSaved(&doc);
     return true;
 }
 
-bool DocumentManager::WriteDocument(CQuorvaldDoc& doc, const QString& target)
+bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
 {
     FileStatus status;
-    if (target == doc.GetPathName()) {
+    if (target == doc.getPathName()) {
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
-        if (!doc.IsFileMissing() && !QFileInfo::exists(target))
-            doc.SetFileMissing();
+        if (!doc.isFileMissing() && !QFileInfo::exists(target))
+            doc.setFileMissing();
         CompareWriteResult result;
         {
             const WaitCursor wait;
-            result = doc.SaveIfUnchanged(target);
+            result = doc.saveIfUnchanged(target);
         }
         status = result.status;
         if (result.outcome == CompareWriteOutcome::changedOnDisk) {
             const auto answer = m_prompts.ask(
                 m_pDialogParent,
                 tr("%1 has been changed on disk since you opened it.\nOverwrite it with your version?")
-                    .arg(doc.GetTitle()),
-                AppTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
+                    .arg(doc.getTitle()),
+                appTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
             if (answer != UserPrompts::Answer::yes)
                 return false;
             const WaitCursor wait;
@@ -254,19 +254,19 @@ bool DocumentManager::WriteDocument(CQuorvaldDoc& doc, const QString& target)
         status = doc.OnSaveDocument(target);
     }
     if (!status)
-        ReportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
+        reportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
     return static_cast<bool>(status);
 }
 
-bool DocumentManager::SaveModified(CQuorvaldDoc& doc)
+bool DocumentManager::saveModified(CQuorvaldDoc& doc)
 {
     if (!doc.IsModified())
         return true;
-    const auto answer = m_prompts.ask(m_pDialogParent, tr("Save Changes to %1?").arg(doc.GetPathName()), AppTitle(),
+    const auto answer = m_prompts.ask(m_pDialogParent, tr("Save Changes to %1?").arg(doc.getPathName()), appTitle(),
                                       UserPrompts::Buttons::yesNoCancel, UserPrompts::Icon::question);
     switch (answer) {
     case UserPrompts::Answer::yes:
-        return OnFileSave(doc);
+        return onFileSave(doc);
     case UserPrompts::Answer::no:
         return true;
     default:
@@ -274,13 +274,13 @@ bool DocumentManager::SaveModified(CQuorvaldDoc& doc)
     }
 }
 
-bool DocumentManager::OnFileClose(CQuorvaldDoc& doc)
+bool DocumentManager::onFileClose(CQuorvaldDoc& doc)
 {
-    if (!SaveModified(doc))
+    if (!saveModified(doc))
         return false;
     m_closing.insert(&doc);
-    QList<QPointer<CChildFrame>> frames;
-    for (CChildFrame* frame : FramesOf(doc))
+    QList<QPointer<ChildFrame>> frames;
+    for (ChildFrame* frame : framesOf(doc))
         frames.append(frame);
     // The document goes with the last of its windows.
     for (const auto& frame : frames) {
@@ -290,43 +290,43 @@ bool DocumentManager::OnFileClose(CQuorvaldDoc& doc)
     return true;
 }
 
-bool DocumentManager::CloseAllForExit()
+bool DocumentManager::closeAllForExit()
 {
     for (CQuorvaldDoc* doc : m_docs) {
-        if (!SaveModified(*doc))
+        if (!saveModified(*doc))
             return false;
     }
     const auto docs = m_docs;
     for (CQuorvaldDoc* doc : docs) {
         m_closing.insert(doc);
-        for (CChildFrame* frame : FramesOf(*doc))
+        for (ChildFrame* frame : framesOf(*doc))
             frame->close();
     }
     return true;
 }
 
-bool DocumentManager::CanCloseFrame(CChildFrame* frame)
+bool DocumentManager::canCloseFrame(ChildFrame* frame)
 {
-    CQuorvaldView* view = frame->GetView();
+    CQuorvaldView* view = frame->getView();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc || m_closing.contains(doc) || FramesOf(*doc).size() > 1)
+    if (!doc || m_closing.contains(doc) || framesOf(*doc).size() > 1)
         return true;
-    return SaveModified(*doc);
+    return saveModified(*doc);
 }
 
-void DocumentManager::FrameClosed(CChildFrame* frame)
+void DocumentManager::frameClosed(ChildFrame* frame)
 {
-    CQuorvaldView* view = frame->GetView();
+    CQuorvaldView* view = frame->getView();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
     // The view leaves its document now; the empty frame itself goes later.
     delete view;
-    if (doc && FramesOf(*doc).isEmpty()) {
+    if (doc && framesOf(*doc).isEmpty()) {
         m_docs.removeAll(doc);
         m_closing.remove(doc);
         doc->DeleteContents();
         delete doc;
     } else if (doc) {
-        UpdateFrameTitles(*doc);
+        updateFrameTitles(*doc);
     }
     emit documentsChanged();
 }

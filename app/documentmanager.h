@@ -11,7 +11,7 @@
 
 #include "app/documentwatcher.h"
 
-class CChildFrame;
+class ChildFrame;
 class CQuorvaldDoc;
 struct EditorOptions;
 class QMdiArea;
@@ -31,10 +31,10 @@ public:
     ~DocumentManager() override;
 
     // Parent of the dialogs and questions the manager shows.
-    void SetDialogParent(QWidget* parent);
+    void setDialogParent(QWidget* parent);
 
     // Watches the files of the open documents for changes by other programs.
-    DocumentWatcher& Watcher() { return m_watcher; }
+    DocumentWatcher& watcher() { return m_watcher; }
 
     // The open-document step: activates the window of a document already
     // open on the same file; otherwise reads the file into a new document
@@ -42,31 +42,31 @@ public:
     // user has been told why.
     CQuorvaldDoc* OpenDocumentFile(const QString& path);
     // File Open: the dialog, then the open-document step.
-    CQuorvaldDoc* OnFileOpen();
+    CQuorvaldDoc* onFileOpen();
     // New documents are refused: nothing is opened and nothing shown.
-    void OnFileNew();
+    void onFileNew();
 
     // Another window on a document, shown and active.
-    CChildFrame* OnWindowNew(CQuorvaldDoc& doc);
+    ChildFrame* onWindowNew(CQuorvaldDoc& doc);
 
     // Save: to the document's file, or as Save As when that file is
     // read-only or gone. True when the document was saved.
-    bool OnFileSave(CQuorvaldDoc& doc);
-    bool OnFileSaveAs(CQuorvaldDoc& doc);
+    bool onFileSave(CQuorvaldDoc& doc);
+    bool onFileSaveAs(CQuorvaldDoc& doc);
     // Asks "Save Changes to %1?" for a modified document; false on Cancel
     // or when the save failed.
-    bool SaveModified(CQuorvaldDoc& doc);
+    bool saveModified(CQuorvaldDoc& doc);
     // Close: the save question, then every window of the document goes.
-    bool OnFileClose(CQuorvaldDoc& doc);
+    bool onFileClose(CQuorvaldDoc& doc);
     // Leaving the application: asks about every modified document, then
     // closes them all. False, with everything still open, on a Cancel.
-    bool CloseAllForExit();
+    bool closeAllForExit();
 
-    const QList<CQuorvaldDoc*>& GetDocuments() const { return m_docs; }
-    CQuorvaldDoc* FindDocument(const QString& path) const;
-    CChildFrame* ActiveFrame() const;
-    CQuorvaldDoc* ActiveDocument() const;
-    QList<CChildFrame*> FramesOf(const CQuorvaldDoc& doc) const;
+    const QList<CQuorvaldDoc*>& getDocuments() const { return m_docs; }
+    CQuorvaldDoc* findDocument(const QString& path) const;
+    ChildFrame* activeFrame() const;
+    CQuorvaldDoc* activeDocument() const;
+    QList<ChildFrame*> framesOf(const CQuorvaldDoc& doc) const;
 
 signals:
     // A document took this path by an open or a Save As (for the recent-file list).
@@ -77,16 +77,16 @@ signals:
     void documentSaved(const CQuorvaldDoc* doc);
 
 private:
-    CChildFrame* CreateNewFrame(CQuorvaldDoc& doc);
-    void InitialUpdateFrame(CChildFrame& frame);
+    ChildFrame* createNewFrame(CQuorvaldDoc& doc);
+    void initialUpdateFrame(ChildFrame& frame);
     // Reads the file into the document; a failure is reported.
-    bool ReadDocument(CQuorvaldDoc& doc, const QString& path);
-    bool DoSave(CQuorvaldDoc& doc, const QString& path);
+    bool readDocument(CQuorvaldDoc& doc, const QString& path);
+    bool doSave(CQuorvaldDoc& doc, const QString& path);
     // Writes the document to `target`; a failure is reported.
-    bool WriteDocument(CQuorvaldDoc& doc, const QString& target);
-    bool CanCloseFrame(CChildFrame* frame);
-    void FrameClosed(CChildFrame* frame);
-    void UpdateFrameTitles(const CQuorvaldDoc& doc);
+    bool writeDocument(CQuorvaldDoc& doc, const QString& target);
+    bool canCloseFrame(ChildFrame* frame);
+    void frameClosed(ChildFrame* frame);
+    void updateFrameTitles(const CQuorvaldDoc& doc);
 
     QMdiArea& m_area;
     DocumentWatcher m_watcher;

@@ -22,13 +22,13 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 DocumentWatcher::DocumentWatcher(UserPrompts& prompts, QObject* parent) : QObject(parent), m_prompts(prompts)
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentWatcher::PathChanged);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DocumentWatcher::PathChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentWatcher::pathChanged);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DocumentWatcher::pathChanged);
 }
 
 DocumentWatcher::~DocumentWatcher() = default;
 
-void DocumentWatcher::Watch(CQuorvaldDoc& doc)
+void DocumentWatcher::watch(CQuorvaldDoc& doc)
 {
     Entry& entry = m_entries[&doc];
     if (!entry.timer) {
@@ -38,32 +38,32 @@ void DocumentWatcher::Watch(CQuorvaldDoc& doc)
         entry.timer->setInterval(kSettleMs);
         connect(entry.timer, &QTimer::timeout, this, [this, key = &doc] {
             if (auto it = m_entries.find(key); it != m_entries.end() && it->doc)
-                CheckNow(*it->doc);
+                checkNow(*it->doc);
         });
         connect(&doc, &QObject::destroyed, this, [this, key = &doc] {
             if (auto it = m_entries.find(key); it != m_entries.end()) {
                 delete it->timer;
                 m_entries.erase(it);
-                Resync();
+                resync();
             }
         });
     }
     entry.lastSeen.reset();
-    entry.stamp = StampOf(doc.GetPathName());
-    Resync();
+    entry.stamp = stampOf(doc.getPathName());
+    resync();
 }
 
-void DocumentWatcher::Unwatch(CQuorvaldDoc& doc)
+void DocumentWatcher::unwatch(CQuorvaldDoc& doc)
 {
     if (auto it = m_entries.find(&doc); it != m_entries.end()) {
         disconnect(&doc, &QObject::destroyed, this, nullptr);
         delete it->timer;
         m_entries.erase(it);
-        Resync();
+        resync();
     }
 }
 
-void DocumentWatcher::Resync()
+void DocumentWatcher::resync()
 {
     // Each document's file and folder; a file replaced by a rename is a new
     // file, which the watcher must be told of again.
@@ -71,7 +71,7 @@ void DocumentWatcher::Resync()
     for (const Entry& entry : std::as_const(m_entries)) {
         if (!entry.doc)
             continue;
-        const QString path = entry.doc->GetPathName();
+        const QString path = entry.doc->getPathName();
         wanted.insert(folderOf(path));
         if (QFileInfo::exists(path))
             wanted.insert(path);
@@ -87,10 +87,10 @@ void DocumentWatcher::Resync()
         m_watcher.addPaths(QStringList(wanted.begin(), wanted.end()));
 }
 
-DocumentWatcher::Stamp DocumentWatcher::StampOf(const QString& path)
+DocumentWatcher::Stamp DocumentWatcher::stampOf(const QString& path)
 {
     struct stat info {};
-    if (::stat(FileSystemPath(path).c_str(), &info) != 0)
+    if (::stat(fileSystemPath(path).c_str(), &info) != 0)
         return {};
     return {true,
             static_cast<unsigned long long>(info.st_dev),
@@ -100,18 +100,18 @@ DocumentWatcher::Stamp DocumentWatcher::StampOf(const QString& path)
             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-void DocumentWatcher::PathChanged(const QString& path)
+void DocumentWatcher::pathChanged(const QString& path)
 {
     for (Entry& entry : m_entries) {
         if (!entry.doc)
             continue;
-        const QString file = entry.doc->GetPathName();
+        const QString file = entry.doc->getPathName();
         if (path != file) {
             // Another file of the folder changed, unless this one is new,
             // gone or replaced.
             if (path != folderOf(file))
                 continue;
-            const Stamp stamp = StampOf(file);
+            const Stamp stamp = stampOf(file);
             if (stamp == entry.stamp)
                 continue;
             entry.stamp = stamp;
@@ -122,7 +122,7 @@ void DocumentWatcher::PathChanged(const QString& path)
     }
 }
 
-void DocumentWatcher::CheckNow(CQuorvaldDoc& doc)
+void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
 {
     const auto it = m_entries.find(&doc);
     if (it == m_entries.end())
@@ -133,31 +133,31 @@ void DocumentWatcher::CheckNow(CQuorvaldDoc& doc)
         entry.timer->start();
         return;
     }
-    Resync();
+    resync();
 
-    const QString path = doc.GetPathName();
-    entry.stamp = StampOf(path);
+    const QString path = doc.getPathName();
+    entry.stamp = stampOf(path);
     ScenarioTable onDisk;
-    const FileStatus status = ReadScenarioFile(FileSystemPath(path), onDisk);
+    const FileStatus status = readScenarioFile(fileSystemPath(path), onDisk);
     Observed seen{Observed::State::readable, {}};
     if (status) {
-        seen.bytes = ScenarioFileImage(onDisk);
+        seen.bytes = scenarioFileImage(onDisk);
     } else if (status.cause == FileCause::fileNotFound) {
         seen.state = Observed::State::missing;
     } else {
         // A file that the reader refuses: its bytes tell one change from another.
         seen.state = Observed::State::refused;
-        ReadWholeFile(FileSystemPath(path), seen.bytes, 1 << 20);
+        readWholeFile(fileSystemPath(path), seen.bytes, 1 << 20);
     }
     if (entry.lastSeen == seen)
         return;
     entry.lastSeen = seen;
 
-    const QString name = doc.GetTitle();
+    const QString name = doc.getTitle();
     switch (seen.state) {
     case Observed::State::missing:
-        if (!doc.IsFileMissing()) {
-            doc.SetFileMissing();
+        if (!doc.isFileMissing()) {
+            doc.setFileMissing();
             emit statusMessage(tr("%1 was deleted or moved on disk.").arg(name));
         }
         return;
@@ -167,10 +167,10 @@ void DocumentWatcher::CheckNow(CQuorvaldDoc& doc)
     case Observed::State::readable:
         break;
     }
-    if (seen.bytes == doc.DiskImage())
+    if (seen.bytes == doc.diskImage())
         return;
     if (!doc.IsModified()) {
-        doc.Reload(onDisk);
+        doc.reload(onDisk);
         emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
         return;
     }
@@ -185,15 +185,15 @@ void DocumentWatcher::Ask(Entry& entry, const ScenarioTable& onDisk)
     const int answer = m_prompts.choose(m_pDialogParent,
                                         tr("%1 has been changed on disk by another program.\n"
                                            "Reload it and lose your changes, or keep your version?")
-                                            .arg(doc->GetTitle()),
-                                        AppTitle(), UserPrompts::Icon::question, choices);
+                                            .arg(doc->getTitle()),
+                                        appTitle(), UserPrompts::Icon::question, choices);
     // The document may have closed, and the entry with it, while the box was open.
     if (!doc)
         return;
     if (auto it = m_entries.find(doc.data()); it != m_entries.end())
         it->asking = false;
     if (answer == 0)
-        doc->Reload(onDisk);
+        doc->reload(onDisk);
     else if (answer == 2)
         emit compareWithDisk(doc, onDisk);
     // Keep, or the box closed: the document stays as it is, and its next

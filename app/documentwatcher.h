@@ -34,15 +34,15 @@ public:
     ~DocumentWatcher() override;
 
     // Parent of the questions.
-    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    void setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
 
     // Starts or stops watching a document's file; Watch again after its
     // path changed.
-    void Watch(CQuorvaldDoc& doc);
-    void Unwatch(CQuorvaldDoc& doc);
+    void watch(CQuorvaldDoc& doc);
+    void unwatch(CQuorvaldDoc& doc);
 
     // What a change of the document's file leads to, at once.
-    void CheckNow(CQuorvaldDoc& doc);
+    void checkNow(CQuorvaldDoc& doc);
 
 signals:
     // A few words for the status bar.
@@ -65,7 +65,7 @@ private:
         long long size = 0, changed = 0, modified = 0;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
-    static Stamp StampOf(const QString& path);
+    static Stamp stampOf(const QString& path);
 
     struct Entry {
         QPointer<CQuorvaldDoc> doc;
@@ -76,8 +76,8 @@ private:
         bool asking = false;
     };
 
-    void PathChanged(const QString& path);
-    void Resync();
+    void pathChanged(const QString& path);
+    void resync();
     void Ask(Entry& entry, const ScenarioTable& onDisk);
 
     UserPrompts& m_prompts;

@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-QStringList LocalFilePaths(const QMimeData* data)
+QStringList localFilePaths(const QMimeData* data)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
@@ -14,7 +14,7 @@ QStringList LocalFilePaths(const QMimeData* data)
     return paths;
 }
 
-bool HasLocalFilePaths(const QMimeData* data)
+bool hasLocalFilePaths(const QMimeData* data)
 {
-    return !LocalFilePaths(data).isEmpty();
+    return !localFilePaths(data).isEmpty();
 }

@@ -6,7 +6,7 @@ class QMimeData;
 
 // The local files among the dropped URLs, in the order they were dropped;
 // other URLs (http, ...) are left out.
-QStringList LocalFilePaths(const QMimeData* data);
+QStringList localFilePaths(const QMimeData* data);
 
 // Whether a drag carries at least one local file: the main window accepts only those.
-bool HasLocalFilePaths(const QMimeData* data);
+bool hasLocalFilePaths(const QMimeData* data);

@@ -8,12 +8,12 @@ namespace {
 
 class UnknownLockKeyState : public LockKeyState {
 public:
-    LockKeys Query() const override { return {}; }
+    LockKeys query() const override { return {}; }
 };
 
 } // namespace
 
-std::unique_ptr<LockKeyState> LockKeyState::ForApplication()
+std::unique_ptr<LockKeyState> LockKeyState::forApplication()
 {
     if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         if (Display* display = x11->display())

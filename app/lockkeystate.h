@@ -15,9 +15,9 @@ struct LockKeys {
 class LockKeyState {
 public:
     virtual ~LockKeyState() = default;
-    virtual LockKeys Query() const = 0;
+    virtual LockKeys query() const = 0;
 
     // The one for the running application: the X11 keyboard on xcb, else
     // one that answers unknown (offscreen, Wayland).
-    static std::unique_ptr<LockKeyState> ForApplication();
+    static std::unique_ptr<LockKeyState> forApplication();
 };

@@ -27,16 +27,16 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const QStringList files = SingleInstance::AbsolutePaths(arguments, QDir::currentPath());
+    const QStringList files = SingleInstance::absolutePaths(arguments, QDir::currentPath());
 
     // A running editor takes the files, and this launch is done.
-    SingleInstance instance(SingleInstance::DefaultSocketPath());
+    SingleInstance instance(SingleInstance::defaultSocketPath());
     if (instance.Start(files) == SingleInstance::Role::handedOver)
         return 0;
 
     MessageBoxPrompts prompts;
     CQuorvaldApp app(prompts);
-    app.ServeOpenRequests(instance);
+    app.serveOpenRequests(instance);
     if (!app.InitInstance(files))
         return 1;
     return QApplication::exec();

@@ -60,40 +60,40 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    m_pDocManager->SetDialogParent(this);
+    m_pDocManager->setDialogParent(this);
 
-    CreateMenus();
-    CreateBars();
-    ConnectActions();
+    createMenus();
+    createBars();
+    connectActions();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
-        UpdateActions();
-        UpdateCaption();
+        updateActions();
+        updateCaption();
     });
     connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
         for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
-            connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateCaption,
+            connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateCaption,
                     Qt::UniqueConnection);
-        for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments()) {
-            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::UpdateActions, Qt::UniqueConnection);
-            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+        for (CQuorvaldDoc* doc : m_pDocManager->getDocuments()) {
+            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateActions, Qt::UniqueConnection);
+            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateCaption, Qt::UniqueConnection);
             // Undo and Redo follow the history, for their keys too.
-            connect(&doc->UndoStack(), &QUndoStack::indexChanged, this, &CMainFrame::UpdateEditActions,
+            connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateEditActions,
                     Qt::UniqueConnection);
         }
-        UpdateActions();
-        UpdateCaption();
+        updateActions();
+        updateCaption();
     });
-    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::AddRecentFile);
-    connect(&m_pDocManager->Watcher(), &DocumentWatcher::statusMessage, this, &CMainFrame::ShowConfirmation);
-    connect(&m_pDocManager->Watcher(), &DocumentWatcher::compareWithDisk, this, &CMainFrame::ShowDiskComparison);
+    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::addRecentFile);
+    connect(&m_pDocManager->watcher(), &DocumentWatcher::statusMessage, this, &CMainFrame::showConfirmation);
+    connect(&m_pDocManager->watcher(), &DocumentWatcher::compareWithDisk, this, &CMainFrame::showDiskComparison);
     connect(m_pDocManager.get(), &DocumentManager::documentSaved, this,
-            [this](const CQuorvaldDoc* doc) { ShowConfirmation(tr("Saved %1.").arg(doc->GetTitle())); });
+            [this](const CQuorvaldDoc* doc) { showConfirmation(tr("Saved %1.").arg(doc->getTitle())); });
     // The toolbar follows the clipboard as Paste does.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
-    UpdateActions();
-    UpdateCaption();
+        connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::updateActions);
+    updateActions();
+    updateCaption();
     // Room for a document window and some space around it, in the user's
     // font; but within nine tenths of the screen's free area, so that with a
     // large font or scale factor the window with its frame, status bar
@@ -114,14 +114,14 @@ CMainFrame::~CMainFrame()
         disconnect(clipboard, nullptr, this, nullptr);
     for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
         disconnect(window, nullptr, this, nullptr);
-    for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments()) {
+    for (CQuorvaldDoc* doc : m_pDocManager->getDocuments()) {
         disconnect(doc, nullptr, this, nullptr);
-        disconnect(&doc->UndoStack(), nullptr, this, nullptr);
+        disconnect(&doc->undoStack(), nullptr, this, nullptr);
     }
     m_pDocManager.reset();
 }
 
-void CMainFrame::CreateMenus()
+void CMainFrame::createMenus()
 {
     static const std::pair<MenuId, const char*> kMenus[] = {
         {MenuId::file, "&File"},       {MenuId::edit, "&Edit"},     {MenuId::view, "&View"},
@@ -129,23 +129,23 @@ void CMainFrame::CreateMenus()
     };
     m_pRecentMenu = new RecentFileMenu(m_recentFiles, this);
     connect(m_pRecentMenu, &RecentFileMenu::openRecentFile, this,
-            [this](int, const QString& path) { OnOpenRecentFile(path); });
+            [this](int, const QString& path) { onOpenRecentFile(path); });
 
     for (const auto& [id, title] : kMenus) {
         QMenu* menu = menuBar()->addMenu(tr(title));
         menu->setSeparatorsCollapsible(false);
         m_menus.append({id, menu});
         // Command states are refreshed whenever a menu opens.
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateActions);
         if (id == MenuId::window)
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(*menu); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowMenu(*menu); });
     }
-    ShowMenusOf(MenuState::noDocument);
+    showMenusOf(MenuState::noDocument);
     // Shortcuts work whichever menus show.
     addActions(m_actions.all());
 }
 
-void CMainFrame::ShowMenusOf(MenuState state)
+void CMainFrame::showMenusOf(MenuState state)
 {
     if (state == m_menuState)
         return;
@@ -154,23 +154,23 @@ void CMainFrame::ShowMenusOf(MenuState state)
     // without entries is hidden. The actions stay as they are, so a command
     // keeps its state on the toolbar too.
     for (const auto& [id, menu] : std::as_const(m_menus)) {
-        const QList<MenuEntry> entries = m_actions.MenuEntries(id, state);
+        const QList<MenuEntry> entries = m_actions.menuEntries(id, state);
         menu->clear();
         if (id == MenuId::window)
-            FillWindowMenu(*menu);
+            fillWindowMenu(*menu);
         else
-            AddMenuEntries(*menu, entries);
+            addMenuEntries(*menu, entries);
         menu->menuAction()->setVisible(!entries.isEmpty());
     }
 }
 
-void CMainFrame::AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
+void CMainFrame::addMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
 {
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
         case MenuEntry::Kind::command:
             if (entry.submenu)
-                Submenu(menu, entry.submenu)->addAction(entry.action);
+                submenu(menu, entry.submenu)->addAction(entry.action);
             else
                 menu.addAction(entry.action);
             break;
@@ -178,23 +178,23 @@ void CMainFrame::AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
             menu.addSeparator();
             break;
         case MenuEntry::Kind::recentFiles:
-            m_pRecentMenu->AttachTo(&menu);
+            m_pRecentMenu->attachTo(&menu);
             break;
         }
     }
 }
 
-void CMainFrame::CreateBars()
+void CMainFrame::createBars()
 {
-    m_pToolBar = BuildMainToolBar(m_actions, this);
+    m_pToolBar = buildMainToolBar(m_actions, this);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateActions);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::updateActions);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::ForApplication());
+    m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::forApplication());
 }
 
-QMenu* CMainFrame::Submenu(QMenu& menu, const char* title)
+QMenu* CMainFrame::submenu(QMenu& menu, const char* title)
 {
     // Made once and kept, as the menus are filled again at each change of state.
     QMenu*& submenu = m_submenus[QString::fromLatin1(title)];
@@ -207,10 +207,10 @@ QMenu* CMainFrame::Submenu(QMenu& menu, const char* title)
     return submenu;
 }
 
-void CMainFrame::FillWindowMenu(QMenu& menu)
+void CMainFrame::fillWindowMenu(QMenu& menu)
 {
     menu.clear();
-    AddMenuEntries(menu, m_actions.MenuEntries(MenuId::window, MenuState::document));
+    addMenuEntries(menu, m_actions.menuEntries(MenuId::window, MenuState::document));
 
     const auto windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
@@ -228,70 +228,70 @@ void CMainFrame::FillWindowMenu(QMenu& menu)
     }
 }
 
-void CMainFrame::ConnectActions()
+void CMainFrame::connectActions()
 {
     const CommandActions& a = m_actions;
     DocumentManager& docs = *m_pDocManager;
-    connect(a.fileNew, &QAction::triggered, this, [&docs] { docs.OnFileNew(); });
-    connect(a.fileOpen, &QAction::triggered, this, [&docs] { docs.OnFileOpen(); });
+    connect(a.fileNew, &QAction::triggered, this, [&docs] { docs.onFileNew(); });
+    connect(a.fileOpen, &QAction::triggered, this, [&docs] { docs.onFileOpen(); });
     connect(a.fileClose, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            docs.OnFileClose(*doc);
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            docs.onFileClose(*doc);
     });
     connect(a.fileSave, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            docs.OnFileSave(*doc);
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            docs.onFileSave(*doc);
     });
     connect(a.fileSaveAs, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            docs.OnFileSaveAs(*doc);
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            docs.onFileSaveAs(*doc);
     });
     connect(a.fileExport, &QAction::triggered, this, [this, &docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            ShowConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            showConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
     });
     connect(a.fileImport, &QAction::triggered, this, [this, &docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            ShowConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            showConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
     });
     connect(a.fileCompare, &QAction::triggered, this, &CMainFrame::OnFileCompare);
     connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
     connect(a.filePrintPreview, &QAction::triggered, this, &CMainFrame::OnFilePrintPreview);
-    connect(a.filePrintSetup, &QAction::triggered, this, [this] { m_printCommands.FilePrintSetup(this); });
+    connect(a.filePrintSetup, &QAction::triggered, this, [this] { m_printCommands.filePrintSetup(this); });
     connect(a.appExit, &QAction::triggered, this, &QWidget::close);
 
     connect(a.viewToolbar, &QAction::triggered, this, [this](bool checked) {
         m_pToolBar->setVisible(checked);
-        UpdateActions();
+        updateActions();
     });
     connect(a.viewStatusBar, &QAction::triggered, this, [this](bool checked) {
         statusBar()->setVisible(checked);
-        UpdateActions();
+        updateActions();
     });
 
     connect(a.windowNew, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            docs.OnWindowNew(*doc);
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            docs.onWindowNew(*doc);
     });
     connect(a.windowCascade, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
     connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
     connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
 
     connect(a.editUndo, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            doc->UndoStack().undo();
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            doc->undoStack().undo();
     });
     connect(a.editRedo, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.ActiveDocument())
-            doc->UndoStack().redo();
+        if (CQuorvaldDoc* doc = docs.activeDocument())
+            doc->undoStack().redo();
     });
     connect(a.editCopy, &QAction::triggered, this, [this] {
-        if (CQuorvaldView* view = ActiveView())
+        if (CQuorvaldView* view = activeView())
             view->OnEditCopy();
     });
     connect(a.editPaste, &QAction::triggered, this, [this] {
-        if (CQuorvaldView* view = ActiveView())
-            view->OnEditPaste();
+        if (CQuorvaldView* view = activeView())
+            view->onEditPaste();
     });
 }
 
@@ -299,29 +299,29 @@ void CMainFrame::OnFileCompare()
 {
     // The dialog belongs to the active form view; every use starts afresh:
     // empty names, both sides Document.
-    CQuorvaldView* view = ActiveView();
+    CQuorvaldView* view = activeView();
     if (!view || !m_pSettings)
         return;
     DocumentManager& docs = *m_pDocManager;
-    const CompareServices services{[&docs] { return docs.GetDocuments(); },
-                                   [this](const QString& path) { AddRecentFile(path); }, m_prompts,
+    const CompareServices services{[&docs] { return docs.getDocuments(); },
+                                   [this](const QString& path) { addRecentFile(path); }, m_prompts,
                                    *m_pSettings, this, m_options.m_codePage};
     CCompareDlg dialog(services, view);
     dialog.DoModal();
 }
 
-void CMainFrame::ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
+void CMainFrame::showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
     if (!doc || !m_pSettings)
         return;
     // The file on disk is the reference, the document the target.
     std::vector<CCompareResult> results;
     CompareScenarios(onDisk, doc->m_aScenarios, results);
-    CCompareResultsDlg::Open(*m_pSettings, this, std::move(results), tr("%1 (on disk)").arg(doc->GetTitle()),
-                             doc->GetTitle(), m_options.m_codePage);
+    CCompareResultsDlg::Open(*m_pSettings, this, std::move(results), tr("%1 (on disk)").arg(doc->getTitle()),
+                             doc->getTitle(), m_options.m_codePage);
 }
 
-void CMainFrame::ShowConfirmation(const QString& text)
+void CMainFrame::showConfirmation(const QString& text)
 {
     // What leaves no other trace on screen is confirmed for a few seconds;
     // then "Ready" returns.
@@ -329,39 +329,39 @@ void CMainFrame::ShowConfirmation(const QString& text)
         statusBar()->showMessage(text, 5000);
 }
 
-void CMainFrame::AddRecentFile(const QString& path)
+void CMainFrame::addRecentFile(const QString& path)
 {
     m_recentFiles.Add(path.toStdString());
     m_pRecentMenu->Update();
 }
 
-CQuorvaldView* CMainFrame::ActiveView() const
+CQuorvaldView* CMainFrame::activeView() const
 {
-    const CChildFrame* frame = m_pDocManager->ActiveFrame();
-    return frame ? frame->GetView() : nullptr;
+    const ChildFrame* frame = m_pDocManager->activeFrame();
+    return frame ? frame->getView() : nullptr;
 }
 
-void CMainFrame::UpdateEditActions()
+void CMainFrame::updateEditActions()
 {
     const CommandActions& a = m_actions;
-    if (const CQuorvaldView* view = ActiveView()) {
+    if (const CQuorvaldView* view = activeView()) {
         view->OnUpdateEditCut(*a.editCut);
         view->OnUpdateEditCopy(*a.editCopy);
         view->OnUpdateEditPaste(*a.editPaste);
     }
-    CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
-    a.editUndo->setEnabled(doc && doc->UndoStack().canUndo());
-    a.editRedo->setEnabled(doc && doc->UndoStack().canRedo());
+    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    a.editUndo->setEnabled(doc && doc->undoStack().canUndo());
+    a.editRedo->setEnabled(doc && doc->undoStack().canRedo());
 }
 
-void CMainFrame::UpdateActions()
+void CMainFrame::updateActions()
 {
     const CommandActions& a = m_actions;
-    const bool hasDocument = m_pDocManager->ActiveDocument() != nullptr;
-    ShowMenusOf(hasDocument ? MenuState::document : MenuState::noDocument);
-    a.UpdateEnabled(*m_menuState);
+    const bool hasDocument = m_pDocManager->activeDocument() != nullptr;
+    showMenusOf(hasDocument ? MenuState::document : MenuState::noDocument);
+    a.updateEnabled(*m_menuState);
     a.appAbout->setText(QLatin1String(hasDocument ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
-    UpdateEditActions();
+    updateEditActions();
 
     a.viewToolbar->setChecked(!m_pToolBar->isHidden());
     a.viewStatusBar->setChecked(!statusBar()->isHidden());
@@ -370,30 +370,30 @@ void CMainFrame::UpdateActions()
     a.optionsCodePage437->setChecked(m_options.m_codePage == CodePage::dos437);
 }
 
-QMenu* CMainFrame::FileMenu() const { return m_menus.constFirst().second; }
+QMenu* CMainFrame::fileMenu() const { return m_menus.constFirst().second; }
 
-void CMainFrame::UpdateCaption()
+void CMainFrame::updateCaption()
 {
-    const CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
-    const CChildFrame* frame = m_pDocManager->ActiveFrame();
+    const CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    const ChildFrame* frame = m_pDocManager->activeFrame();
     // A maximized document window adds " - [its title]" to the caption
     // itself, so the document is named once either way.
     const bool modified = doc && doc->IsModified();
     if (!doc || (frame && frame->isMaximized()))
-        ShowUnsavedMark(*this, kFrameTitle, false);
+        showUnsavedMark(*this, kFrameTitle, false);
     else
-        ShowUnsavedMark(*this, QStringLiteral("%1 - %2").arg(kFrameTitle, doc->GetTitle()), modified);
+        showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(kFrameTitle, doc->getTitle()), modified);
     // The maximized window's title, which the caption then shows, carries the mark.
     setWindowModified(modified);
 }
 
-void CMainFrame::ShowTextsAgain()
+void CMainFrame::showTextsAgain()
 {
-    for (CQuorvaldDoc* doc : m_pDocManager->GetDocuments())
+    for (CQuorvaldDoc* doc : m_pDocManager->getDocuments())
         doc->UpdateAllViews(nullptr, 0);
     for (CCompareResultsDlg* results : findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly))
-        results->SetCodePage(m_options.m_codePage);
-    UpdateActions();
+        results->setCodePage(m_options.m_codePage);
+    updateActions();
 }
 
 void CMainFrame::arrangeIcons()
@@ -417,7 +417,7 @@ void CMainFrame::arrangeIcons()
     }
 }
 
-void CMainFrame::ActivateFrame()
+void CMainFrame::activateFrame()
 {
     if (isMinimized())
         showNormal();
@@ -426,44 +426,44 @@ void CMainFrame::ActivateFrame()
     activateWindow();
 }
 
-void CMainFrame::OpenDroppedFiles(const QStringList& paths)
+void CMainFrame::openDroppedFiles(const QStringList& paths)
 {
-    ActivateFrame();
+    activateFrame();
     for (const QString& path : paths)
         m_pDocManager->OpenDocumentFile(path);
 }
 
-void CMainFrame::OnOpenRecentFile(const QString& path)
+void CMainFrame::onOpenRecentFile(const QString& path)
 {
     // An entry that no longer opens leaves the list; the reader has said why.
     if (!m_pDocManager->OpenDocumentFile(path)) {
-        m_recentFiles.Remove(path.toStdString());
+        m_recentFiles.remove(path.toStdString());
         m_pRecentMenu->Update();
     }
 }
 
 void CMainFrame::OnFilePrint()
 {
-    CQuorvaldDoc* doc = m_pDocManager->ActiveDocument();
+    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
     if (!doc)
         return;
-    m_printCommands.SetCodePage(m_options.m_codePage);
-    if (m_printCommands.FilePrint(this, doc->m_aScenarios, doc->GetTitle(), doc->GetPathName())
-        == CPrintCommands::Result::Failed)
+    m_printCommands.setCodePage(m_options.m_codePage);
+    if (m_printCommands.filePrint(this, doc->m_aScenarios, doc->getTitle(), doc->getPathName())
+        == PrintCommands::Result::Failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
 
 void CMainFrame::OnFilePrintPreview()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->ActiveDocument()) {
-        m_printCommands.SetCodePage(m_options.m_codePage);
-        m_printCommands.FilePrintPreview(this, doc->m_aScenarios);
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument()) {
+        m_printCommands.setCodePage(m_options.m_codePage);
+        m_printCommands.filePrintPreview(this, doc->m_aScenarios);
     }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_pDocManager->CloseAllForExit()) {
+    if (m_pDocManager->closeAllForExit()) {
         event->accept();
         emit exiting();
     } else {
@@ -473,22 +473,22 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (HasLocalFilePaths(event->mimeData()))
+    if (hasLocalFilePaths(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (HasLocalFilePaths(event->mimeData()))
+    if (hasLocalFilePaths(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = LocalFilePaths(event->mimeData());
+    const QStringList paths = localFilePaths(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
     // Opened once the drop is over, so that no message box runs inside it.
-    QMetaObject::invokeMethod(this, [this, paths] { OpenDroppedFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, paths] { openDroppedFiles(paths); }, Qt::QueuedConnection);
 }

@@ -38,36 +38,36 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    QMdiArea* MdiArea() const { return m_pMdiArea; }
-    DocumentManager& DocManager() const { return *m_pDocManager; }
-    const CommandActions& Actions() const { return m_actions; }
-    CPrintCommands& PrintCommands() { return m_printCommands; }
-    QToolBar* ToolBar() const { return m_pToolBar; }
-    StatusBarPanes* StatusPanes() const { return m_pStatusPanes; }
-    RecentFileMenu* RecentMenu() const { return m_pRecentMenu; }
-    QMenu* FileMenu() const;
+    QMdiArea* mdiArea() const { return m_pMdiArea; }
+    DocumentManager& docManager() const { return *m_pDocManager; }
+    const CommandActions& commands() const { return m_actions; }
+    PrintCommands& printing() { return m_printCommands; }
+    QToolBar* toolBar() const { return m_pToolBar; }
+    StatusBarPanes* statusPanes() const { return m_pStatusPanes; }
+    RecentFileMenu* recentMenu() const { return m_pRecentMenu; }
+    QMenu* fileMenu() const;
 
     // Where the comparison results windows keep their display options;
     // File Compare needs it. The file must outlive the main window.
-    void SetSettings(SettingsFile& settings) { m_pSettings = &settings; }
+    void setSettings(SettingsFile& settings) { m_pSettings = &settings; }
 
     // Lines the minimized document windows up along the bottom edge.
     void arrangeIcons();
     // Enables, disables, checks and shows the commands for the active window.
-    void UpdateActions();
+    void updateActions();
     // Cut, Copy and Paste as the active form view says; all off without one.
-    void UpdateEditActions();
-    void UpdateCaption();
+    void updateEditActions();
+    void updateCaption();
     // Every window shows its texts again, through the options' code page.
-    void ShowTextsAgain();
+    void showTextsAgain();
 
     // Files dropped on the window are opened from now on.
     void DragAcceptFiles() { setAcceptDrops(true); }
     // Brings the window to the front, as an open request from outside does.
-    void ActivateFrame();
+    void activateFrame();
     // Opens the files one after another through the open-document step,
     // after the window has been activated.
-    void OpenDroppedFiles(const QStringList& paths);
+    void openDroppedFiles(const QStringList& paths);
 
 signals:
     // The window is closing for good: every document has been closed.
@@ -80,21 +80,21 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void CreateMenus();
-    void ShowMenusOf(MenuState state);
-    void AddMenuEntries(QMenu& menu, const QList<MenuEntry>& entries);
-    void CreateBars();
-    void ConnectActions();
-    void FillWindowMenu(QMenu& menu);
-    QMenu* Submenu(QMenu& menu, const char* title);
+    void createMenus();
+    void showMenusOf(MenuState state);
+    void addMenuEntries(QMenu& menu, const QList<MenuEntry>& entries);
+    void createBars();
+    void connectActions();
+    void fillWindowMenu(QMenu& menu);
+    QMenu* submenu(QMenu& menu, const char* title);
     void OnFileCompare();
-    void AddRecentFile(const QString& path);
-    void ShowConfirmation(const QString& text);
-    void ShowDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
-    void OnOpenRecentFile(const QString& path);
+    void addRecentFile(const QString& path);
+    void showConfirmation(const QString& text);
+    void showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
+    void onOpenRecentFile(const QString& path);
     void OnFilePrint();
     void OnFilePrintPreview();
-    CQuorvaldView* ActiveView() const;
+    CQuorvaldView* activeView() const;
 
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
@@ -103,7 +103,7 @@ private:
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
     CommandActions m_actions;
-    CPrintCommands m_printCommands;
+    PrintCommands m_printCommands;
     RecentFileMenu* m_pRecentMenu = nullptr;
     // The menus in bar order, each showing the entries of m_menuState.
     QList<std::pair<MenuId, QMenu*>> m_menus;

@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QToolBar>
 
-QString PlainCommandText(const QString& menuText)
+QString plainCommandText(const QString& menuText)
 {
     QString text = menuText.section(QLatin1Char('\t'), 0, 0);
     if (text.endsWith(QLatin1String("...")))
@@ -21,7 +21,7 @@ QString PlainCommandText(const QString& menuText)
     return plain;
 }
 
-QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent)
+QToolBar* buildMainToolBar(const CommandActions& actions, QWidget* parent)
 {
     auto* toolBar = new QToolBar(QStringLiteral("Toolbar"), parent);
     toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -29,13 +29,13 @@ QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent)
     toolBar->setFloatable(false);
     toolBar->setIconSize(QSize(16, 16));
     int image = 0;
-    for (QAction* action : actions.ToolBarButtons()) {
+    for (QAction* action : actions.toolBarButtons()) {
         if (!action) {
             toolBar->addSeparator();
             continue;
         }
-        action->setIcon(ToolBarImage(image++));
-        action->setToolTip(PlainCommandText(action->text()));
+        action->setIcon(toolBarImage(image++));
+        action->setToolTip(plainCommandText(action->text()));
         toolBar->addAction(action);
     }
     return toolBar;

@@ -9,8 +9,8 @@ class QWidget;
 // its gaps, each button the command's own action, so that a button is
 // enabled exactly as its menu item; each takes the toolbar image of its
 // position.
-QToolBar* BuildMainToolBar(const CommandActions& actions, QWidget* parent);
+QToolBar* buildMainToolBar(const CommandActions& actions, QWidget* parent);
 
 // The text before the tab, without accelerator marks or a trailing "...":
 // "&Open...\tCtrl+O" gives "Open".
-QString PlainCommandText(const QString& menuText);
+QString plainCommandText(const QString& menuText);

@@ -46,7 +46,7 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
                                            Buttons buttons, Icon icon)
 {
     QMessageBox box(owner(parent));
-    box.setWindowTitle(caption.isEmpty() ? AppTitle() : caption);
+    box.setWindowTitle(caption.isEmpty() ? appTitle() : caption);
     box.setIcon(toIcon(icon));
     box.setTextFormat(Qt::PlainText);
     // Texts written for the old message box break lines with CR LF.
@@ -81,7 +81,7 @@ int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QStrin
                               const QStringList& choices)
 {
     QMessageBox box(owner(parent));
-    box.setWindowTitle(caption.isEmpty() ? AppTitle() : caption);
+    box.setWindowTitle(caption.isEmpty() ? appTitle() : caption);
     box.setIcon(toIcon(icon));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

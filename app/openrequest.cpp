@@ -51,7 +51,7 @@ bool isAcceptablePath(std::string_view path)
 
 } // namespace
 
-ParsedOpenRequest ParseOpenRequest(std::string_view bytes)
+ParsedOpenRequest parseOpenRequest(std::string_view bytes)
 {
     ParsedOpenRequest result;
     const auto invalid = [&result] {
@@ -96,7 +96,7 @@ ParsedOpenRequest ParseOpenRequest(std::string_view bytes)
     }
 }
 
-std::optional<std::string> EncodeOpenRequest(const std::vector<std::string>& paths)
+std::optional<std::string> encodeOpenRequest(const std::vector<std::string>& paths)
 {
     if (paths.empty() || paths.size() > kMaxOpenRequestPaths)
         return std::nullopt;

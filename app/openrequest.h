@@ -32,7 +32,7 @@ struct ParsedOpenRequest {
 // tag, holds 1 to kMaxOpenRequestPaths paths, each absolute (starting with
 // "/"), at most kMaxOpenRequestPathLength bytes of UTF-8 without control
 // characters, and fits in kMaxOpenRequestSize bytes with nothing after its end.
-ParsedOpenRequest ParseOpenRequest(std::string_view bytes);
+ParsedOpenRequest parseOpenRequest(std::string_view bytes);
 
 // The request for `paths`; nullopt when they break the rules above.
-std::optional<std::string> EncodeOpenRequest(const std::vector<std::string>& paths);
+std::optional<std::string> encodeOpenRequest(const std::vector<std::string>& paths);

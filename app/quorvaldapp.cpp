@@ -1,6 +1,6 @@
 #include "app/quorvaldapp.h"
 
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 #include "app/appicon.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
@@ -31,16 +31,16 @@ CQuorvaldApp::CQuorvaldApp(UserPrompts& prompts, std::string settingsPath)
 
 CQuorvaldApp::~CQuorvaldApp() = default;
 
-void CQuorvaldApp::LoadStdProfileSettings()
+void CQuorvaldApp::loadStdProfileSettings()
 {
-    m_recentFiles.ReadList(m_settings);
+    m_recentFiles.readList(m_settings);
     m_nNumPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
 }
 
 bool CQuorvaldApp::InitInstance(const QStringList& files)
 {
-    SetDialogColours();
-    LoadStdProfileSettings();
+    setDialogColours();
+    loadStdProfileSettings();
     m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
     // Any value but the two code pages reads as Windows-1252.
     m_options.m_codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
@@ -49,45 +49,45 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
-    m_pMainFrame->SetSettings(m_settings);
-    m_pMainFrame->PrintCommands().SetNumPreviewPages(m_nNumPreviewPages);
+    m_pMainFrame->setSettings(m_settings);
+    m_pMainFrame->printing().setNumPreviewPages(m_nNumPreviewPages);
     // The main window takes the application's icon.
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(applicationIcon());
 
     CMainFrame* frame = m_pMainFrame.get();
-    QObject::connect(frame->Actions().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
-    QObject::connect(frame->Actions().optionsIgnoreCase, &QAction::triggered, frame,
+    QObject::connect(frame->commands().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
+    QObject::connect(frame->commands().optionsIgnoreCase, &QAction::triggered, frame,
                      [this] { OnOptionsIgnoreCase(); });
-    QObject::connect(frame->Actions().optionsCodePage1252, &QAction::triggered, frame,
-                     [this] { OnOptionsCodePage(CodePage::windows1252); });
-    QObject::connect(frame->Actions().optionsCodePage437, &QAction::triggered, frame,
-                     [this] { OnOptionsCodePage(CodePage::dos437); });
-    QObject::connect(frame, &CMainFrame::exiting, frame, [this] { SaveStdProfileSettings(); });
+    QObject::connect(frame->commands().optionsCodePage1252, &QAction::triggered, frame,
+                     [this] { onOptionsCodePage(CodePage::windows1252); });
+    QObject::connect(frame->commands().optionsCodePage437, &QAction::triggered, frame,
+                     [this] { onOptionsCodePage(CodePage::dos437); });
+    QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
 
     for (const QString& file : files)
-        frame->DocManager().OpenDocumentFile(file);
+        frame->docManager().OpenDocumentFile(file);
     frame->DragAcceptFiles();
     frame->show();
     return true;
 }
 
-void CQuorvaldApp::ServeOpenRequests(SingleInstance& instance)
+void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)
 {
     QObject::connect(&instance, &SingleInstance::openRequested, &instance,
-                     [this](const QString& path) { OnOpenRequest(path); });
+                     [this](const QString& path) { onOpenRequest(path); });
 }
 
-void CQuorvaldApp::OnOpenRequest(const QString& path)
+void CQuorvaldApp::onOpenRequest(const QString& path)
 {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->ActivateFrame();
-    m_pMainFrame->DocManager().OpenDocumentFile(path);
+    m_pMainFrame->activateFrame();
+    m_pMainFrame->docManager().OpenDocumentFile(path);
 }
 
 void CQuorvaldApp::OnAppAbout()
 {
-    CAboutDlg dialog(m_pMainFrame.get());
+    AboutDialog dialog(m_pMainFrame.get());
     dialog.exec();
 }
 
@@ -96,22 +96,22 @@ void CQuorvaldApp::OnOptionsIgnoreCase()
     m_options.m_bIgnoreCase = !m_options.m_bIgnoreCase;
     m_settings.WriteProfileInt(kOptionsSection, kIgnoreCaseKey, m_options.m_bIgnoreCase ? 1 : 0);
     if (m_pMainFrame)
-        m_pMainFrame->UpdateActions();
+        m_pMainFrame->updateActions();
 }
 
-void CQuorvaldApp::OnOptionsCodePage(CodePage page)
+void CQuorvaldApp::onOptionsCodePage(CodePage page)
 {
     m_options.m_codePage = page;
     m_settings.WriteProfileInt(kOptionsSection, kCodePageKey, codepage::number(page));
     if (m_pMainFrame)
-        m_pMainFrame->ShowTextsAgain();
+        m_pMainFrame->showTextsAgain();
 }
 
-void CQuorvaldApp::SaveStdProfileSettings()
+void CQuorvaldApp::saveStdProfileSettings()
 {
-    m_recentFiles.WriteList(m_settings);
+    m_recentFiles.writeList(m_settings);
     if (m_pMainFrame)
-        m_nNumPreviewPages = m_pMainFrame->PrintCommands().GetNumPreviewPages();
+        m_nNumPreviewPages = m_pMainFrame->printing().getNumPreviewPages();
     if (m_nNumPreviewPages != 0)
         m_settings.WriteProfileInt(kSettingsSection, kPreviewPagesKey, m_nNumPreviewPages);
 }

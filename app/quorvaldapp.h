@@ -20,7 +20,7 @@ class UserPrompts;
 // closes for good.
 class CQuorvaldApp {
 public:
-    CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::DefaultPath());
+    CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::defaultPath());
     ~CQuorvaldApp();
 
     // Start-up; `files` are opened one after another. False when the main
@@ -28,24 +28,24 @@ public:
     bool InitInstance(const QStringList& files);
 
     // Files handed over by a second launch are opened in the main window.
-    void ServeOpenRequests(SingleInstance& instance);
+    void serveOpenRequests(SingleInstance& instance);
     // Brings the main window to the front and opens `path` there.
-    void OnOpenRequest(const QString& path);
+    void onOpenRequest(const QString& path);
 
     void OnAppAbout();
     void OnOptionsIgnoreCase();
     // Options > Character Set: every window shows the texts through `page`
     // at once, and the choice is stored.
-    void OnOptionsCodePage(CodePage page);
+    void onOptionsCodePage(CodePage page);
     // The recent-file list and the preview page count, written on exit.
-    void SaveStdProfileSettings();
+    void saveStdProfileSettings();
 
-    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
     const EditorOptions& Options() const { return m_options; }
     SettingsFile& Settings() { return m_settings; }
 
 private:
-    void LoadStdProfileSettings();
+    void loadStdProfileSettings();
 
     UserPrompts& m_prompts;
     SettingsFile m_settings;

@@ -15,7 +15,7 @@ std::string entryKey(int index)
 
 RecentFileList::RecentFileList(int size) : m_nSize(size > 0 ? size : kDefaultSize) {}
 
-std::string RecentFileList::CanonicalPath(std::string_view path)
+std::string RecentFileList::canonicalPath(std::string_view path)
 {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
@@ -27,14 +27,14 @@ std::string RecentFileList::CanonicalPath(std::string_view path)
 
 int RecentFileList::findEntry(std::string_view path) const
 {
-    const std::string wanted = CanonicalPath(path);
+    const std::string wanted = canonicalPath(path);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (CanonicalPath(m_entries[i]) == wanted)
+        if (canonicalPath(m_entries[i]) == wanted)
             return static_cast<int>(i);
     return -1;
 }
 
-void RecentFileList::ReadList(const SettingsFile& settings)
+void RecentFileList::readList(const SettingsFile& settings)
 {
     m_entries.clear();
     for (int i = 0; i < m_nSize; ++i) {
@@ -44,7 +44,7 @@ void RecentFileList::ReadList(const SettingsFile& settings)
     }
 }
 
-bool RecentFileList::WriteList(SettingsFile& settings) const
+bool RecentFileList::writeList(SettingsFile& settings) const
 {
     // One rewrite of the file for the whole list.
     std::vector<std::string> keys;
@@ -56,7 +56,7 @@ bool RecentFileList::WriteList(SettingsFile& settings) const
     std::vector<SettingsFile::StringEntry> entries;
     for (int i = 0; i < m_nSize; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (i >= GetCount())
+        if (i >= getCount())
             entries.emplace_back(keys[index], std::nullopt);
         else if (m_entries[index].find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
             entries.emplace_back(keys[index], m_entries[index]);
@@ -76,22 +76,22 @@ void RecentFileList::Add(std::string_view path)
     if (const int existing = findEntry(entry); existing >= 0)
         m_entries.erase(m_entries.begin() + existing);
     m_entries.insert(m_entries.begin(), entry);
-    if (GetCount() > m_nSize)
+    if (getCount() > m_nSize)
         m_entries.resize(static_cast<std::size_t>(m_nSize));
 }
 
-void RecentFileList::Remove(int index)
+void RecentFileList::remove(int index)
 {
-    if (index >= 0 && index < GetCount())
+    if (index >= 0 && index < getCount())
         m_entries.erase(m_entries.begin() + index);
 }
 
-void RecentFileList::Remove(std::string_view path)
+void RecentFileList::remove(std::string_view path)
 {
-    Remove(findEntry(path));
+    remove(findEntry(path));
 }
 
-std::string RecentFileList::AbbreviatePath(std::string_view path, std::size_t maxLength)
+std::string RecentFileList::abbreviatePath(std::string_view path, std::size_t maxLength)
 {
     if (path.size() <= maxLength)
         return std::string(path);
@@ -117,16 +117,16 @@ std::string RecentFileList::AbbreviatePath(std::string_view path, std::size_t ma
     return std::string(root) + std::string(kEllipsis) + std::string(path.substr(tailStart));
 }
 
-std::string RecentFileList::GetDisplayName(int index, std::size_t maxLength) const
+std::string RecentFileList::getDisplayName(int index, std::size_t maxLength) const
 {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= getCount())
         return {};
     // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict on
     // "&" + std::string (GCC bug 105329).
     std::string text = "&";
     text += std::to_string(index + 1);
     text += ' ';
-    for (const char c : AbbreviatePath(m_entries[static_cast<std::size_t>(index)], maxLength)) {
+    for (const char c : abbreviatePath(m_entries[static_cast<std::size_t>(index)], maxLength)) {
         if (c == '&')
             text += '&';
         text += c;

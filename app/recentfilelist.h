@@ -18,33 +18,33 @@ public:
     explicit RecentFileList(int size = kDefaultSize);
 
     // Replaces the list by the entries stored in the settings; empty ones are skipped.
-    void ReadList(const SettingsFile& settings);
+    void readList(const SettingsFile& settings);
     // Stores each entry that is set and removes the keys of the unset ones;
     // false when the file could not be written.
-    bool WriteList(SettingsFile& settings) const;
+    bool writeList(SettingsFile& settings) const;
 
     // Puts `path` (made absolute) at the top; an entry for the same file moves up.
     void Add(std::string_view path);
-    void Remove(int index);
+    void remove(int index);
     // Removes the entry for the same file as `path`, if there is one.
-    void Remove(std::string_view path);
+    void remove(std::string_view path);
 
-    int GetSize() const { return m_nSize; }
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int getSize() const { return m_nSize; }
+    int getCount() const { return static_cast<int>(m_entries.size()); }
     const std::string& operator[](int index) const { return m_entries.at(static_cast<std::size_t>(index)); }
     const std::vector<std::string>& entries() const { return m_entries; }
 
     // The menu text of entry `index`: "&1 " and the path, shortened in the
     // middle when long, with "&" doubled so that it shows as itself.
-    std::string GetDisplayName(int index, std::size_t maxLength = kMaxDisplayLength) const;
+    std::string getDisplayName(int index, std::size_t maxLength = kMaxDisplayLength) const;
     static constexpr std::size_t kMaxDisplayLength = 60;
 
     // The absolute, canonical form used to compare paths; links are resolved
     // for the part of the path that exists.
-    static std::string CanonicalPath(std::string_view path);
+    static std::string canonicalPath(std::string_view path);
     // "/home/ann/.../halvex/quorvald.bin": the first folder and as many of the
     // last parts as fit in `maxLength`; the file name is always kept whole.
-    static std::string AbbreviatePath(std::string_view path, std::size_t maxLength);
+    static std::string abbreviatePath(std::string_view path, std::size_t maxLength);
 
 private:
     int findEntry(std::string_view path) const;

@@ -13,13 +13,13 @@ RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
     m_pPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
     m_pPlaceholder->setStatusTip(prompt);
     m_pPlaceholder->setEnabled(false);
-    for (int i = 0; i < m_list.GetSize(); ++i) {
+    for (int i = 0; i < m_list.getSize(); ++i) {
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         action->setData(ID_FILE_MRU_FILE1 + i);
         action->setStatusTip(prompt);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (i < m_list.GetCount())
+            if (i < m_list.getCount())
                 emit openRecentFile(i, QString::fromStdString(m_list[i]));
         });
         m_entries << action;
@@ -27,7 +27,7 @@ RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
     Update();
 }
 
-void RecentFileMenu::AttachTo(QMenu* menu, QAction* before)
+void RecentFileMenu::attachTo(QMenu* menu, QAction* before)
 {
     menu->insertAction(before, m_pPlaceholder);
     menu->insertActions(before, m_entries);
@@ -36,11 +36,11 @@ void RecentFileMenu::AttachTo(QMenu* menu, QAction* before)
 
 void RecentFileMenu::Update()
 {
-    m_pPlaceholder->setVisible(m_list.GetCount() == 0);
+    m_pPlaceholder->setVisible(m_list.getCount() == 0);
     for (int i = 0; i < m_entries.size(); ++i) {
         QAction* action = m_entries[i];
-        const bool used = i < m_list.GetCount();
+        const bool used = i < m_list.getCount();
         action->setVisible(used);
-        action->setText(used ? QString::fromStdString(m_list.GetDisplayName(i)) : QString());
+        action->setText(used ? QString::fromStdString(m_list.getDisplayName(i)) : QString());
     }
 }

@@ -19,7 +19,7 @@ public:
     RecentFileMenu(RecentFileList& list, QObject* parent = nullptr);
 
     // Inserts the entries before `before` (nullptr: at the end).
-    void AttachTo(QMenu* menu, QAction* before = nullptr);
+    void attachTo(QMenu* menu, QAction* before = nullptr);
     // Shows the list's current entries.
     void Update();
 

@@ -55,11 +55,11 @@ std::optional<std::vector<std::string>> encodeRequests(const QStringList& paths)
     std::size_t batchSize = kOpenRequestTag.size() + 2;
     for (const QString& path : paths) {
         std::string bytes = path.toStdString();
-        if (!EncodeOpenRequest({bytes}))
+        if (!encodeOpenRequest({bytes}))
             return std::nullopt;
         if (!batch.empty() &&
             (batch.size() == kMaxOpenRequestPaths || batchSize + bytes.size() + 1 > kMaxOpenRequestSize)) {
-            requests.push_back(*EncodeOpenRequest(batch));
+            requests.push_back(*encodeOpenRequest(batch));
             batch.clear();
             batchSize = kOpenRequestTag.size() + 2;
         }
@@ -67,7 +67,7 @@ std::optional<std::vector<std::string>> encodeRequests(const QStringList& paths)
         batch.push_back(std::move(bytes));
     }
     if (!batch.empty())
-        requests.push_back(*EncodeOpenRequest(batch));
+        requests.push_back(*encodeOpenRequest(batch));
     return requests;
 }
 
@@ -109,7 +109,7 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::DefaultSocketPath()
+QString SingleInstance::defaultSocketPath()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.startsWith('/') && isPrivateFolder(runtime))
@@ -122,7 +122,7 @@ QString SingleInstance::DefaultSocketPath()
     return QFile::decodeName(folder) + QLatin1Char('/') + QLatin1String(kSocketName);
 }
 
-QStringList SingleInstance::AbsolutePaths(const QStringList& arguments, const QString& currentDir)
+QStringList SingleInstance::absolutePaths(const QStringList& arguments, const QString& currentDir)
 {
     QStringList paths;
     const QDir base(currentDir);
@@ -132,7 +132,7 @@ QStringList SingleInstance::AbsolutePaths(const QStringList& arguments, const QS
     return paths;
 }
 
-SingleInstance::SendResult SingleInstance::SendOpenRequest(const QString& socketPath,
+SingleInstance::SendResult SingleInstance::sendOpenRequest(const QString& socketPath,
                                                            const QStringList& absolutePaths, int timeoutMs)
 {
     if (socketPath.isEmpty())
@@ -149,17 +149,17 @@ SingleInstance::SendResult SingleInstance::SendOpenRequest(const QString& socket
 SingleInstance::Role SingleInstance::Start(const QStringList& absolutePaths)
 {
     if (!absolutePaths.isEmpty()) {
-        const SendResult result = SendOpenRequest(m_strSocketPath, absolutePaths);
+        const SendResult result = sendOpenRequest(m_strSocketPath, absolutePaths);
         if (result == SendResult::delivered)
             return Role::handedOver;
         // A live editor that does not answer keeps its socket; this one runs alone.
         if (result == SendResult::noAnswer)
             return Role::standalone;
     }
-    return Listen() ? Role::server : Role::standalone;
+    return listen() ? Role::server : Role::standalone;
 }
 
-bool SingleInstance::Listen()
+bool SingleInstance::listen()
 {
     if (m_strSocketPath.isEmpty())
         return false;
@@ -234,7 +234,7 @@ void SingleInstance::serve(QLocalSocket* socket)
         if (socket->bytesAvailable() > 0 || static_cast<std::size_t>(received->size()) > kMaxOpenRequestSize)
             return drop();
         const ParsedOpenRequest request =
-            ParseOpenRequest(std::string_view(received->constData(), static_cast<std::size_t>(received->size())));
+            parseOpenRequest(std::string_view(received->constData(), static_cast<std::size_t>(received->size())));
         if (request.state == OpenRequestState::invalid)
             return drop();
         if (request.state == OpenRequestState::incomplete)

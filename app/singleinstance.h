@@ -10,7 +10,7 @@ class QLocalSocket;
 // One editor per user: a second launch with files hands them to the running
 // editor over a local socket that only this user can reach, and the running
 // editor emits openRequested for each. Requests are checked by
-// ParseOpenRequest; anything else, an oversized message or a connection that
+// parseOpenRequest; anything else, an oversized message or a connection that
 // stays silent is dropped without blocking the editor.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -23,17 +23,17 @@ public:
     };
     enum class SendResult { delivered, noServer, noAnswer, unsendable };
 
-    // `socketPath`: the full path of the socket file (DefaultSocketPath()).
+    // `socketPath`: the full path of the socket file (defaultSocketPath()).
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // "halquorv" in $XDG_RUNTIME_DIR when that is a folder only this user can
     // enter, else in a 0700 folder "halquorv-UID" in the temporary folder.
     // Empty when neither is to be had.
-    static QString DefaultSocketPath();
+    static QString defaultSocketPath();
 
     // Each argument as an absolute, clean path; relative ones are taken from `currentDir`.
-    static QStringList AbsolutePaths(const QStringList& arguments, const QString& currentDir);
+    static QStringList absolutePaths(const QStringList& arguments, const QString& currentDir);
 
     // Hands `absolutePaths` to a running editor when there are any; otherwise,
     // or when none runs, tries to become the server.
@@ -42,12 +42,12 @@ public:
     // The client side alone: sends the paths (in as many requests as the
     // limits need) and waits for the answer to each, at most `timeoutMs` each.
     // Blocking; meant for a process that has not shown a window yet.
-    static SendResult SendOpenRequest(const QString& socketPath, const QStringList& absolutePaths,
+    static SendResult sendOpenRequest(const QString& socketPath, const QStringList& absolutePaths,
                                       int timeoutMs = kDefaultSendTimeoutMs);
 
     // Listens on the socket; a socket file left by a killed editor is removed
     // first. False when a live editor listens there or the socket cannot be made.
-    bool Listen();
+    bool listen();
     bool isListening() const;
     const QString& socketPath() const { return m_strSocketPath; }
 

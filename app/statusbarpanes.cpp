@@ -61,7 +61,7 @@ void StatusBarPanes::showMessage(const QString& message)
 
 void StatusBarPanes::refreshLockKeys()
 {
-    const LockKeys keys = m_pLockKeys ? m_pLockKeys->Query() : LockKeys {};
+    const LockKeys keys = m_pLockKeys ? m_pLockKeys->query() : LockKeys {};
     showIndicator(m_pCapsLock, keys.capsLock, kIndicatorCaps);
     showIndicator(m_pNumLock, keys.numLock, kIndicatorNum);
     showIndicator(m_pScrollLock, keys.scrollLock, kIndicatorScroll);

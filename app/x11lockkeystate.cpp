@@ -16,7 +16,7 @@ LockState X11LockKeyState::indicator(const char* name) const
     return state ? LockState::on : LockState::off;
 }
 
-LockKeys X11LockKeyState::Query() const
+LockKeys X11LockKeyState::query() const
 {
     if (!m_pDisplay)
         return {};

@@ -9,7 +9,7 @@ typedef struct _XDisplay Display;
 class X11LockKeyState : public LockKeyState {
 public:
     explicit X11LockKeyState(Display* display);
-    LockKeys Query() const override;
+    LockKeys query() const override;
 
 private:
     LockState indicator(const char* name) const;

@@ -34,7 +34,7 @@ public:
     void SetUp(const benchmark::State&) override
     {
         path = benchDir() + "/halquorv-bench-" + std::to_string(::getpid()) + ".bin";
-        if (!WriteScenarioFile(path, table))
+        if (!writeScenarioFile(path, table))
             std::abort();
     }
     void TearDown(const benchmark::State&) override { ::unlink(path.c_str()); }
@@ -47,7 +47,7 @@ BENCHMARK_F(TableFile, Load)(benchmark::State& state)
 {
     ScenarioTable loaded;
     for (auto _ : state) {
-        if (!ReadScenarioFile(path, loaded))
+        if (!readScenarioFile(path, loaded))
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(loaded);
     }
@@ -56,7 +56,7 @@ BENCHMARK_F(TableFile, Load)(benchmark::State& state)
 BENCHMARK_F(TableFile, SaveAtomically)(benchmark::State& state)
 {
     for (auto _ : state) {
-        if (!WriteScenarioFile(path, table))
+        if (!writeScenarioFile(path, table))
             state.SkipWithError("save failed");
     }
 }
@@ -66,7 +66,7 @@ void ListLines(benchmark::State& state)
     const ScenarioTable table = sampleTable();
     for (auto _ : state) {
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            std::string line = ScenarioListLine(i, table[i]);
+            std::string line = scenarioListLine(i, table[i]);
             benchmark::DoNotOptimize(line);
         }
     }
@@ -77,7 +77,7 @@ BENCHMARK_F(TableFile, ExportCsv)(benchmark::State& state)
 {
     const std::string csv = path + ".csv";
     for (auto _ : state) {
-        if (!ExportScenarioCsv(csv, table))
+        if (!exportScenarioCsv(csv, table))
             state.SkipWithError("export failed");
     }
     ::unlink(csv.c_str());
@@ -86,12 +86,12 @@ BENCHMARK_F(TableFile, ExportCsv)(benchmark::State& state)
 BENCHMARK_F(TableFile, ImportCsv)(benchmark::State& state)
 {
     const std::string csv = path + ".csv";
-    if (!ExportScenarioCsv(csv, table))
+    if (!exportScenarioCsv(csv, table))
         std::abort();
     ScenarioTable into;
     const auto yes = [](const std::string&) { return true; };
     for (auto _ : state) {
-        if (!ImportScenarioCsv(csv, into, yes))
+        if (!importScenarioCsv(csv, into, yes))
             state.SkipWithError("import failed");
         benchmark::DoNotOptimize(into);
     }

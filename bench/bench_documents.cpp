@@ -49,10 +49,10 @@ void undoFigures()
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kSteps; ++i)
-        doc.ApplyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
+        doc.applyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
     const std::size_t history = heapInUse() - before;
-    while (doc.UndoStack().canUndo())
-        doc.UndoStack().undo();
+    while (doc.undoStack().canUndo())
+        doc.undoStack().undo();
     const double ms = timer.nsecsElapsed() / 1e6;
     if (doc.IsModified())
         std::abort();
@@ -64,15 +64,15 @@ void reloadFigure()
 {
     const std::string path = "/tmp/halquorv-bench-watch-" + std::to_string(::getpid()) + ".bin";
     ScenarioTable table;
-    if (!WriteScenarioFile(path, table))
+    if (!writeScenarioFile(path, table))
         std::abort();
     SilentPrompts prompts;
     DocumentWatcher watcher(prompts);
     CQuorvaldDoc doc;
     if (!doc.OnOpenDocument(QString::fromStdString(path)))
         std::abort();
-    doc.SetPathName(QString::fromStdString(path));
-    watcher.Watch(doc);
+    doc.setPathName(QString::fromStdString(path));
+    watcher.watch(doc);
 
     std::vector<double> latencies;
     for (int run = 0; run < 15; ++run) {
@@ -80,7 +80,7 @@ void reloadFigure()
         table[1].SetName(name);
         QElapsedTimer timer;
         timer.start();
-        if (!AtomicWriteFile(path, ScenarioFileImage(table)))
+        if (!atomicWriteFile(path, scenarioFileImage(table)))
             std::abort();
         while (doc.GetScenario(1).GetName() != name && timer.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

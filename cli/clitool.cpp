@@ -102,7 +102,7 @@ void CliTool::report(const std::string& path, const FileStatus& status, FileDire
 
 bool CliTool::load(const std::string& path, ScenarioTable& table)
 {
-    const FileStatus status = ReadScenarioFile(path, table);
+    const FileStatus status = readScenarioFile(path, table);
     if (!status)
         report(path, status, FileDirection::reading);
     return bool(status);
@@ -170,7 +170,7 @@ int CliTool::list(const std::string& path)
         return finishOutput(0);
     }
     for (int i = 0; i < MAX_SCENARIOS; ++i)
-        m_out << ScenarioListLine(i, table[i]) << '\n';
+        m_out << scenarioListLine(i, table[i]) << '\n';
     return finishOutput(0);
 }
 
@@ -192,7 +192,7 @@ int CliTool::show(const std::string& path, const std::vector<int>& slots)
         return finishOutput(0);
     }
     for (const int slot : order) {
-        m_out << ScenarioListLine(slot, table[slot]) << '\n';
+        m_out << scenarioListLine(slot, table[slot]) << '\n';
         const std::string description = table[slot].GetDescription();
         for (const std::string_view line : descriptionLines(description))
             m_out << "    " << line << '\n';
@@ -207,7 +207,7 @@ int CliTool::check(const std::vector<std::string>& paths)
         std::vector<Json> files;
         for (const auto& path : paths) {
             ScenarioTable table;
-            const FileStatus loaded = ReadScenarioFile(path, table);
+            const FileStatus loaded = readScenarioFile(path, table);
             Json file;
             file["file"] = path;
             file["ok"] = bool(loaded);
@@ -268,11 +268,11 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
     SCENARIO record = table[slot];
     const std::string name = change.name.value_or(record.GetName());
     const std::string description = change.description.value_or(record.GetDescription());
-    if (const auto failure = CheckScenarioFields(name, description)) {
-        m_err << FieldCheckMessage(*failure) << '\n';
+    if (const auto failure = checkScenarioFields(name, description)) {
+        m_err << fieldCheckMessage(*failure) << '\n';
         return 1;
     }
-    if (IsUnusedByGame(slot) && !ask(std::string(kUnusedSlotQuestion)))
+    if (isUnusedByGame(slot) && !ask(std::string(kUnusedSlotQuestion)))
         return 1;
 
     record.SetName(name);
@@ -302,7 +302,7 @@ int CliTool::compare(const std::string& reference, const std::string& target, co
                 continue;
             const CompareLineSlots& line = slots[n];
             Json object;
-            object["kind"] = std::string(FindCompareKind(results[n].m_nKind)->name);
+            object["kind"] = std::string(findCompareKind(results[n].m_nKind)->name);
             if (line.referenceSlot >= 0)
                 object["reference"] = sideJson(line.referenceSlot, referenceTable, jsonCodePage());
             if (line.targetSlot >= 0)
@@ -330,13 +330,13 @@ int CliTool::compare(const std::string& reference, const std::string& target, co
     return finishOutput(0);
 }
 
-std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
+std::optional<std::set<int>> CliTool::parseKinds(const std::string& list)
 {
     std::set<int> kinds;
     std::string_view rest = list;
     while (true) {
         const auto comma = rest.find(',');
-        const CompareKind* kind = FindCompareKind(rest.substr(0, comma));
+        const CompareKind* kind = findCompareKind(rest.substr(0, comma));
         if (!kind)
             return std::nullopt;
         kinds.insert(kind->kind);
@@ -346,7 +346,7 @@ std::optional<std::set<int>> CliTool::ParseKinds(const std::string& list)
     }
 }
 
-std::optional<CodePage> CliTool::ParseCodePage(std::string_view value)
+std::optional<CodePage> CliTool::parseCodePage(std::string_view value)
 {
     for (const CodePage page : {CodePage::windows1252, CodePage::dos437}) {
         if (value == std::to_string(codepage::number(page)))
@@ -361,11 +361,11 @@ int CliTool::exportCsv(const std::string& path, const std::string& out, const Cs
     if (!load(path, table))
         return 1;
     if (out == "-") {
-        const std::string image = ScenarioCsvImage(table, options);
+        const std::string image = scenarioCsvImage(table, options);
         m_out.write(image.data(), static_cast<std::streamsize>(image.size()));
         return finishOutput(0);
     }
-    const FileStatus status = ExportScenarioCsv(out, table, options);
+    const FileStatus status = exportScenarioCsv(out, table, options);
     if (!status)
         report(out, status, FileDirection::writing);
     return status ? 0 : 1;
@@ -380,7 +380,7 @@ int CliTool::importCsv(const std::string& path, const std::string& csv, const st
     if (!read(file, path, table))
         return 1;
     const FileStatus status =
-        ImportScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
+        importScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
     if (!status) {
         report(csv, status, FileDirection::reading);
         return 1;
@@ -393,7 +393,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        report(path, FileStatus::failure(CauseFromErrno(errno), kPromptFailedToOpen, errno), FileDirection::reading);
+        report(path, FileStatus::failure(causeFromErrno(errno), kPromptFailedToOpen, errno), FileDirection::reading);
         return false;
     }
     bool ok = true;
@@ -448,7 +448,7 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
         // An object that changes nothing needs no confirmation.
         if (record == table[edit.slot])
             continue;
-        if (IsUnusedByGame(edit.slot) && !ask(std::string(kUnusedSlotQuestion)))
+        if (isUnusedByGame(edit.slot) && !ask(std::string(kUnusedSlotQuestion)))
             return 1;
         table[edit.slot] = record;
     }

@@ -54,11 +54,11 @@ public:
 
     // The kinds named by a comma-separated list of match, deleted, added,
     // modified and moved; nothing when a name is not one of them.
-    static std::optional<std::set<int>> ParseKinds(const std::string& list);
+    static std::optional<std::set<int>> parseKinds(const std::string& list);
 
     // The code page named by a value of --codepage ("1252" or "437"), or
     // nothing for any other value.
-    static std::optional<CodePage> ParseCodePage(std::string_view value);
+    static std::optional<CodePage> parseCodePage(std::string_view value);
 
     // Writes the comma-delimited export of FILE to `out`; "-" is the output stream.
     int exportCsv(const std::string& path, const std::string& out, const CsvExportOptions& options = {});

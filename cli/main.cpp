@@ -181,10 +181,10 @@ void addCodePageOption(CLI::App* command, std::optional<CodePage>& page, const s
 {
     command
         ->add_option_function<std::string>(
-            "--codepage", [&page](const std::string& value) { page = CliTool::ParseCodePage(value); }, help)
+            "--codepage", [&page](const std::string& value) { page = CliTool::parseCodePage(value); }, help)
         ->check(CLI::Validator(
             [](std::string& value) {
-                return CliTool::ParseCodePage(value) ? std::string() : "must be 1252 or 437, not '" + value + "'";
+                return CliTool::parseCodePage(value) ? std::string() : "must be 1252 or 437, not '" + value + "'";
             },
             ""))
         ->option_text("1252|437");
@@ -293,18 +293,18 @@ int main(int argc, char** argv)
     std::string allKinds;
     for (const CompareKind& row : kCompareKinds)
         allKinds += (allKinds.empty() ? "" : ",") + std::string(row.name);
-    std::set<int> kinds = *CliTool::ParseKinds(allKinds);
+    std::set<int> kinds = *CliTool::parseKinds(allKinds);
     auto* compare = addCommand(app, "compare", "Compare TARGET with the reference REF, slot by slot");
     compare->add_option("REF", file, "reference scenario-status file")->required();
     compare->add_option("TARGET", target, "target scenario-status file")->required();
     compare
         ->add_option_function<std::string>(
             "--show",
-            [&kinds](const std::string& list) { kinds = *CliTool::ParseKinds(list); },
+            [&kinds](const std::string& list) { kinds = *CliTool::parseKinds(list); },
             "kinds of lines to print, comma-separated: " + allKinds + " (default all)")
         ->check(CLI::Validator(
             [&allKinds](std::string& list) {
-                return CliTool::ParseKinds(list) ? std::string()
+                return CliTool::parseKinds(list) ? std::string()
                                                  : "'" + list + "' is not a comma-separated list of " + allKinds;
             },
             ""))
@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     }
 
     // A slip of the argument order must not overwrite the file being exported.
-    if (exportCsv->parsed() && HasScenarioExtension(target))
+    if (exportCsv->parsed() && hasScenarioExtension(target))
         return usageError("OUT must not be a scenario file", findCommand("export"));
 
     std::cout.sync_with_stdio(false);

@@ -168,8 +168,8 @@ std::variant<SlotEdit, std::string> check(const Json& object, const std::string&
             return std::string("the ") + key + " contains a character that cannot be stored in a scenario file.";
         (std::string_view(key) == "name" ? edit.name : edit.description) = std::move(std::get<std::string>(bytes));
     }
-    if (const auto failure = CheckScenarioFields(edit.name.value_or(""), edit.description.value_or("")))
-        return std::string(FieldCheckMessage(*failure));
+    if (const auto failure = checkScenarioFields(edit.name.value_or(""), edit.description.value_or("")))
+        return std::string(fieldCheckMessage(*failure));
     return edit;
 }
 

@@ -40,7 +40,7 @@ namespace {
 const std::vector<DocumentFileType> kDocumentTypes = {{"Quorvald Files (*.bin)", ".bin"}};
 
 // True when the file can be opened for reading, as the C library's access() says.
-bool CanRead(const QString& name)
+bool canRead(const QString& name)
 {
     if (name.contains(QChar(0)))
         return false;
@@ -50,15 +50,15 @@ bool CanRead(const QString& name)
 // One side's group: the name field above, the mode and the Browse button
 // below. `key` names the controls ("Reference": editReference,
 // radioReferenceDocument, radioReferenceFile, btnBrowseReference).
-QGroupBox* MakeSide(const QString& title, const QString& key, QWidget* parent, QLineEdit*& edit,
+QGroupBox* makeSide(const QString& title, const QString& key, QWidget* parent, QLineEdit*& edit,
                     QRadioButton*& document, QRadioButton*& file, QPushButton*& browse)
 {
     auto* group = new QGroupBox(title, parent);
     group->setAccessibleName(title);
-    edit = MakeLineEdit(title, QStringLiteral("edit") + key, group);
-    document = MakeRadio(QObject::tr("Document"), QStringLiteral("radio%1Document").arg(key), group);
-    file = MakeRadio(QObject::tr("File"), QStringLiteral("radio%1File").arg(key), group);
-    browse = MakeButton(QObject::tr("Browse"), QStringLiteral("btnBrowse") + key, group);
+    edit = makeLineEdit(title, QStringLiteral("edit") + key, group);
+    document = makeRadio(QObject::tr("Document"), QStringLiteral("radio%1Document").arg(key), group);
+    file = makeRadio(QObject::tr("File"), QStringLiteral("radio%1File").arg(key), group);
+    browse = makeButton(QObject::tr("Browse"), QStringLiteral("btnBrowse") + key, group);
 
     auto* row = new QHBoxLayout;
     row->addWidget(document);
@@ -79,14 +79,14 @@ CCompareDlg::CCompareDlg(const CompareServices& services, QWidget* parent) : QDi
     setWindowTitle(tr("Select file to compare"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    QGroupBox* reference = MakeSide(tr("Reference file"), QStringLiteral("Reference"), this, m_editReference,
+    QGroupBox* reference = makeSide(tr("Reference file"), QStringLiteral("Reference"), this, m_editReference,
                                     m_radioReferenceDocument, m_radioReferenceFile, m_btnBrowseReference);
-    QGroupBox* target = MakeSide(tr("Target file"), QStringLiteral("Target"), this, m_editTarget,
+    QGroupBox* target = makeSide(tr("Target file"), QStringLiteral("Target"), this, m_editTarget,
                                  m_radioTargetDocument, m_radioTargetFile, m_btnBrowseTarget);
 
-    m_btnCompare = MakeButton(tr("Compare"), QStringLiteral("btnCompare"), this);
+    m_btnCompare = makeButton(tr("Compare"), QStringLiteral("btnCompare"), this);
     m_btnCompare->setDefault(true);
-    m_btnCancel = MakeButton(tr("Cancel"), QStringLiteral("btnCancel"), this);
+    m_btnCancel = makeButton(tr("Cancel"), QStringLiteral("btnCancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnCompare);
     buttons->addStretch(1);
@@ -118,7 +118,7 @@ CCompareDlg::CCompareDlg(const CompareServices& services, QWidget* parent) : QDi
 
 CCompareDlg::~CCompareDlg() = default;
 
-CCompareDlg::Side CCompareDlg::ReferenceSide()
+CCompareDlg::Side CCompareDlg::referenceSide()
 {
     return {m_editReference,
             m_radioReferenceDocument,
@@ -128,7 +128,7 @@ CCompareDlg::Side CCompareDlg::ReferenceSide()
             tr("The reference document you specified is not currently open.")};
 }
 
-CCompareDlg::Side CCompareDlg::TargetSide()
+CCompareDlg::Side CCompareDlg::targetSide()
 {
     return {m_editTarget,
             m_radioTargetDocument,
@@ -163,9 +163,9 @@ void CCompareDlg::UpdateData(bool save)
     }
 }
 
-void CCompareDlg::OnBrowseReference() { Browse(ReferenceSide()); }
+void CCompareDlg::OnBrowseReference() { Browse(referenceSide()); }
 
-void CCompareDlg::OnBrowseTarget() { Browse(TargetSide()); }
+void CCompareDlg::OnBrowseTarget() { Browse(targetSide()); }
 
 void CCompareDlg::Browse(const Side& side)
 {
@@ -182,7 +182,7 @@ void CCompareDlg::Browse(const Side& side)
         std::string defaultExtension;
         BuildFileFilter(kDocumentTypes, filter, defaultExtension);
         QStringList filters;
-        for (const std::string& entry : NameFiltersFromFileFilter(filter))
+        for (const std::string& entry : nameFiltersFromFileFilter(filter))
             filters.append(QString::fromStdString(entry));
         const auto chosen = m_services.prompts.chooseOpenFile(
             this, {tr("Open"), filters, QString(), QString::fromStdString(defaultExtension)});
@@ -196,7 +196,7 @@ void CCompareDlg::Browse(const Side& side)
     UpdateData(false);
 }
 
-bool CCompareDlg::Refuse(QLineEdit* focus, const QString& text)
+bool CCompareDlg::refuse(QLineEdit* focus, const QString& text)
 {
     m_services.prompts.message(this, text);
     if (focus)
@@ -204,18 +204,18 @@ bool CCompareDlg::Refuse(QLineEdit* focus, const QString& text)
     return false;
 }
 
-bool CCompareDlg::CheckSide(const Side& side)
+bool CCompareDlg::checkSide(const Side& side)
 {
     if (side.name.isEmpty())
-        return Refuse(side.edit, tr("You must specify a file to compare to"));
-    if (!side.document->isChecked() && !CanRead(side.name))
-        return Refuse(side.edit, side.cannotRead);
+        return refuse(side.edit, tr("You must specify a file to compare to"));
+    if (!side.document->isChecked() && !canRead(side.name))
+        return refuse(side.edit, side.cannotRead);
     if (side.document->isChecked() && !side.doc)
-        return Refuse(nullptr, side.notOpen);
+        return refuse(nullptr, side.notOpen);
     return true;
 }
 
-const CQuorvaldDoc* CCompareDlg::SideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden)
+const CQuorvaldDoc* CCompareDlg::sideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden)
 {
     // A side in File mode is the named file as it is on disk, even when a
     // document was chosen for it before the mode was switched.
@@ -228,12 +228,12 @@ const CQuorvaldDoc* CCompareDlg::SideDocument(const Side& side, std::unique_ptr<
 void CCompareDlg::OnOK()
 {
     UpdateData(true);
-    const Side reference = ReferenceSide();
-    const Side target = TargetSide();
-    if (!CheckSide(reference) || !CheckSide(target))
+    const Side reference = referenceSide();
+    const Side target = targetSide();
+    if (!checkSide(reference) || !checkSide(target))
         return;
     if (m_strReference == m_strTarget) {
-        Refuse(nullptr, tr("Cannot compare a file to itself."));
+        refuse(nullptr, tr("Cannot compare a file to itself."));
         return;
     }
 
@@ -242,10 +242,10 @@ void CCompareDlg::OnOK()
     // stays open for another try.
     std::unique_ptr<CQuorvaldDoc> hiddenReference;
     std::unique_ptr<CQuorvaldDoc> hiddenTarget;
-    const CQuorvaldDoc* referenceDoc = SideDocument(reference, hiddenReference);
+    const CQuorvaldDoc* referenceDoc = sideDocument(reference, hiddenReference);
     if (!referenceDoc)
         return;
-    const CQuorvaldDoc* targetDoc = SideDocument(target, hiddenTarget);
+    const CQuorvaldDoc* targetDoc = sideDocument(target, hiddenTarget);
     if (!targetDoc)
         return;
 

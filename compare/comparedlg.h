@@ -42,13 +42,13 @@ private:
     // Names to fields (save false) or fields to names (save true).
     void UpdateData(bool save);
     void Browse(const Side& side);
-    bool CheckSide(const Side& side);
-    bool Refuse(QLineEdit* focus, const QString& text);
+    bool checkSide(const Side& side);
+    bool refuse(QLineEdit* focus, const QString& text);
     // The table a side stands for: its stored document, or in File mode the
     // file read into `hidden`. Null when the file could not be read.
-    const CQuorvaldDoc* SideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden);
-    Side ReferenceSide();
-    Side TargetSide();
+    const CQuorvaldDoc* sideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden);
+    Side referenceSide();
+    Side targetSide();
 
     QLineEdit* m_editReference = nullptr;
     QRadioButton* m_radioReferenceDocument = nullptr;

@@ -27,14 +27,14 @@ inline constexpr std::array<CompareKind, 5> kCompareKinds = {{
 }};
 
 // The row of a kind value, or nothing for a value outside 0 to 4.
-inline const CompareKind* FindCompareKind(int kind)
+inline const CompareKind* findCompareKind(int kind)
 {
     return (kind >= 0 && kind < static_cast<int>(kCompareKinds.size())) ? &kCompareKinds[static_cast<std::size_t>(kind)]
                                                                        : nullptr;
 }
 
 // The row of a command-line name, or nothing.
-inline const CompareKind* FindCompareKind(std::string_view name)
+inline const CompareKind* findCompareKind(std::string_view name)
 {
     for (const CompareKind& row : kCompareKinds) {
         if (row.name == name)

@@ -52,7 +52,7 @@ CCompareResultsDlg::CCompareResultsDlg(SettingsFile& settings, QWidget* parent) 
     QWidget* previous = m_listResults;
     for (int i = 0; i < static_cast<int>(std::size(kTabOrder)); ++i) {
         const CompareKind& kind = kCompareKinds[kTabOrder[i]];
-        QCheckBox* box = MakeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
+        QCheckBox* box = makeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
         m_checkShow[kind.kind] = box;
         grid->addWidget(box, i % 2, i / 2);
         setTabOrder(previous, box);
@@ -79,7 +79,7 @@ void CCompareResultsDlg::OnInitDialog()
     FillResultList();
 }
 
-QString CCompareResultsDlg::Caption(const QString& reference, const QString& target)
+QString CCompareResultsDlg::captionOf(const QString& reference, const QString& target)
 {
     return tr("Comparison of %1 to %2").arg(reference, target);
 }
@@ -92,12 +92,12 @@ CCompareResultsDlg* CCompareResultsDlg::Open(SettingsFile& settings, QWidget* ow
     window->m_codePage = page;
     window->m_results = std::move(results);
     window->OnInitDialog();
-    window->setWindowTitle(Caption(reference, target));
+    window->setWindowTitle(captionOf(reference, target));
     window->showNormal();
     return window;
 }
 
-void CCompareResultsDlg::SetCodePage(CodePage page)
+void CCompareResultsDlg::setCodePage(CodePage page)
 {
     m_codePage = page;
     FillResultList();
@@ -135,7 +135,7 @@ void CCompareResultsDlg::FillResultList()
     m_listResults->setUpdatesEnabled(false);
     m_listResults->clear();
     for (const CCompareResult& result : m_results) {
-        const CompareKind* kind = FindCompareKind(result.m_nKind);
+        const CompareKind* kind = findCompareKind(result.m_nKind);
         if (kind && m_bShow[kind->kind] != 0)
             m_listResults->addItem(CodePageText::toUnicode(result.m_strText, m_codePage));
     }

@@ -33,7 +33,7 @@ public:
     void OnInitDialog();
 
     // "Comparison of REFERENCE to TARGET", the names as the user gave them.
-    static QString Caption(const QString& reference, const QString& target);
+    static QString captionOf(const QString& reference, const QString& target);
 
     // A results window of the lines, owned by `owner` (the main window),
     // with the caption for the two names, shown.
@@ -41,7 +41,7 @@ public:
                                     const QString& reference, const QString& target, CodePage page);
 
     // Shows the lines through another code page.
-    void SetCodePage(CodePage page);
+    void setCodePage(CodePage page);
 
     // The comparison's lines in their order; filled before OnInitDialog.
     std::vector<CCompareResult> m_results;

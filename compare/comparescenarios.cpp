@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string SlotNumber(int slot)
+std::string slotNumber(int slot)
 {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", slot);
@@ -17,7 +17,7 @@ std::string SlotNumber(int slot)
 
 std::string Line(int slot, const SCENARIO& scenario, const char* tail)
 {
-    return SlotNumber(slot) + ". (" + scenario.GetName() + ") " + tail;
+    return slotNumber(slot) + ". (" + scenario.GetName() + ") " + tail;
 }
 
 // Fills `results` and, when given, `slots` line by line.

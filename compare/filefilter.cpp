@@ -15,7 +15,7 @@ void BuildFileFilter(const std::vector<DocumentFileType>& types, std::string& fi
     filter += '|';
 }
 
-std::vector<std::string> NameFiltersFromFileFilter(const std::string& filter)
+std::vector<std::string> nameFiltersFromFileFilter(const std::string& filter)
 {
     std::vector<std::string> parts;
     std::string::size_type start = 0;

@@ -19,4 +19,4 @@ void BuildFileFilter(const std::vector<DocumentFileType>& types, std::string& fi
 // The name filters of a file dialog for a filter of BuildFileFilter's form:
 // one "name (pattern)" entry for each name and pattern pair up to the first
 // empty name, or the name alone when it already ends in its own "(pattern)".
-std::vector<std::string> NameFiltersFromFileFilter(const std::string& filter);
+std::vector<std::string> nameFiltersFromFileFilter(const std::string& filter);

@@ -18,10 +18,10 @@ std::unique_ptr<CQuorvaldDoc> OpenHiddenDocument(const CompareServices& services
         status = doc->OnOpenDocument(path);
     }
     if (!status) {
-        ReportFileFailure(services.prompts, parent, path, status, FileDirection::reading);
+        reportFileFailure(services.prompts, parent, path, status, FileDirection::reading);
         return nullptr;
     }
-    doc->SetPathName(path);
+    doc->setPathName(path);
     if (services.fileRead)
         services.fileRead(path);
     return doc;

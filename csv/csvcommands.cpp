@@ -25,22 +25,22 @@ const QStringList kExportTypes = {QStringLiteral("CSV in the file's code page (*
 QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
 {
     const auto chosen =
-        ChooseFileToWrite(prompts, parent, {QObject::tr("Save As"), kExportTypes, kInitialName, kExtension});
+        chooseFileToWrite(prompts, parent, {QObject::tr("Save As"), kExportTypes, kInitialName, kExtension});
     if (!chosen)
         return {};
     const CsvExportOptions options{chosen->filter == 1 ? CsvEncoding::utf8 : CsvEncoding::raw, page};
     FileStatus status;
     {
         const WaitCursor wait;
-        status = ExportScenarioCsv(FileSystemPath(chosen->path), doc.m_aScenarios, options);
+        status = exportScenarioCsv(fileSystemPath(chosen->path), doc.m_aScenarios, options);
     }
     if (!status) {
-        ReportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
+        reportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
         return {};
     }
     return QObject::tr("Exported the %1 slots of %2 to %3.")
         .arg(MAX_SCENARIOS)
-        .arg(doc.GetTitle(), QFileInfo(chosen->path).fileName());
+        .arg(doc.getTitle(), QFileInfo(chosen->path).fileName());
 }
 
 QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
@@ -52,8 +52,8 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
                  kExtension});
     if (!chosen)
         return {};
-    if (!HasCsvExtension(FileSystemPath(*chosen))) {
-        ReportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
+    if (!hasCsvExtension(fileSystemPath(*chosen))) {
+        reportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
                           FileDirection::reading);
         return {};
     }
@@ -66,7 +66,7 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
         const ImportQuestion ask = [&prompts, parent](const std::string& question) {
             // The question is answered with the ordinary cursor.
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-            const auto answer = prompts.ask(parent, QString::fromLatin1(question), AppTitle(),
+            const auto answer = prompts.ask(parent, QString::fromLatin1(question), appTitle(),
                                             UserPrompts::Buttons::yesNo, UserPrompts::Icon::stop);
             QGuiApplication::restoreOverrideCursor();
             return answer == UserPrompts::Answer::yes;
@@ -74,13 +74,13 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
         CsvImportOptions options;
         options.codePage = page;
         options.linesTaken = &linesTaken;
-        status = ImportScenarioCsv(FileSystemPath(*chosen), imported, ask, options);
+        status = importScenarioCsv(fileSystemPath(*chosen), imported, ask, options);
     }
     if (!status) {
-        ReportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
+        reportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
         return {};
     }
     // One step of the history, however many lines were taken.
-    doc.ReplaceTable(imported, QObject::tr("Import"));
+    doc.replaceTable(imported, QObject::tr("Import"));
     return QObject::tr("Imported %1 lines from %2.").arg(linesTaken).arg(QFileInfo(*chosen).fileName());
 }

@@ -20,13 +20,13 @@ constexpr std::array<std::string_view, 7> kErrorTexts = {
 
 } // namespace
 
-std::string_view CCsvFile::ErrorText(Error code)
+std::string_view CCsvFile::errorText(Error code)
 {
     const auto index = static_cast<std::size_t>(code);
     return index < kErrorTexts.size() ? kErrorTexts[index] : std::string_view();
 }
 
-void CCsvFile::OpenText(std::string text)
+void CCsvFile::openText(std::string text)
 {
     m_strInput = std::move(text);
     m_nInputPos = 0;

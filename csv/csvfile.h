@@ -7,7 +7,7 @@
 #include <vector>
 
 // Reader and writer of comma-delimited text. The file's bytes are held in
-// memory: a reader is given the whole text with OpenText, a writer builds its
+// memory: a reader is given the whole text with openText, a writer builds its
 // text in Output(), which the caller saves (atomically) in one piece. The text
 // is handled as a text-mode file: lines written end in CR LF, CR LF read back
 // is one line feed. A physical line ends at a line feed or at the end of the
@@ -38,10 +38,10 @@ public:
 
 
     // The fixed text of an error code ("No Error", "Line was too long", ...).
-    static std::string_view ErrorText(Error code);
+    static std::string_view errorText(Error code);
 
     // Starts reading `text` from its beginning (the open of a reader).
-    void OpenText(std::string text);
+    void openText(std::string text);
     // The text written so far, CR LF line ends included.
     const std::string& Output() const { return m_strOutput; }
 

@@ -51,12 +51,12 @@ bool convertRow(CCsvFile& file, CodePage page)
 
 } // namespace
 
-bool HasCsvExtension(std::string_view path)
+bool hasCsvExtension(std::string_view path)
 {
-    return EndsWithIgnoringCase(path, ".csv");
+    return endsWithIgnoringCase(path, ".csv");
 }
 
-std::string ScenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options)
+std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options)
 {
     const bool utf8 = options.encoding == CsvEncoding::utf8;
     auto text = [&](const std::string& bytes) { return utf8 ? codepage::toUtf8(options.codePage, bytes) : bytes; };
@@ -75,14 +75,14 @@ std::string ScenarioCsvImage(const ScenarioTable& table, const CsvExportOptions&
     return utf8 ? std::string(kUtf8ByteOrderMark) + file.Output() : file.Output();
 }
 
-FileStatus ExportScenarioCsv(const std::string& path, const ScenarioTable& table, const CsvExportOptions& options,
+FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table, const CsvExportOptions& options,
                              FileOps& ops)
 {
-    return AtomicWriteFile(path, ScenarioCsvImage(table, options), kPromptInvalidFilename, kPromptFailedToSave,
+    return atomicWriteFile(path, scenarioCsvImage(table, options), kPromptInvalidFilename, kPromptFailedToSave,
                            ops);
 }
 
-FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
+FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
                                  const CsvImportOptions& options)
 {
     const bool marked = std::string_view(text).substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
@@ -91,7 +91,7 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
         text.erase(0, kUtf8ByteOrderMark.size());
 
     CCsvFile file;
-    file.OpenText(std::move(text));
+    file.openText(std::move(text));
     if (!file.ReadHeader(kMaxFieldsPerLine))
         return stopped();
     const int headerLines = file.m_nLinesRead;
@@ -163,13 +163,13 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
     return FileStatus::success();
 }
 
-FileStatus ImportScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
+FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
                              const CsvImportOptions& options, FileOps& ops)
 {
-    if (!HasCsvExtension(path))
+    if (!hasCsvExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     std::string text;
-    if (const FileStatus status = ReadWholeFile(path, text, kMaxImportSize, kPromptFailedToOpen, ops); !status)
+    if (const FileStatus status = readWholeFile(path, text, kMaxImportSize, kPromptFailedToOpen, ops); !status)
         return status;
-    return ImportScenarioCsvText(std::move(text), table, ask, options);
+    return importScenarioCsvText(std::move(text), table, ask, options);
 }

@@ -50,7 +50,7 @@ struct CsvImportOptions {
 
 // True when the path is at least four characters long and ends in ".csv",
 // the letters in either case.
-bool HasCsvExtension(std::string_view path);
+bool hasCsvExtension(std::string_view path);
 
 // The exact bytes of the export: the header and the 40 slots, 41 lines, each
 // ending in CR LF. Texts are quoted with double quotes doubled and line breaks
@@ -58,13 +58,13 @@ bool HasCsvExtension(std::string_view path);
 // UTF-8 the text starts with the byte-order mark and every name and
 // description is its bytes read through the code page, written as UTF-8 (a
 // CR LF stays CR LF); the tables are lossless, so every byte has a character.
-std::string ScenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options = {});
+std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options = {});
 
-// Writes ScenarioCsvImage atomically to `path`: a failed export leaves any
+// Writes scenarioCsvImage atomically to `path`: a failed export leaves any
 // earlier file there byte-identical. Failures to create the file report
 // "Invalid filename.", failures while writing "Failed to save document."
 // (report them in the writing direction).
-FileStatus ExportScenarioCsv(const std::string& path, const ScenarioTable& table,
+FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table,
                              const CsvExportOptions& options = {}, FileOps& ops = FileOps::host());
 
 // Imports comma-delimited text into the table by the import's rules, asking
@@ -84,7 +84,7 @@ FileStatus ExportScenarioCsv(const std::string& path, const ScenarioTable& table
 // cannot be stored in a scenario file. Continue (Y/N)?"; Yes skips it. Line
 // numbers count physical lines from 1 after the header; a question names the
 // line on which its record starts. Lengths are checked on the stored bytes.
-FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
+FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
                                  const CsvImportOptions& options = {});
 
 // Reads the file at `path` and imports it as above. A path without the ".csv"
@@ -92,5 +92,5 @@ FileStatus ImportScenarioCsvText(std::string text, ScenarioTable& table, const I
 // opened; a file that cannot be opened or read reports "Failed to open
 // document.". Report failures in the reading direction. The table changes
 // only on success, so a caller marks its document modified only then.
-FileStatus ImportScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
+FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
                              const CsvImportOptions& options = {}, FileOps& ops = FileOps::host());

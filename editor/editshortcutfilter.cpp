@@ -29,7 +29,7 @@ bool windowTakes(const QObject* watched, const QKeySequence& keys)
 
 } // namespace
 
-const QList<QKeySequence>& EditShortcutFilter::Keys()
+const QList<QKeySequence>& EditShortcutFilter::keys()
 {
     static const QList<QKeySequence> keys{
         QKeySequence(Qt::CTRL | Qt::Key_Z),  QKeySequence(Qt::ALT | Qt::Key_Backspace),
@@ -44,10 +44,10 @@ const QList<QKeySequence>& EditShortcutFilter::Keys()
 bool EditShortcutFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence keys = pressedKeys(*static_cast<QKeyEvent*>(event));
+        const QKeySequence pressed = pressedKeys(*static_cast<QKeyEvent*>(event));
         // An override left unaccepted lets the window's shortcut run before
         // the field sees the key.
-        if (Keys().contains(keys) && windowTakes(watched, keys)) {
+        if (keys().contains(pressed) && windowTakes(watched, pressed)) {
             event->setAccepted(false);
             return true;
         }

@@ -17,7 +17,7 @@ public:
 
     // Ctrl+Z, Alt+Backspace, Ctrl+Y, Ctrl+Shift+Z, Ctrl+X, Shift+Delete,
     // Ctrl+C, Ctrl+Insert, Ctrl+V, Shift+Insert.
-    static const QList<QKeySequence>& Keys();
+    static const QList<QKeySequence>& keys();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

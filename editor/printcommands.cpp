@@ -13,42 +13,42 @@
 
 #include <algorithm>
 
-CPrintCommands::CPrintCommands() = default;
+PrintCommands::PrintCommands() = default;
 
-QPrinter& CPrintCommands::GetPrinter()
+QPrinter& PrintCommands::getPrinter()
 {
     if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_pPrinter;
 }
 
-CPrintCommands::Result CPrintCommands::FilePrint(QWidget* pParent, const ScenarioTable& table,
+PrintCommands::Result PrintCommands::filePrint(QWidget* pParent, const ScenarioTable& table,
                                                  const QString& strTitle, const QString& strPathName)
 {
-    const std::unique_ptr<QPrintDialog> dialog = CreatePrintDialog(pParent, strTitle, strPathName);
+    const std::unique_ptr<QPrintDialog> dialog = createPrintDialog(pParent, strTitle, strPathName);
     if (dialog->exec() != QDialog::Accepted)
         return Result::Cancelled;
-    CScenarioPrintJob job(table, m_codePage);
-    return job.Print(GetPrinter()) < 0 ? Result::Failed : Result::Printed;
+    ScenarioPrintJob job(table, m_codePage);
+    return job.Print(getPrinter()) < 0 ? Result::Failed : Result::Printed;
 }
 
-void CPrintCommands::FilePrintPreview(QWidget* pParent, const ScenarioTable& table)
+void PrintCommands::filePrintPreview(QWidget* pParent, const ScenarioTable& table)
 {
-    const std::unique_ptr<QPrintPreviewDialog> dialog = CreatePrintPreview(pParent, table);
+    const std::unique_ptr<QPrintPreviewDialog> dialog = createPrintPreview(pParent, table);
     dialog->exec();
 }
 
-bool CPrintCommands::FilePrintSetup(QWidget* pParent)
+bool PrintCommands::filePrintSetup(QWidget* pParent)
 {
-    QPageSetupDialog dialog(&GetPrinter(), pParent);
+    QPageSetupDialog dialog(&getPrinter(), pParent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent, const QString& strTitle,
+std::unique_ptr<QPrintDialog> PrintCommands::createPrintDialog(QWidget* pParent, const QString& strTitle,
                                                                 const QString& strPathName)
 {
     // Every print starts with all pages chosen.
-    QPrinter& printer = GetPrinter();
+    QPrinter& printer = getPrinter();
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
     printer.setDocName(strTitle);
@@ -67,9 +67,9 @@ std::unique_ptr<QPrintDialog> CPrintCommands::CreatePrintDialog(QWidget* pParent
     return dialog;
 }
 
-std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget* pParent, const ScenarioTable& table)
+std::unique_ptr<QPrintPreviewDialog> PrintCommands::createPrintPreview(QWidget* pParent, const ScenarioTable& table)
 {
-    auto dialog = std::make_unique<QPrintPreviewDialog>(&GetPrinter(), pParent);
+    auto dialog = std::make_unique<QPrintPreviewDialog>(&getPrinter(), pParent);
     QPrintPreviewWidget* preview = dialog->findChild<QPrintPreviewWidget*>();
     if (preview && m_nNumPreviewPages == 2)
         preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
@@ -78,8 +78,8 @@ std::unique_ptr<QPrintPreviewDialog> CPrintCommands::CreatePrintPreview(QWidget*
 
     QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                      [this, &table](QPrinter* printer) {
-                         CScenarioPrintJob job(table, m_codePage);
-                         m_nLastPreviewPageCount = std::max(0, job.PrintAllPages(*printer));
+                         ScenarioPrintJob job(table, m_codePage);
+                         m_nLastPreviewPageCount = std::max(0, job.printAllPages(*printer));
                      });
     QObject::connect(dialog.get(), &QDialog::finished, dialog.get(), [this, preview]() {
         if (!preview)

@@ -1,11 +1,11 @@
 #include "editor/printlayout.h"
 
-PrintMeasures PrintMeasuresFor(int logPixelsX, int logPixelsY)
+PrintMeasures printMeasuresFor(int logPixelsX, int logPixelsY)
 {
     return {logPixelsY * 10 / 72, logPixelsX * 10 / 100, logPixelsX * 25 / 100, logPixelsY * 10 / 100};
 }
 
-std::vector<int> SplitIntoPages(std::span<const int> blockHeights, int gap, int pageHeight)
+std::vector<int> splitIntoPages(std::span<const int> blockHeights, int gap, int pageHeight)
 {
     std::vector<int> pageStarts{0};
     long long room = pageHeight;

@@ -14,11 +14,11 @@ struct PrintMeasures {
     friend bool operator==(const PrintMeasures&, const PrintMeasures&) = default;
 };
 
-PrintMeasures PrintMeasuresFor(int logPixelsX, int logPixelsY);
+PrintMeasures printMeasuresFor(int logPixelsX, int logPixelsY);
 
 // Splits blocks of the given heights into pages of `pageHeight`, each block
 // followed by `gap`. Returns the index of the first block of every page;
 // entry 0 is 0. A block starts a new page when it and its gap no longer fit
 // in the room left on the current one. A block that fits on no page gets a
 // page of its own; no page is ever left empty.
-std::vector<int> SplitIntoPages(std::span<const int> blockHeights, int gap, int pageHeight);
+std::vector<int> splitIntoPages(std::span<const int> blockHeights, int gap, int pageHeight);

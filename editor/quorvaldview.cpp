@@ -59,7 +59,7 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
                              QWidget* parent)
     : QWidget(parent), m_pDocument(&document), m_prompts(prompts), m_options(options)
 {
-    BuildForm();
+    buildForm();
     connect(&document, &CQuorvaldDoc::viewsUpdated, this, [this](QObject* sender, qint32 hint) {
         if (sender != this)
             OnUpdate(sender, hint);
@@ -84,7 +84,7 @@ CQuorvaldView::~CQuorvaldView() = default;
 
 CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
 
-void CQuorvaldView::BuildForm()
+void CQuorvaldView::buildForm()
 {
     setObjectName(QStringLiteral("IDD_SCENARIO_FORM"));
     setAutoFillBackground(true);
@@ -99,7 +99,7 @@ void CQuorvaldView::BuildForm()
     m_listScenarios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_listScenarios->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listScenarios->setUniformItemSizes(true);
-    m_listScenarios->setMinimumSize(DialogUnitsX(this, 95), DialogUnitsY(this, 160));
+    m_listScenarios->setMinimumSize(dialogUnitsX(this, 95), dialogUnitsY(this, 160));
     scenariosLabel->setBuddy(m_listScenarios);
 
     auto* current = new QGroupBox(tr("Current Scenario"), this);
@@ -107,7 +107,7 @@ void CQuorvaldView::BuildForm()
     m_editName = new QLineEdit(current);
     m_editName->setObjectName(QStringLiteral("IDC_NAME"));
     m_editName->setAccessibleName(tr("Name"));
-    m_editName->setMinimumWidth(DialogUnitsX(this, 65));
+    m_editName->setMinimumWidth(dialogUnitsX(this, 65));
     nameLabel->setBuddy(m_editName);
     m_checkActive = new QCheckBox(tr("Active"), current);
     m_checkActive->setObjectName(QStringLiteral("IDC_ACTIVE"));
@@ -120,13 +120,13 @@ void CQuorvaldView::BuildForm()
     m_editDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editDescription->setTabChangesFocus(true);
-    m_editDescription->setMinimumSize(DialogUnitsX(this, 95), DialogUnitsY(this, 45));
+    m_editDescription->setMinimumSize(dialogUnitsX(this, 95), dialogUnitsY(this, 45));
     descriptionLabel->setBuddy(m_editDescription);
     m_btnApply = new QPushButton(tr("Apply Changes"), current);
     m_btnApply->setObjectName(QStringLiteral("IDC_APPLY"));
     m_btnApply->setAccessibleName(tr("Apply Changes"));
     m_btnApply->setAutoDefault(false);
-    m_btnApply->setMinimumWidth(DialogUnitsX(this, 75));
+    m_btnApply->setMinimumWidth(dialogUnitsX(this, 75));
 
     auto* currentLayout = new QGridLayout(current);
     currentLayout->addWidget(nameLabel, 0, 0);
@@ -176,7 +176,7 @@ void CQuorvaldView::BuildForm()
     setTabOrder(m_btnFindFirst, m_btnFindNext);
 }
 
-QString CQuorvaldView::DescriptionText() const
+QString CQuorvaldView::descriptionText() const
 {
     // The raw text keeps a no-break space as it is; paragraph and line
     // separators are the control's line breaks.
@@ -212,7 +212,7 @@ void CQuorvaldView::FillScenarioList()
         m_listScenarios->setUpdatesEnabled(false);
         m_listScenarios->clear();
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            m_listScenarios->addItem(CodePageText::toUnicode(ScenarioListLine(i, m_pDocument->GetScenario(i)), page));
+            m_listScenarios->addItem(CodePageText::toUnicode(scenarioListLine(i, m_pDocument->GetScenario(i)), page));
             if (m_listScenarios->count() != i + 1) {
                 m_prompts.message(this, tr("Error adding scenario to the list box"));
                 std::abort();
@@ -253,7 +253,7 @@ void CQuorvaldView::CheckForChanges()
     if (m_bLoading)
         return;
     const QString name = m_editName->text();
-    const QString description = DescriptionText();
+    const QString description = descriptionText();
     if (name.isEmpty() || description.isEmpty())
         return;
     const CodePage page = m_options.m_codePage;
@@ -263,7 +263,7 @@ void CQuorvaldView::CheckForChanges()
     EnableApply(changed);
 }
 
-void CQuorvaldView::LoadScenario(int slot)
+void CQuorvaldView::loadScenario(int slot)
 {
     m_nCurScenario = slot;
     m_scenario = m_pDocument->GetScenario(slot);
@@ -277,15 +277,15 @@ void CQuorvaldView::OnSelChangeScenarios()
     const int selection = m_listScenarios->currentRow();
     if (selection == m_nCurScenario || selection < 0 || m_bLoading || !m_pDocument)
         return;
-    LoadScenario(selection);
+    loadScenario(selection);
     EnableApply(false);
 }
 
 bool CQuorvaldView::UpdateData(bool bSaveAndValidate) { return DoDataExchange(bSaveAndValidate); }
 
-bool CQuorvaldView::RefuseField(QWidget* field, const QString& text)
+bool CQuorvaldView::refuseField(QWidget* field, const QString& text)
 {
-    m_prompts.message(this, text, AppTitle(), UserPrompts::Icon::stop);
+    m_prompts.message(this, text, appTitle(), UserPrompts::Icon::stop);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -296,7 +296,7 @@ bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
         const int selection = m_listScenarios->currentRow();
         m_nCurScenario = selection;
         if (selection >= 0 && m_pDocument)
-            LoadScenario(selection);
+            loadScenario(selection);
         return true;
     }
 
@@ -304,16 +304,16 @@ bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
     const CodePage page = m_options.m_codePage;
     const auto name = CodePageText::fromUnicode(nameText, page);
     if (!name)
-        return RefuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
-    if (const auto failure = CheckScenarioFields(*name, {}))
-        return RefuseField(m_editName, QString::fromLatin1(FieldCheckMessage(*failure)));
+        return refuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
+    if (const auto failure = checkScenarioFields(*name, {}))
+        return refuseField(m_editName, QString::fromLatin1(fieldCheckMessage(*failure)));
 
-    const QString descriptionText = DescriptionText();
-    const auto description = CodePageText::descriptionFromControl(descriptionText, page);
+    const QString typedDescription = descriptionText();
+    const auto description = CodePageText::descriptionFromControl(typedDescription, page);
     if (!description)
-        return RefuseField(m_editDescription, unmappableMessage(descriptionText, tr("description"), page));
-    if (const auto failure = CheckScenarioFields({}, *description))
-        return RefuseField(m_editDescription, QString::fromLatin1(FieldCheckMessage(*failure)));
+        return refuseField(m_editDescription, unmappableMessage(typedDescription, tr("description"), page));
+    if (const auto failure = checkScenarioFields({}, *description))
+        return refuseField(m_editDescription, QString::fromLatin1(fieldCheckMessage(*failure)));
 
     m_scenario.bActive = m_checkActive->isChecked() ? 1 : 0;
     m_scenario.SetName(*name);
@@ -325,21 +325,21 @@ void CQuorvaldView::OnApplyChanges()
 {
     if (!m_pDocument || !UpdateData(true))
         return;
-    if (IsUnusedByGame(m_nCurScenario)) {
+    if (isUnusedByGame(m_nCurScenario)) {
         const auto answer = m_prompts.ask(this, QString::fromLatin1(kUnusedSlotQuestion), tr("Warning"),
                                           UserPrompts::Buttons::yesNo, UserPrompts::Icon::question);
         if (answer != UserPrompts::Answer::yes)
             return;
     }
-    m_pDocument->ApplyScenario(m_nCurScenario, m_scenario, this);
+    m_pDocument->applyScenario(m_nCurScenario, m_scenario, this);
     FillScenarioList();
 }
 
-void CQuorvaldView::OnFindFirst() { FindFrom(0); }
+void CQuorvaldView::OnFindFirst() { findFrom(0); }
 
-void CQuorvaldView::OnFindNext() { FindFrom(m_nCurScenario + 1); }
+void CQuorvaldView::OnFindNext() { findFrom(m_nCurScenario + 1); }
 
-void CQuorvaldView::FindFrom(int first)
+void CQuorvaldView::findFrom(int first)
 {
     const QString text = m_editFind->text();
     if (text.isEmpty() || !m_pDocument)
@@ -379,12 +379,12 @@ void CQuorvaldView::OnEditCopy()
     // On a failed check its message has been shown and the working copy
     // still holds the scenario as loaded, which is what gets copied.
     UpdateData(true);
-    const SCENARIO::Image image = m_scenario.ToImage();
+    const SCENARIO::Image image = m_scenario.toImage();
     m_scenario = kept;
-    ScenarioClipboard::Put(*QGuiApplication::clipboard(), image);
+    ScenarioClipboard::put(*QGuiApplication::clipboard(), image);
 }
 
-void CQuorvaldView::OnEditPaste()
+void CQuorvaldView::onEditPaste()
 {
     const auto record = ScenarioClipboard::Get(*QGuiApplication::clipboard());
     if (!record)
@@ -403,10 +403,10 @@ void CQuorvaldView::OnUpdateEditCut(QAction& command) const { command.setEnabled
 
 void CQuorvaldView::OnUpdateEditCopy(QAction& command) const
 {
-    command.setEnabled(m_options.IsScenarioFormatRegistered());
+    command.setEnabled(m_options.isScenarioFormatRegistered());
 }
 
 void CQuorvaldView::OnUpdateEditPaste(QAction& command) const
 {
-    command.setEnabled(ScenarioClipboard::Holds(*QGuiApplication::clipboard()));
+    command.setEnabled(ScenarioClipboard::holds(*QGuiApplication::clipboard()));
 }

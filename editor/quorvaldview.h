@@ -32,7 +32,7 @@ public:
     // Null once the document has gone.
     CQuorvaldDoc* GetDocument() const;
     // The application's options (Ignore case, the clipboard format).
-    const EditorOptions& GetEditorOptions() const { return m_options; }
+    const EditorOptions& getEditorOptions() const { return m_options; }
 
     void OnInitialUpdate();
     void OnUpdate(QObject* sender, qint32 hint);
@@ -47,7 +47,7 @@ public:
     bool UpdateData(bool bSaveAndValidate = true);
 
     // The text of the description control with each line break one "\n".
-    QString DescriptionText() const;
+    QString descriptionText() const;
 
     // Selects the first slot, from slot 0 or after the current one, whose
     // stored name holds the find text; says so when none does.
@@ -59,7 +59,7 @@ public:
     // format; the working copy stays as it was.
     void OnEditCopy();
     // Fills the form from the record on the clipboard, as if typed.
-    void OnEditPaste();
+    void onEditPaste();
     // The states of the Edit commands while this view is active.
     void OnUpdateEditCut(QAction& command) const;
     void OnUpdateEditCopy(QAction& command) const;
@@ -73,10 +73,10 @@ public:
 
 private:
     bool DoDataExchange(bool bSaveAndValidate);
-    void LoadScenario(int slot);
-    bool RefuseField(QWidget* field, const QString& text);
-    void BuildForm();
-    void FindFrom(int first);
+    void loadScenario(int slot);
+    bool refuseField(QWidget* field, const QString& text);
+    void buildForm();
+    void findFrom(int first);
 
     QListWidget* m_listScenarios;
     QLineEdit* m_editName;

@@ -8,7 +8,7 @@
 
 namespace ScenarioClipboard {
 
-void Put(QClipboard& clipboard, const SCENARIO::Image& image)
+void put(QClipboard& clipboard, const SCENARIO::Image& image)
 {
     auto* data = new QMimeData;
     data->setData(Format(), QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
@@ -25,9 +25,9 @@ std::optional<SCENARIO> Get(const QClipboard& clipboard)
     if (bytes.size() != qsizetype(image.size()))
         return std::nullopt;
     std::copy(bytes.begin(), bytes.end(), image.begin());
-    return SCENARIO::FromImage(image);
+    return SCENARIO::fromImage(image);
 }
 
-bool Holds(const QClipboard& clipboard) { return Get(clipboard).has_value(); }
+bool holds(const QClipboard& clipboard) { return Get(clipboard).has_value(); }
 
 } // namespace ScenarioClipboard

@@ -25,13 +25,13 @@ inline QString Format()
 }
 
 // Replaces the clipboard's content with the image, under the format only.
-void Put(QClipboard& clipboard, const SCENARIO::Image& image);
+void put(QClipboard& clipboard, const SCENARIO::Image& image);
 
 // The record on the clipboard: data of the format, whoever put it there,
 // exactly one 176-byte image long; nothing otherwise.
 std::optional<SCENARIO> Get(const QClipboard& clipboard);
 
 // Whether the clipboard holds such a record.
-bool Holds(const QClipboard& clipboard);
+bool holds(const QClipboard& clipboard);
 
 } // namespace ScenarioClipboard

@@ -17,7 +17,7 @@ namespace {
 constexpr int kDescriptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 const QString kInactive = QStringLiteral("   Inactive");
 
-QString HeadingLabel(int nSlot)
+QString headingLabel(int nSlot)
 {
     return QStringLiteral("Scenario %1: ").arg(nSlot + 1);
 }
@@ -25,7 +25,7 @@ QString HeadingLabel(int nSlot)
 // A font whose cell (ascent plus descent) is at most nCellHeight device
 // pixels and as close to it as the font allows; a font's pixel size sets
 // only its em, which is smaller than its cell.
-QFont MakePrinterFont(const QPaintDevice& device, int nCellHeight, bool bBold)
+QFont makePrinterFont(const QPaintDevice& device, int nCellHeight, bool bBold)
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
@@ -54,19 +54,19 @@ QString Description(const SCENARIO& scenario, CodePage page)
 
 } // namespace
 
-CScenarioPrintJob::CScenarioPrintJob(const ScenarioTable& table, CodePage page)
+ScenarioPrintJob::ScenarioPrintJob(const ScenarioTable& table, CodePage page)
     : m_table(table), m_codePage(page)
 {
 }
 
-CScenarioPrintJob::~CScenarioPrintJob() = default;
+ScenarioPrintJob::~ScenarioPrintJob() = default;
 
-void CScenarioPrintJob::OnBeginPrinting(const QPaintDevice& device)
+void ScenarioPrintJob::OnBeginPrinting(const QPaintDevice& device)
 {
-    const PrintMeasures measures = PrintMeasuresFor(device.logicalDpiX(), device.logicalDpiY());
+    const PrintMeasures measures = printMeasuresFor(device.logicalDpiX(), device.logicalDpiY());
     m_pPrintData = std::make_unique<CScenarioPrintData>();
-    m_pPrintData->m_fontNormal = MakePrinterFont(device, measures.nFontHeight, false);
-    m_pPrintData->m_fontBold = MakePrinterFont(device, measures.nFontHeight, true);
+    m_pPrintData->m_fontNormal = makePrinterFont(device, measures.nFontHeight, false);
+    m_pPrintData->m_fontBold = makePrinterFont(device, measures.nFontHeight, true);
 
     const QFontMetrics bold(m_pPrintData->m_fontBold, &device);
     const QFontMetrics normal(m_pPrintData->m_fontNormal, &device);
@@ -75,22 +75,22 @@ void CScenarioPrintJob::OnBeginPrinting(const QPaintDevice& device)
         const int nDescriptionHeight = normal.boundingRect(column, kDescriptionFlags, Description(m_table[i], m_codePage)).height();
         m_pPrintData->m_blockHeights.push_back(std::max(bold.height(), normal.height()) + nDescriptionHeight);
     }
-    m_pPrintData->m_pageStarts = SplitIntoPages(m_pPrintData->m_blockHeights, measures.nGap, device.height());
+    m_pPrintData->m_pageStarts = splitIntoPages(m_pPrintData->m_blockHeights, measures.nGap, device.height());
 }
 
-int CScenarioPrintJob::GetMaxPage() const
+int ScenarioPrintJob::getMaxPage() const
 {
-    return m_pPrintData ? m_pPrintData->GetPageCount() : 0;
+    return m_pPrintData ? m_pPrintData->getPageCount() : 0;
 }
 
-void CScenarioPrintJob::OnPrint(QPainter& painter, int nCurPage, const QRect& rectDraw)
+void ScenarioPrintJob::OnPrint(QPainter& painter, int nCurPage, const QRect& rectDraw)
 {
-    if (!m_pPrintData || nCurPage < 1 || nCurPage > GetMaxPage())
+    if (!m_pPrintData || nCurPage < 1 || nCurPage > getMaxPage())
         return;
-    const PrintMeasures measures = PrintMeasuresFor(painter.device()->logicalDpiX(), painter.device()->logicalDpiY());
+    const PrintMeasures measures = printMeasuresFor(painter.device()->logicalDpiX(), painter.device()->logicalDpiY());
     const std::vector<int>& starts = m_pPrintData->m_pageStarts;
     const int nFirst = starts[nCurPage - 1];
-    const int nEnd = nCurPage < GetMaxPage() ? starts[nCurPage] : MAX_SCENARIOS;
+    const int nEnd = nCurPage < getMaxPage() ? starts[nCurPage] : MAX_SCENARIOS;
     const int nBottom = rectDraw.top() + rectDraw.height();
 
     painter.save();
@@ -101,12 +101,12 @@ void CScenarioPrintJob::OnPrint(QPainter& painter, int nCurPage, const QRect& re
         // The first block of a page prints even when it fits on no page.
         if (i > nFirst && y + measures.nGap + m_pPrintData->m_blockHeights[i] > nBottom)
             break;
-        PrintBlock(painter, measures, i, y, rectDraw);
+        printBlock(painter, measures, i, y, rectDraw);
     }
     painter.restore();
 }
 
-void CScenarioPrintJob::PrintBlock(QPainter& painter, const PrintMeasures& measures, int nSlot, int& y,
+void ScenarioPrintJob::printBlock(QPainter& painter, const PrintMeasures& measures, int nSlot, int& y,
                                    const QRect& rectDraw)
 {
     const SCENARIO& scenario = m_table[nSlot];
@@ -114,7 +114,7 @@ void CScenarioPrintJob::PrintBlock(QPainter& painter, const PrintMeasures& measu
 
     painter.setFont(m_pPrintData->m_fontBold);
     const QFontMetrics bold = painter.fontMetrics();
-    const QString label = HeadingLabel(nSlot);
+    const QString label = headingLabel(nSlot);
     const int nLabelWidth = bold.horizontalAdvance(label);
     painter.drawText(QPoint(nLeft, y + bold.ascent()), label);
 
@@ -138,25 +138,25 @@ void CScenarioPrintJob::PrintBlock(QPainter& painter, const PrintMeasures& measu
     y = rect.top() + rect.height() + measures.nGap;
 }
 
-void CScenarioPrintJob::OnEndPrinting()
+void ScenarioPrintJob::OnEndPrinting()
 {
     m_pPrintData.reset();
 }
 
-int CScenarioPrintJob::Print(QPrinter& printer)
+int ScenarioPrintJob::Print(QPrinter& printer)
 {
-    return PrintPages(printer, false);
+    return printPages(printer, false);
 }
 
-int CScenarioPrintJob::PrintAllPages(QPrinter& printer)
+int ScenarioPrintJob::printAllPages(QPrinter& printer)
 {
-    return PrintPages(printer, true);
+    return printPages(printer, true);
 }
 
-int CScenarioPrintJob::PrintPages(QPrinter& printer, bool bAllPages)
+int ScenarioPrintJob::printPages(QPrinter& printer, bool bAllPages)
 {
     OnBeginPrinting(printer);
-    const int nMaxPage = GetMaxPage();
+    const int nMaxPage = getMaxPage();
     QPageRanges ranges;
     if (!bAllPages && printer.printRange() == QPrinter::PageRange) {
         ranges = printer.pageRanges();

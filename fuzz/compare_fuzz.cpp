@@ -23,7 +23,7 @@ SCENARIO consumeRecord(FuzzedDataProvider& fuzz)
         SCENARIO::Image image{};
         const auto bytes = fuzz.ConsumeBytes<unsigned char>(image.size());
         std::copy(bytes.begin(), bytes.end(), image.begin());
-        return SCENARIO::FromImage(image);
+        return SCENARIO::fromImage(image);
     }
     s.SetName(fuzz.ConsumeRandomLengthString(SCENARIO_NAME_LEN + 2));
     s.SetDescription(fuzz.ConsumeRandomLengthString(SCENARIO_DESC_LEN + 2));

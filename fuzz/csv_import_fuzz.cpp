@@ -89,7 +89,7 @@ Outcome import(const std::string& text, bool answer, const CsvImportOptions& opt
     Outcome out;
     out.table = realTable();
     int lastLine = 1;
-    out.status = ImportScenarioCsvText(
+    out.status = importScenarioCsvText(
         text, out.table,
         [&](const std::string& question) {
             const int line = questionLine(question);
@@ -123,7 +123,7 @@ void checkImport(const std::string& text, const CsvImportOptions& options)
         }
         // The table saves as a scenario file and reads back the same.
         ScenarioTable again;
-        LoadScenarioImage(ScenarioFileImage(o->table), again);
+        loadScenarioImage(scenarioFileImage(o->table), again);
         for (int i = 0; i < MAX_SCENARIOS; ++i)
             require(again[i].szName == o->table[i].szName && again[i].szDescription == o->table[i].szDescription);
     }

@@ -37,7 +37,7 @@ void checkShape(const CCsvFile& file, std::int16_t columns)
     require(file.m_nColumns == columns);
     require(file.m_astrNames.size() == static_cast<std::size_t>(columns));
     require(file.m_astrValues.size() == static_cast<std::size_t>(columns));
-    require(!CCsvFile::ErrorText(file.m_nError).empty());
+    require(!CCsvFile::errorText(file.m_nError).empty());
     require(file.m_nRecordLine >= 1 && file.m_nRecordLine <= file.m_nLinesRead + 1);
 }
 
@@ -84,7 +84,7 @@ void checkRoundTrip(const std::vector<std::string>& values)
         return;
 
     CCsvFile reader;
-    reader.OpenText(text);
+    reader.openText(text);
     reader.SetColumnNames(list.data());
     require(reader.ReadLine());
     require(reader.m_astrValues == values);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     CCsvFile file;
-    file.OpenText(text);
+    file.openText(text);
     if (header) {
         const bool read = file.ReadHeader(columns);
         require(file.m_nColumns == columns && file.m_astrNames.size() == static_cast<std::size_t>(columns) &&

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const ParsedOpenRequest request = ParseOpenRequest(bytes);
+    const ParsedOpenRequest request = parseOpenRequest(bytes);
     if (request.state != OpenRequestState::complete) {
         if (!request.paths.empty() && request.state == OpenRequestState::invalid)
             std::abort(); // an invalid request hands over nothing
@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (path.empty() || path.front() != '/' || path.size() > kMaxOpenRequestPathLength)
             std::abort();
     }
-    const auto encoded = EncodeOpenRequest(request.paths);
+    const auto encoded = encodeOpenRequest(request.paths);
     if (!encoded || *encoded != bytes)
         std::abort();
     // Every shorter beginning of a valid request waits for more bytes.
-    if (ParseOpenRequest(bytes.substr(0, size - 1)).state != OpenRequestState::incomplete)
+    if (parseOpenRequest(bytes.substr(0, size - 1)).state != OpenRequestState::incomplete)
         std::abort();
     return 0;
 }

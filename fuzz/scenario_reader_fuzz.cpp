@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteScratchFile(input, data, size);
 
     ScenarioTable table;
-    const FileStatus status = ReadScenarioFile(input, table);
+    const FileStatus status = readScenarioFile(input, table);
     if (!status) {
         if (size == QUORVALD_FILE_SIZE)
             std::abort(); // a 7000-byte regular file always loads
@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (size != QUORVALD_FILE_SIZE || !WriteScenarioFile(output, table))
+    if (size != QUORVALD_FILE_SIZE || !writeScenarioFile(output, table))
         std::abort();
     if (ReadScratchFile(output).size() != QUORVALD_FILE_SIZE)
         std::abort();
     ScenarioTable again;
-    if (!ReadScenarioFile(output, again) || !(again == table))
+    if (!readScenarioFile(output, again) || !(again == table))
         std::abort();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPalette>
 
-QPalette DialogPalette(const QPalette& platform)
+QPalette dialogPalette(const QPalette& platform)
 {
     const bool dark = platform.color(QPalette::Window).lightness() < platform.color(QPalette::WindowText).lightness();
     QPalette palette = platform;
@@ -22,9 +22,9 @@ QPalette DialogPalette(const QPalette& platform)
     return palette;
 }
 
-void SetDialogColours()
+void setDialogColours()
 {
-    const QPalette palette = DialogPalette(QApplication::palette());
+    const QPalette palette = dialogPalette(QApplication::palette());
     // Class names, so that message boxes and file dialogs match too; the
     // scenario form is drawn as a dialog.
     QApplication::setPalette(palette, "QDialog");

@@ -7,8 +7,8 @@ class QPalette;
 // keeping their own background; under a dark palette (a window colour
 // darker than its text) the platform's own, so that no black text stands on
 // a dark field.
-QPalette DialogPalette(const QPalette& platform);
+QPalette dialogPalette(const QPalette& platform);
 
-// Gives every dialog and the scenario form the DialogPalette of the
+// Gives every dialog and the scenario form the dialogPalette of the
 // application's palette. Call once at start-up, after the QApplication exists.
-void SetDialogColours();
+void setDialogColours();

@@ -16,5 +16,5 @@ struct EditorOptions {
     // ("Options", "CodePage"); the stored bytes never depend on it.
     CodePage m_codePage = CodePage::windows1252;
 
-    bool IsScenarioFormatRegistered() const { return !m_strScenarioFormat.isEmpty(); }
+    bool isScenarioFormatRegistered() const { return !m_strScenarioFormat.isEmpty(); }
 };

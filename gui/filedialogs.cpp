@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QObject>
 
-std::optional<ChosenFile> ChooseFileToWrite(UserPrompts& prompts, QWidget* parent, const FileDialogRequest& request)
+std::optional<ChosenFile> chooseFileToWrite(UserPrompts& prompts, QWidget* parent, const FileDialogRequest& request)
 {
     QString extension = request.defaultSuffix;
     if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))

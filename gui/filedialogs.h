@@ -9,4 +9,4 @@
 // existing file is replaced only after "%1 already exists.\nDo you want to
 // replace it?" (captioned as the dialog) said Yes; a No shows the dialog
 // again. Nothing when the user cancelled.
-std::optional<ChosenFile> ChooseFileToWrite(UserPrompts& prompts, QWidget* parent, const FileDialogRequest& request);
+std::optional<ChosenFile> chooseFileToWrite(UserPrompts& prompts, QWidget* parent, const FileDialogRequest& request);

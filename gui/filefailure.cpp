@@ -4,11 +4,11 @@
 
 #include <QFile>
 
-void ReportFileFailure(UserPrompts& prompts, QWidget* parent, const QString& path, const FileStatus& status,
+void reportFileFailure(UserPrompts& prompts, QWidget* parent, const QString& path, const FileStatus& status,
                        FileDirection direction)
 {
-    const std::string text = ReportSaveLoadException(FileSystemPath(path), status, direction);
+    const std::string text = ReportSaveLoadException(fileSystemPath(path), status, direction);
     prompts.message(parent, QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }

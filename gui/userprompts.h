@@ -8,7 +8,7 @@
 class QWidget;
 
 // The caption of every message box that names none of its own.
-inline QString AppTitle() { return QStringLiteral("Halquorv Windows Application"); }
+inline QString appTitle() { return QStringLiteral("Halquorv Windows Application"); }
 
 // What a file dialog shows: its caption, the file types it offers (entries
 // such as "Quorvald Files (*.bin)"), the file it starts on and the extension
@@ -53,7 +53,7 @@ public:
 
     // A file name to save to, or nothing when cancelled. The name is returned
     // as chosen: adding the default extension and asking before a replace
-    // are the caller's work (ChooseFileToWrite does both).
+    // are the caller's work (chooseFileToWrite does both).
     virtual std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
 
     void message(QWidget* parent, const QString& text, const QString& caption = {}, Icon icon = Icon::exclamation)

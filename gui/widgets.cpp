@@ -26,7 +26,7 @@ Control* named(Control* control, const QString& objectName, const QString& acces
 
 } // namespace
 
-QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget* parent)
+QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* button = named(new QPushButton(text, parent), objectName, withoutMnemonic(text));
     // Enter belongs to the default button alone.
@@ -34,20 +34,20 @@ QPushButton* MakeButton(const QString& text, const QString& objectName, QWidget*
     return button;
 }
 
-QCheckBox* MakeCheckBox(const QString& text, const QString& objectName, QWidget* parent)
+QCheckBox* makeCheckBox(const QString& text, const QString& objectName, QWidget* parent)
 {
     return named(new QCheckBox(text, parent), objectName, withoutMnemonic(text));
 }
 
-QRadioButton* MakeRadio(const QString& text, const QString& objectName, QWidget* parent)
+QRadioButton* makeRadio(const QString& text, const QString& objectName, QWidget* parent)
 {
     return named(new QRadioButton(text, parent), objectName, withoutMnemonic(text));
 }
 
-QLineEdit* MakeLineEdit(const QString& accessibleName, const QString& objectName, QWidget* parent)
+QLineEdit* makeLineEdit(const QString& accessibleName, const QString& objectName, QWidget* parent)
 {
     return named(new QLineEdit(parent), objectName, accessibleName);
 }
 
-int DialogUnitsX(const QWidget* widget, int units) { return units * widget->fontMetrics().averageCharWidth() / 4; }
-int DialogUnitsY(const QWidget* widget, int units) { return units * widget->fontMetrics().height() / 8; }
+int dialogUnitsX(const QWidget* widget, int units) { return units * widget->fontMetrics().averageCharWidth() / 4; }
+int dialogUnitsY(const QWidget* widget, int units) { return units * widget->fontMetrics().height() / 8; }

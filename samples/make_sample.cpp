@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         table[slot.number].SetName(slot.name);
         table[slot.number].SetDescription(slot.description);
     }
-    if (const auto status = WriteScenarioFile(argv[1], table); !status) {
+    if (const auto status = writeScenarioFile(argv[1], table); !status) {
         std::cerr << ReportSaveLoadException(argv[1], status, FileDirection::writing) << '\n';
         return 1;
     }

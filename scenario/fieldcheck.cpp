@@ -2,7 +2,7 @@
 
 #include "scenario/scenario.h"
 
-std::optional<FieldCheckFailure> CheckScenarioFields(std::string_view name, std::string_view description)
+std::optional<FieldCheckFailure> checkScenarioFields(std::string_view name, std::string_view description)
 {
     if (name.size() > static_cast<std::size_t>(SCENARIO_NAME_LEN))
         return FieldCheckFailure::nameTooLong;
@@ -11,7 +11,7 @@ std::optional<FieldCheckFailure> CheckScenarioFields(std::string_view name, std:
     return std::nullopt;
 }
 
-std::string_view FieldCheckMessage(FieldCheckFailure failure)
+std::string_view fieldCheckMessage(FieldCheckFailure failure)
 {
     switch (failure) {
     case FieldCheckFailure::nameTooLong:

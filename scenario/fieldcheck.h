@@ -8,12 +8,12 @@
 enum class FieldCheckFailure { nameTooLong, descriptionTooLong };
 
 // The first check that fails, the name before the description.
-std::optional<FieldCheckFailure> CheckScenarioFields(std::string_view name, std::string_view description);
+std::optional<FieldCheckFailure> checkScenarioFields(std::string_view name, std::string_view description);
 
-std::string_view FieldCheckMessage(FieldCheckFailure failure);
+std::string_view fieldCheckMessage(FieldCheckFailure failure);
 
 // Slots 38 and 39 are not used by the game; changing them is confirmed first.
-inline bool IsUnusedByGame(int slot) { return slot >= 38; }
+inline bool isUnusedByGame(int slot) { return slot >= 38; }
 
 inline constexpr std::string_view kUnusedSlotQuestion =
     "This item is not used by Halvex (DOS).\r\nAre you sure you want to change it?";

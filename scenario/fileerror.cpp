@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-FileCause CauseFromErrno(int error)
+FileCause causeFromErrno(int error)
 {
     switch (error) {
     case ENOENT:

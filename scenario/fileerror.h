@@ -47,7 +47,7 @@ struct FileStatus {
 };
 
 // Maps a host error number to the cause it stands for.
-FileCause CauseFromErrno(int error);
+FileCause causeFromErrno(int error);
 
 // The text shown for a failed load or save of `path`; "%1" is filled with the
 // path and each "\n" is a line break.

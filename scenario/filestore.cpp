@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileStatus ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
+FileStatus readWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
                          std::string_view openPrompt, FileOps& ops, bool* opened)
 {
     if (opened)
@@ -21,13 +21,13 @@ FileStatus ReadWholeFile(const std::string& path, std::string& contents, std::si
         return status;
     if (file.close() != 0) {
         const int error = errno;
-        return FileStatus::failure(CauseFromErrno(error), kPromptFailedToOpen, error);
+        return FileStatus::failure(causeFromErrno(error), kPromptFailedToOpen, error);
     }
     contents = std::move(data);
     return FileStatus::success();
 }
 
-bool IsReadOnlyTarget(const std::string& path)
+bool isReadOnlyTarget(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -37,7 +37,7 @@ bool IsReadOnlyTarget(const std::string& path)
     return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
 }
 
-FileStatus AtomicWriteFile(const std::string& path, std::string_view contents, std::string_view createPrompt,
+FileStatus atomicWriteFile(const std::string& path, std::string_view contents, std::string_view createPrompt,
                            std::string_view writePrompt, FileOps& ops)
 {
     HeldFile file(ops);
@@ -46,7 +46,7 @@ FileStatus AtomicWriteFile(const std::string& path, std::string_view contents, s
     return file.replace(contents, createPrompt, writePrompt);
 }
 
-CompareWriteResult CompareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
+CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
                                        std::string_view contents, std::string_view createPrompt,
                                        std::string_view writePrompt, FileOps& ops)
 {

@@ -13,14 +13,14 @@
 // or lock fails (prompt: `openPrompt`), and with `invalidFile` when the file
 // is not a regular file or exceeds `maxSize`. `opened` tells whether the
 // open and the lock succeeded.
-FileStatus ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
+FileStatus readWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
                          std::string_view openPrompt = kPromptFailedToOpen, FileOps& ops = FileOps::host(),
                          bool* opened = nullptr);
 
 // True when `path` exists and may not be written: the user lacks write
 // access, or its mode has no write bit at all (which holds for root too, as
 // a read-only attribute would).
-bool IsReadOnlyTarget(const std::string& path);
+bool isReadOnlyTarget(const std::string& path);
 
 // Saves `contents` to `path` by the rules of HeldFile (heldfile.h): a
 // regular file (or nothing) is replaced atomically: a temporary file in the
@@ -31,11 +31,11 @@ bool IsReadOnlyTarget(const std::string& path);
 // remains. A read-only target is refused before anything is written.
 // Failures before the temporary file exists report `createPrompt`, later
 // ones `writePrompt`.
-FileStatus AtomicWriteFile(const std::string& path, std::string_view contents,
+FileStatus atomicWriteFile(const std::string& path, std::string_view contents,
                            std::string_view createPrompt = kPromptInvalidFilename,
                            std::string_view writePrompt = kPromptFailedToSave, FileOps& ops = FileOps::host());
 
-// What CompareAndWriteFile did.
+// What compareAndWriteFile did.
 enum class CompareWriteOutcome {
     written,       // the file held the expected bytes and now holds the new ones
     changedOnDisk, // the file is not what was expected: nothing was written
@@ -48,15 +48,15 @@ struct CompareWriteResult {
     explicit operator bool() const { return outcome == CompareWriteOutcome::written; }
 };
 
-// AtomicWriteFile, done only when the file at `path` still holds `expected`
+// atomicWriteFile, done only when the file at `path` still holds `expected`
 // byte for byte (nullopt: only when nothing is there), as one step under the
 // writer's lock: the file is opened and locked for writing, read again and
 // compared, and replaced before the lock goes, so no program that honours
 // the lock can change it in between. A file that differs, has gone, has
 // appeared, or is no longer a regular file gives `changedOnDisk` and is left
 // alone; a character device or FIFO is written directly when nothing was
-// expected. Waits for another program's lock as AtomicWriteFile does.
-CompareWriteResult CompareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
+// expected. Waits for another program's lock as atomicWriteFile does.
+CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
                                        std::string_view contents,
                                        std::string_view createPrompt = kPromptInvalidFilename,
                                        std::string_view writePrompt = kPromptFailedToSave,

@@ -18,7 +18,7 @@ namespace {
 FileStatus fromErrno(std::string_view prompt)
 {
     const int error = errno;
-    return FileStatus::failure(CauseFromErrno(error), prompt, error);
+    return FileStatus::failure(causeFromErrno(error), prompt, error);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -469,7 +469,7 @@ HeldFile::Try HeldFile::locate(const std::string& path, std::string_view prompt,
     std::string resolved;
     std::string folder;
     if (const int error = resolveLinks(path, resolved); error != 0) {
-        status = FileStatus::failure(CauseFromErrno(error), prompt, error);
+        status = FileStatus::failure(causeFromErrno(error), prompt, error);
         return Try::failed;
     }
     if (!splitPath(resolved, folder, m_name)) {

@@ -8,7 +8,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 } // namespace
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
     if (text.size() < suffix.size())
         return false;

@@ -4,4 +4,4 @@
 
 // True when `text` ends in `suffix`, ASCII letters compared in either case
 // (other bytes compared as they are).
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);

@@ -72,10 +72,10 @@ private:
 
 CQuorvaldDoc::CQuorvaldDoc(QObject* parent) : QObject(parent)
 {
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &CQuorvaldDoc::UpdateModified);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &CQuorvaldDoc::updateModified);
 }
 
-void CQuorvaldDoc::SetPathName(const QString& path)
+void CQuorvaldDoc::setPathName(const QString& path)
 {
     m_strPathName = path;
     const QString title = QFileInfo(path).fileName();
@@ -90,10 +90,10 @@ void CQuorvaldDoc::SetModifiedFlag(bool modified)
     m_bMarkedModified = modified;
     if (!modified)
         m_undoStack.setClean();
-    UpdateModified();
+    updateModified();
 }
 
-void CQuorvaldDoc::UpdateModified()
+void CQuorvaldDoc::updateModified()
 {
     const bool modified = m_bMarkedModified || !m_undoStack.isClean();
     if (modified == m_bModified)
@@ -102,24 +102,24 @@ void CQuorvaldDoc::UpdateModified()
     emit modifiedChanged(modified);
 }
 
-void CQuorvaldDoc::ApplyScenario(int n, const SCENARIO& scenario, QObject* sender)
+void CQuorvaldDoc::applyScenario(int n, const SCENARIO& scenario, QObject* sender)
 {
     m_undoStack.push(new ApplyScenarioCommand(*this, n, scenario, sender));
 }
 
-void CQuorvaldDoc::ReplaceTable(const ScenarioTable& table, const QString& text)
+void CQuorvaldDoc::replaceTable(const ScenarioTable& table, const QString& text)
 {
     m_undoStack.push(new ReplaceTableCommand(*this, table, text));
 }
 
-void CQuorvaldDoc::DeleteContents() { ResetTable(m_aScenarios); }
+void CQuorvaldDoc::DeleteContents() { resetTable(m_aScenarios); }
 
 FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
 {
     SetModifiedFlag(true);
-    const FileStatus status = ReadScenarioFile(fileSystemPath(path), m_aScenarios);
+    const FileStatus status = readScenarioFile(fileSystemPath(path), m_aScenarios);
     if (status) {
-        m_diskImage = ScenarioFileImage(m_aScenarios);
+        m_diskImage = scenarioFileImage(m_aScenarios);
         SetModifiedFlag(false);
     }
     return status;
@@ -127,34 +127,34 @@ FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
 
 FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
 {
-    const FileStatus status = WriteScenarioFile(fileSystemPath(path), m_aScenarios);
+    const FileStatus status = writeScenarioFile(fileSystemPath(path), m_aScenarios);
     if (status) {
-        m_diskImage = ScenarioFileImage(m_aScenarios);
+        m_diskImage = scenarioFileImage(m_aScenarios);
         SetModifiedFlag(false);
     }
     return status;
 }
 
-CompareWriteResult CQuorvaldDoc::SaveIfUnchanged(const QString& path)
+CompareWriteResult CQuorvaldDoc::saveIfUnchanged(const QString& path)
 {
-    const CompareWriteResult result = WriteScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
+    const CompareWriteResult result = writeScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
     if (result) {
-        m_diskImage = ScenarioFileImage(m_aScenarios);
+        m_diskImage = scenarioFileImage(m_aScenarios);
         SetModifiedFlag(false);
     }
     return result;
 }
 
-void CQuorvaldDoc::SetFileMissing()
+void CQuorvaldDoc::setFileMissing()
 {
     m_diskImage.reset();
     SetModifiedFlag(true);
 }
 
-void CQuorvaldDoc::Reload(const ScenarioTable& table)
+void CQuorvaldDoc::reload(const ScenarioTable& table)
 {
-    ReplaceTable(table, tr("Reload"));
-    m_diskImage = ScenarioFileImage(table);
+    replaceTable(table, tr("Reload"));
+    m_diskImage = scenarioFileImage(table);
     SetModifiedFlag(false);
 }
 

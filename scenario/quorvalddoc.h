@@ -30,10 +30,10 @@ public:
     SCENARIO& GetScenario(int n) { return m_aScenarios[static_cast<std::size_t>(n)]; }
     const SCENARIO& GetScenario(int n) const { return m_aScenarios[static_cast<std::size_t>(n)]; }
 
-    const QString& GetPathName() const { return m_strPathName; }
+    const QString& getPathName() const { return m_strPathName; }
     // Takes the path and, as title, its last component.
-    void SetPathName(const QString& path);
-    const QString& GetTitle() const { return m_strTitle; }
+    void setPathName(const QString& path);
+    const QString& getTitle() const { return m_strTitle; }
 
     bool IsModified() const { return m_bModified; }
     // True marks the document modified whatever the history does; false
@@ -43,11 +43,11 @@ public:
     // Stores `scenario` in slot `n` as one step of the history, then updates
     // the views: every view but `sender` when the step is made, all of them
     // when it is undone or redone.
-    void ApplyScenario(int n, const SCENARIO& scenario, QObject* sender);
+    void applyScenario(int n, const SCENARIO& scenario, QObject* sender);
     // Replaces the whole table as one step named `text` (an import, a reload)
     // and updates every view.
-    void ReplaceTable(const ScenarioTable& table, const QString& text);
-    QUndoStack& UndoStack() { return m_undoStack; }
+    void replaceTable(const ScenarioTable& table, const QString& text);
+    QUndoStack& undoStack() { return m_undoStack; }
 
     // Resets the table; the modified flag and the views are left alone.
     void DeleteContents();
@@ -59,22 +59,22 @@ public:
     // Writes the table to the file and, on success, clears the modified flag.
     FileStatus OnSaveDocument(const QString& path);
     // The same, but only while the file still holds what the document last
-    // read or wrote (DiskImage): the check and the write are one step under
+    // read or wrote (diskImage): the check and the write are one step under
     // the writer's lock, so that no program that honours it slips between
     // them. A file that another program changed is left alone.
-    CompareWriteResult SaveIfUnchanged(const QString& path);
+    CompareWriteResult saveIfUnchanged(const QString& path);
 
     // The file as the document last read or wrote it: its 7000 bytes, or
     // nothing while the file is known to be missing. Another program's
     // change shows as a difference from it.
-    const std::optional<std::string>& DiskImage() const { return m_diskImage; }
+    const std::optional<std::string>& diskImage() const { return m_diskImage; }
     // The file was found gone from disk: the document keeps its table and is
     // modified until it is saved again.
-    void SetFileMissing();
-    bool IsFileMissing() const { return !m_diskImage.has_value(); }
+    void setFileMissing();
+    bool isFileMissing() const { return !m_diskImage.has_value(); }
     // Takes `table`, the file's new content on disk, as one step of the
     // history ("Reload"); the document is then unmodified.
-    void Reload(const ScenarioTable& table);
+    void reload(const ScenarioTable& table);
 
     // Every view of the document but `sender` is told to update.
     void UpdateAllViews(QObject* sender, qint32 hint = 0);
@@ -89,7 +89,7 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
-    void UpdateModified();
+    void updateModified();
 
     QString m_strPathName;
     QString m_strTitle;

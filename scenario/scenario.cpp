@@ -35,7 +35,7 @@ void SCENARIO::SetDescription(std::string_view text) { storeText(szDescription, 
 std::string SCENARIO::GetName() const { return loadText(szName); }
 std::string SCENARIO::GetDescription() const { return loadText(szDescription); }
 
-SCENARIO::Image SCENARIO::ToImage() const
+SCENARIO::Image SCENARIO::toImage() const
 {
     Image image{};
     std::memcpy(image.data(), szName.data(), SCENARIO_NAME_LEN);
@@ -46,7 +46,7 @@ SCENARIO::Image SCENARIO::ToImage() const
     return image;
 }
 
-SCENARIO SCENARIO::FromImage(const Image& image)
+SCENARIO SCENARIO::fromImage(const Image& image)
 {
     SCENARIO s;
     std::memcpy(s.szName.data(), image.data(), SCENARIO_NAME_LEN);
@@ -55,13 +55,13 @@ SCENARIO SCENARIO::FromImage(const Image& image)
     return s;
 }
 
-void ResetTable(ScenarioTable& table)
+void resetTable(ScenarioTable& table)
 {
     for (auto& s : table)
         s.Reset();
 }
 
-std::string ScenarioListLine(int slot, const SCENARIO& scenario)
+std::string scenarioListLine(int slot, const SCENARIO& scenario)
 {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d. %c ", slot, scenario.bActive != 0 ? '+' : '-');

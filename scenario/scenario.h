@@ -37,8 +37,8 @@ struct SCENARIO {
     std::string GetDescription() const;
 
     // The 176-byte image: fields as they lie, the flag little-endian.
-    Image ToImage() const;
-    static SCENARIO FromImage(const Image& image);
+    Image toImage() const;
+    static SCENARIO fromImage(const Image& image);
 
     friend bool operator==(const SCENARIO&, const SCENARIO&) = default;
 };
@@ -51,7 +51,7 @@ static_assert(offsetof(SCENARIO, bActive) == 174);
 using ScenarioTable = std::array<SCENARIO, MAX_SCENARIOS>;
 
 // Puts every slot, slot 0 first, into the reset state.
-void ResetTable(ScenarioTable& table);
+void resetTable(ScenarioTable& table);
 
 // The list line of a slot: "%02d. %c %s", '+' for active, '-' for inactive.
-std::string ScenarioListLine(int slot, const SCENARIO& scenario);
+std::string scenarioListLine(int slot, const SCENARIO& scenario);

@@ -21,18 +21,18 @@ FileStatus loadImage(const FileStatus& status, std::string& image, ScenarioTable
         return status;
     if (image.size() != static_cast<std::size_t>(QUORVALD_FILE_SIZE))
         return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
-    LoadScenarioImage(image, table);
+    loadScenarioImage(image, table);
     return FileStatus::success();
 }
 
 } // namespace
 
-bool HasScenarioExtension(std::string_view path)
+bool hasScenarioExtension(std::string_view path)
 {
-    return EndsWithIgnoringCase(path, ".bin");
+    return endsWithIgnoringCase(path, ".bin");
 }
 
-std::string ScenarioFileImage(const ScenarioTable& table)
+std::string scenarioFileImage(const ScenarioTable& table)
 {
     std::string image(QUORVALD_FILE_SIZE, '\0');
     for (int i = 0; i < MAX_SCENARIOS; ++i) {
@@ -47,7 +47,7 @@ std::string ScenarioFileImage(const ScenarioTable& table)
     return image;
 }
 
-void LoadScenarioImage(std::string_view image, ScenarioTable& table)
+void loadScenarioImage(std::string_view image, ScenarioTable& table)
 {
     for (int i = 0; i < MAX_SCENARIOS; ++i) {
         SCENARIO& s = table[i];
@@ -57,40 +57,40 @@ void LoadScenarioImage(std::string_view image, ScenarioTable& table)
     }
 }
 
-FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
 {
-    if (!HasScenarioExtension(path))
+    if (!hasScenarioExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     std::string bytes;
     bool opened = false;
-    const FileStatus status = ReadWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
+    const FileStatus status = readWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
     if (opened)
-        ResetTable(table);
+        resetTable(table);
     const FileStatus loaded = loadImage(status, bytes, table);
     if (loaded)
         image = std::move(bytes);
     return loaded;
 }
 
-FileStatus ReadScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
 {
     std::string image;
-    return ReadScenarioFile(path, table, image, ops);
+    return readScenarioFile(path, table, image, ops);
 }
 
-FileStatus WriteScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops)
+FileStatus writeScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops)
 {
-    if (!HasScenarioExtension(path))
+    if (!hasScenarioExtension(path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
-    return AtomicWriteFile(path, ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
+    return atomicWriteFile(path, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
 }
 
-CompareWriteResult WriteScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
+CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
                                                 const ScenarioTable& table, FileOps& ops)
 {
-    if (!HasScenarioExtension(path))
+    if (!hasScenarioExtension(path))
         return {CompareWriteOutcome::failed, FileStatus::failure(std::nullopt, kPromptInvalidFilename)};
-    return CompareAndWriteFile(path, expected, ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
+    return compareAndWriteFile(path, expected, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
                                ops);
 }
 
@@ -101,7 +101,7 @@ ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, Fil
 
 FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
 {
-    if (!HasScenarioExtension(m_path))
+    if (!hasScenarioExtension(m_path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     // Written back to itself (by whatever name): nobody else may even read it
     // until the new bytes are in place.
@@ -112,7 +112,7 @@ FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
                                                source.st_dev == output.st_dev && source.st_ino == output.st_ino);
     if (FileStatus status = m_source.holdForReading(m_path, itself, kPromptFailedToOpen); !status)
         return status;
-    ResetTable(table);
+    resetTable(table);
     std::string image;
     return loadImage(m_source.read(image, kReadLimit), image, table);
 }
@@ -121,9 +121,9 @@ FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
 {
     if (!m_source.isRegular())
         return FileStatus::failure(FileCause::generic, kPromptFailedToSave, EBADF);
-    if (!HasScenarioExtension(m_output))
+    if (!hasScenarioExtension(m_output))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     if (FileStatus status = m_target.holdForWriting(m_output, kPromptInvalidFilename, &m_source); !status)
         return status;
-    return m_target.replace(ScenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave);
+    return m_target.replace(scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave);
 }

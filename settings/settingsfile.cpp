@@ -207,7 +207,7 @@ std::optional<std::string> readValue(const std::string& path, std::string_view s
     if (path.empty())
         return std::nullopt;
     std::string text;
-    if (!ReadWholeFile(path, text, SettingsFile::kMaxFileSize) || !isSettingsText(text))
+    if (!readWholeFile(path, text, SettingsFile::kMaxFileSize) || !isSettingsText(text))
         return std::nullopt;
     return ProfileText(text).value(section, key);
 }
@@ -237,7 +237,7 @@ std::string homeFolder()
 
 SettingsFile::SettingsFile(std::string path) : m_path(std::move(path)) {}
 
-std::string SettingsFile::DefaultPath(std::string_view baseName)
+std::string SettingsFile::defaultPath(std::string_view baseName)
 {
     if (const char* explicitPath = std::getenv("HALQUORV_SETTINGS"); explicitPath && *explicitPath)
         return explicitPath;
@@ -248,7 +248,7 @@ std::string SettingsFile::DefaultPath(std::string_view baseName)
     return home.empty() ? std::string() : home + "/.config/" + fileName;
 }
 
-std::optional<int> SettingsFile::ParseProfileInt(std::string_view text)
+std::optional<int> SettingsFile::parseProfileInt(std::string_view text)
 {
     bool negative = false;
     std::size_t pos = 0;
@@ -272,7 +272,7 @@ int SettingsFile::GetProfileInt(std::string_view section, std::string_view key, 
     const auto value = readValue(m_path, section, key);
     if (!value)
         return defaultValue;
-    return ParseProfileInt(*value).value_or(defaultValue);
+    return parseProfileInt(*value).value_or(defaultValue);
 }
 
 std::string SettingsFile::GetProfileString(std::string_view section, std::string_view key,

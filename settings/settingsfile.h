@@ -21,7 +21,7 @@ public:
 
     // The settings file of this user: $HALQUORV_SETTINGS when set (a full
     // path), else `baseName`.ini in $XDG_CONFIG_HOME, else in ~/.config.
-    static std::string DefaultPath(std::string_view baseName = "halquorv");
+    static std::string defaultPath(std::string_view baseName = "halquorv");
 
     const std::string& path() const { return m_path; }
 
@@ -44,7 +44,7 @@ public:
     bool WriteProfileStrings(std::string_view section, const std::vector<StringEntry>& values);
 
     // GetProfileInt's reading of one value; nullopt when it overflows int.
-    static std::optional<int> ParseProfileInt(std::string_view text);
+    static std::optional<int> parseProfileInt(std::string_view text);
 
     // Files larger than this are not settings files: read as absent, never overwritten.
     static constexpr std::size_t kMaxFileSize = 1024 * 1024;

@@ -37,15 +37,15 @@ protected:
     QString write(const std::string& name, const std::string& tag = "Map")
     {
         const std::string path = dir.file(name);
-        WriteBytes(path, ScenarioFileImage(TaggedTable(tag)));
+        writeBytes(path, scenarioFileImage(taggedTable(tag)));
         return QString::fromStdString(path);
     }
 
     CQuorvaldDoc* open(const QString& path) { return docs().OpenDocumentFile(path); }
 
-    DocumentManager& docs() { return frame.DocManager(); }
+    DocumentManager& docs() { return frame.docManager(); }
 
-    CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
+    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->getView() : nullptr; }
 
     // Deletes the windows whose close went through.
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -27,20 +27,20 @@ protected:
     CMainFrame& start(const char* settingsText = nullptr)
     {
         if (settingsText)
-            WriteBytes(ini, settingsText);
+            writeBytes(ini, settingsText);
         ScenarioTable table;
         table[0].SetName("Caf\x82");
         table[0].SetDescription("Line\r\nTwo");
         table[1].SetName("A\x01\xE9");
-        WriteBytes(dir.file("q.bin"), ScenarioFileImage(table));
+        writeBytes(dir.file("q.bin"), scenarioFileImage(table));
         app = std::make_unique<CQuorvaldApp>(prompts, ini);
         EXPECT_TRUE(app->InitInstance({QString::fromStdString(dir.file("q.bin"))}));
-        return *app->MainFrame();
+        return *app->mainFrame();
     }
 
-    CQuorvaldView& view() { return *app->MainFrame()->DocManager().ActiveFrame()->GetView(); }
+    CQuorvaldView& view() { return *app->mainFrame()->docManager().activeFrame()->getView(); }
     CQuorvaldDoc& doc() { return *view().GetDocument(); }
-    std::string settings() const { return ReadBytes(ini); }
+    std::string settings() const { return readBytes(ini); }
 
     TempDir dir;
     std::string ini = dir.file("halquorv.ini");
@@ -63,8 +63,8 @@ TEST_F(CodePageOption, TheSettingIsReadAndAnyOtherValueIsWindows)
     for (const auto& c : cases) {
         std::filesystem::remove(ini);
         CMainFrame& frame = start(c.settings);
-        EXPECT_EQ(frame.Actions().optionsCodePage437->isChecked(), c.dos) << (c.settings ? c.settings : "none");
-        EXPECT_EQ(frame.Actions().optionsCodePage1252->isChecked(), !c.dos);
+        EXPECT_EQ(frame.commands().optionsCodePage437->isChecked(), c.dos) << (c.settings ? c.settings : "none");
+        EXPECT_EQ(frame.commands().optionsCodePage1252->isChecked(), !c.dos);
         EXPECT_EQ(nameField(view())->text(), c.dos ? QString::fromUtf8("Caf\u00e9") : QString::fromUtf8("Caf\u201a"));
         app.reset();
     }
@@ -73,20 +73,20 @@ TEST_F(CodePageOption, TheSettingIsReadAndAnyOtherValueIsWindows)
 TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
 {
     CMainFrame& frame = start();
-    frame.DocManager().OnWindowNew(doc());
-    frame.Actions().optionsCodePage437->trigger();
+    frame.docManager().onWindowNew(doc());
+    frame.commands().optionsCodePage437->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=437\n");
-    for (CChildFrame* window : frame.DocManager().FramesOf(doc())) {
-        EXPECT_EQ(scenarioList(*window->GetView())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
-        EXPECT_EQ(scenarioList(*window->GetView())->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
+    for (ChildFrame* window : frame.docManager().framesOf(doc())) {
+        EXPECT_EQ(scenarioList(*window->getView())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
+        EXPECT_EQ(scenarioList(*window->getView())->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
     }
     // Line breaks stay line breaks.
-    EXPECT_EQ(view().DescriptionText(), "Line\nTwo");
+    EXPECT_EQ(view().descriptionText(), "Line\nTwo");
     // The bytes never change.
     EXPECT_EQ(doc().GetScenario(0).GetName(), "Caf\x82");
     EXPECT_FALSE(doc().IsModified());
 
-    frame.Actions().optionsCodePage1252->trigger();
+    frame.commands().optionsCodePage1252->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=1252\n");
     EXPECT_EQ(nameField(view())->text(), QString::fromUtf8("Caf\u201a"));
 }

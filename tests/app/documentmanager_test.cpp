@@ -25,15 +25,15 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 {
     const QString path = write("quorvald.bin", "Ford");
     prompts.files = {path};
-    frame.Actions().fileOpen->trigger();
+    frame.commands().fileOpen->trigger();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Open");
     EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)", "All Files (*.*)"}));
-    ASSERT_EQ(docs().GetDocuments().size(), 1);
-    CQuorvaldDoc* doc = docs().GetDocuments()[0];
-    EXPECT_EQ(doc->GetPathName(), path);
-    EXPECT_EQ(doc->GetTitle(), "quorvald.bin");
+    ASSERT_EQ(docs().getDocuments().size(), 1);
+    CQuorvaldDoc* doc = docs().getDocuments()[0];
+    EXPECT_EQ(doc->getPathName(), path);
+    EXPECT_EQ(doc->getTitle(), "quorvald.bin");
     EXPECT_FALSE(doc->IsModified());
 
     CQuorvaldView* view = activeView();
@@ -52,7 +52,7 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
         EXPECT_EQ(scenarioList(*view)->item(i)->text(), expected[i]) << i;
     EXPECT_EQ(scenarioList(*view)->item(0)->text(), "00. + Ford 0");
     EXPECT_EQ(scenarioList(*view)->item(39)->text(), "39. - Unused");
-    EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "quorvald.bin");
+    EXPECT_EQ(docs().activeFrame()->windowTitle(), "quorvald.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - quorvald.bin");
     EXPECT_TRUE(prompts.asked.empty());
 }
@@ -60,9 +60,9 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 TEST_F(Documents, CancelledFileOpenOpensNothing)
 {
     prompts.files = {QString()};
-    frame.Actions().fileOpen->trigger();
-    EXPECT_TRUE(docs().GetDocuments().isEmpty());
-    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    frame.commands().fileOpen->trigger();
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
@@ -71,16 +71,16 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
     const QString b = write("b.bin", "Second");
     CQuorvaldDoc* docA = open(a);
     open(b);
-    ASSERT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "b.bin");
+    ASSERT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "b.bin");
     // Changed on disk: a second open must not read it again.
-    WriteBytes(a.toStdString(), ScenarioFileImage(TaggedTable("Changed")));
+    writeBytes(a.toStdString(), scenarioFileImage(taggedTable("Changed")));
     std::filesystem::create_symlink(a.toStdString(), dir.file("link.bin"));
     for (const QString& same : {a, QString::fromStdString(dir.path() + "/./a.bin"),
                                 QString::fromStdString(dir.file("link.bin"))}) {
         EXPECT_EQ(open(same), docA);
-        EXPECT_EQ(docs().GetDocuments().size(), 2);
-        EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 2);
-        EXPECT_EQ(frame.MdiArea()->currentSubWindow()->windowTitle(), "a.bin");
+        EXPECT_EQ(docs().getDocuments().size(), 2);
+        EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+        EXPECT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "a.bin");
         EXPECT_EQ(scenarioList(*activeView())->item(0)->text(), "00. + First 0");
         open(b);
     }
@@ -91,11 +91,11 @@ TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
 {
     const QString kept = write("kept.bin");
     open(kept);
-    const std::string image = ScenarioFileImage(TaggedTable("x"));
-    WriteBytes(dir.file("short.bin"), image.substr(1));
-    WriteBytes(dir.file("long.bin"), image + '\0');
-    WriteBytes(dir.file("empty.bin"), "");
-    WriteBytes(dir.file("right.txt"), image);
+    const std::string image = scenarioFileImage(taggedTable("x"));
+    writeBytes(dir.file("short.bin"), image.substr(1));
+    writeBytes(dir.file("long.bin"), image + '\0');
+    writeBytes(dir.file("empty.bin"), "");
+    writeBytes(dir.file("right.txt"), image);
     std::filesystem::create_directory(dir.file("folder.bin"));
     struct Case {
         const char* name;
@@ -118,41 +118,41 @@ TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
         EXPECT_EQ(prompts.asked[0].caption, kAppTitle);
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
         EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok);
-        EXPECT_EQ(docs().GetDocuments().size(), 1) << c.name;
-        EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1) << c.name;
+        EXPECT_EQ(docs().getDocuments().size(), 1) << c.name;
+        EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1) << c.name;
     }
-    EXPECT_EQ(ReadBytes(dir.file("short.bin")), image.substr(1));
+    EXPECT_EQ(readBytes(dir.file("short.bin")), image.substr(1));
 }
 
 TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
 {
     // Flag bytes beyond 0/1 and high-bit names survive an unedited save.
-    ScenarioTable t = TaggedTable("Keep");
+    ScenarioTable t = taggedTable("Keep");
     t[1].bActive = -128;
     t[2].bActive = -1;
     t[3].SetName("\xE9t\xE9\x81\xFF");
     const std::string path = dir.file("q.bin");
-    WriteBytes(path, ScenarioFileImage(t));
-    const std::string original = ReadBytes(path);
+    writeBytes(path, scenarioFileImage(t));
+    const std::string original = readBytes(path);
     CQuorvaldDoc* doc = open(QString::fromStdString(path));
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(true);
-    frame.Actions().fileSave->trigger();
-    EXPECT_EQ(ReadBytes(path), original);
+    frame.commands().fileSave->trigger();
+    EXPECT_EQ(readBytes(path), original);
     EXPECT_FALSE(doc->IsModified());
 
     edit(5, "Renamed");
     EXPECT_TRUE(doc->IsModified());
-    frame.Actions().fileSave->trigger();
+    frame.commands().fileSave->trigger();
     EXPECT_FALSE(doc->IsModified());
     t[5].SetName("Renamed");
-    EXPECT_EQ(ReadBytes(path), ScenarioFileImage(t));
+    EXPECT_EQ(readBytes(path), scenarioFileImage(t));
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(prompts.fileDialogs.empty());
 
-    frame.Actions().fileClose->trigger();
+    frame.commands().fileClose->trigger();
     flushDeletes();
-    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
     open(QString::fromStdString(path));
     EXPECT_EQ(scenarioList(*activeView())->item(5)->text(), "05. - Renamed");
     EXPECT_EQ(scenarioList(*activeView())->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
@@ -166,7 +166,7 @@ TEST_F(Documents, SaveAsAddsTheDefaultExtension)
     QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
     const QString copy = QString::fromStdString(dir.file("copy"));
     prompts.files = {copy};
-    frame.Actions().fileSaveAs->trigger();
+    frame.commands().fileSaveAs->trigger();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
@@ -174,17 +174,17 @@ TEST_F(Documents, SaveAsAddsTheDefaultExtension)
     EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)"}));
     EXPECT_EQ(prompts.fileDialogs[0].defaultSuffix, ".bin");
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->GetPathName(), copy + ".bin");
-    EXPECT_EQ(doc->GetTitle(), "copy.bin");
+    EXPECT_EQ(doc->getPathName(), copy + ".bin");
+    EXPECT_EQ(doc->getTitle(), "copy.bin");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "copy.bin");
+    EXPECT_EQ(docs().activeFrame()->windowTitle(), "copy.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - copy.bin");
     ASSERT_EQ(taken.count(), 1);
     EXPECT_EQ(taken[0][0].toString(), copy + ".bin");
-    ScenarioTable expected = TaggedTable("Map");
+    ScenarioTable expected = taggedTable("Map");
     expected[0].SetName("Copy");
-    EXPECT_EQ(ReadBytes(dir.file("copy.bin")), ScenarioFileImage(expected));
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
+    EXPECT_EQ(readBytes(dir.file("copy.bin")), scenarioFileImage(expected));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
 
 TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
@@ -193,10 +193,10 @@ TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
     CQuorvaldDoc* doc = open(path);
     edit(0, "Changed");
     const std::string other = dir.file("notes.txt");
-    WriteBytes(other, "keep me");
+    writeBytes(other, "keep me");
     prompts.files = {QString::fromStdString(other)};
     prompts.answers = {Answer::yes};
-    frame.Actions().fileSaveAs->trigger();
+    frame.commands().fileSaveAs->trigger();
 
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(other) + " already exists.\nDo you want to replace it?");
@@ -205,9 +205,9 @@ TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
     EXPECT_EQ(prompts.asked[1].text, "Invalid filename.");
     EXPECT_EQ(prompts.asked[1].caption, kAppTitle);
     EXPECT_EQ(prompts.asked[1].icon, UserPrompts::Icon::exclamation);
-    EXPECT_EQ(ReadBytes(other), "keep me");
-    EXPECT_EQ(doc->GetPathName(), path);
-    EXPECT_EQ(doc->GetTitle(), "q.bin");
+    EXPECT_EQ(readBytes(other), "keep me");
+    EXPECT_EQ(doc->getPathName(), path);
+    EXPECT_EQ(doc->getTitle(), "q.bin");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(dir.listing(), "notes.txt q.bin");
 }
@@ -219,16 +219,16 @@ TEST_F(Documents, SaveAsAsksBeforeReplacing)
     const QString fresh = QString::fromStdString(dir.file("fresh.bin"));
     prompts.files = {existing, fresh};
     prompts.answers = {Answer::no};
-    frame.Actions().fileSaveAs->trigger();
+    frame.commands().fileSaveAs->trigger();
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
-    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(TaggedTable("Old")));
-    EXPECT_EQ(doc->GetPathName(), fresh);
+    EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Old")));
+    EXPECT_EQ(doc->getPathName(), fresh);
 
     prompts.files = {existing};
     prompts.answers = {Answer::yes};
-    frame.Actions().fileSaveAs->trigger();
-    EXPECT_EQ(ReadBytes(existing.toStdString()), ScenarioFileImage(TaggedTable("Map")));
-    EXPECT_EQ(doc->GetPathName(), existing);
+    frame.commands().fileSaveAs->trigger();
+    EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Map")));
+    EXPECT_EQ(doc->getPathName(), existing);
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
@@ -254,18 +254,18 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
         prompts.clear();
         prompts.files = {c.target};
         prompts.answers = {Answer::yes};
-        frame.Actions().fileSaveAs->trigger();
+        frame.commands().fileSaveAs->trigger();
         EXPECT_EQ(prompts.texts(), c.texts);
         EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
-        EXPECT_EQ(doc->GetPathName(), path);
-        EXPECT_EQ(doc->GetTitle(), "q.bin");
-        EXPECT_EQ(docs().ActiveFrame()->windowTitle(), "q.bin[*]");
-        EXPECT_TRUE(docs().ActiveFrame()->isWindowModified());
+        EXPECT_EQ(doc->getPathName(), path);
+        EXPECT_EQ(doc->getTitle(), "q.bin");
+        EXPECT_EQ(docs().activeFrame()->windowTitle(), "q.bin[*]");
+        EXPECT_TRUE(docs().activeFrame()->isWindowModified());
         EXPECT_TRUE(doc->IsModified());
         prompts.answers.clear();
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
-    EXPECT_EQ(ReadBytes(readOnly.toStdString()), ScenarioFileImage(TaggedTable("Locked")));
+    EXPECT_EQ(readBytes(readOnly.toStdString()), scenarioFileImage(taggedTable("Locked")));
 }
 
 TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
@@ -282,13 +282,13 @@ TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
             ::chmod(path.toStdString().c_str(), 0444);
         const QString target = QString::fromStdString(dir.file(folderGone ? "v2" : "ro2"));
         prompts.files = {target};
-        frame.Actions().fileSave->trigger();
+        frame.commands().fileSave->trigger();
         ASSERT_EQ(prompts.fileDialogs.size(), 1u);
         EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
-        EXPECT_EQ(doc->GetPathName(), target + ".bin");
+        EXPECT_EQ(doc->getPathName(), target + ".bin");
         EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
         if (!folderGone) {
-            EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
+            EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
         }
     }
 }
@@ -299,14 +299,14 @@ TEST_F(Documents, SaveOfAVanishedFileWritesItAgainWhereItWas)
     CQuorvaldDoc* doc = open(path);
     edit(2, "Kept");
     std::filesystem::remove(path.toStdString());
-    frame.Actions().fileSave->trigger();
+    frame.commands().fileSave->trigger();
     EXPECT_TRUE(prompts.fileDialogs.empty());
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(doc->getPathName(), path);
     EXPECT_FALSE(doc->IsModified());
-    ScenarioTable saved = TaggedTable("Map");
+    ScenarioTable saved = taggedTable("Map");
     saved[2].SetName("Kept");
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(saved));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(saved));
 }
 
 TEST_F(Documents, SaveNeverOverwritesAChangeItHasNotSeen)
@@ -315,31 +315,31 @@ TEST_F(Documents, SaveNeverOverwritesAChangeItHasNotSeen)
     CQuorvaldDoc* doc = open(path);
     edit(2, "Mine");
     // Another program's change, which the document has not taken in.
-    ScenarioTable theirs = TaggedTable("Map");
+    ScenarioTable theirs = taggedTable("Map");
     theirs[1].SetName("Theirs");
-    WriteBytes(path.toStdString(), ScenarioFileImage(theirs));
+    writeBytes(path.toStdString(), scenarioFileImage(theirs));
     const QString question = "q.bin has been changed on disk since you opened it.\nOverwrite it with your version?";
 
     prompts.answers = {Answer::no};
-    EXPECT_FALSE(docs().OnFileSave(*doc));
+    EXPECT_FALSE(docs().onFileSave(*doc));
     EXPECT_EQ(prompts.texts(), QStringList({question}));
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(theirs));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(theirs));
     EXPECT_TRUE(doc->IsModified());
 
     prompts.clear();
     prompts.answers = {Answer::yes};
-    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_TRUE(docs().onFileSave(*doc));
     EXPECT_EQ(prompts.texts(), QStringList({question}));
-    ScenarioTable mine = TaggedTable("Map");
+    ScenarioTable mine = taggedTable("Map");
     mine[2].SetName("Mine");
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(mine));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(mine));
     EXPECT_FALSE(doc->IsModified());
 
     // What the document wrote is what it knows: the next save asks nothing.
     prompts.clear();
     edit(3, "Again");
-    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_TRUE(docs().onFileSave(*doc));
     EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -363,9 +363,9 @@ TEST_P(CloseQuestion, AnswerDecides)
     edit(2, "Edited");
     prompts.answers = {c.answer};
     if (c.byWindow)
-        docs().ActiveFrame()->close();
+        docs().activeFrame()->close();
     else
-        frame.Actions().fileClose->trigger();
+        frame.commands().fileClose->trigger();
     flushDeletes();
 
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -374,11 +374,11 @@ TEST_P(CloseQuestion, AnswerDecides)
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::question);
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNoCancel);
     EXPECT_EQ(doc.isNull(), c.closed);
-    EXPECT_EQ(frame.MdiArea()->subWindowList().isEmpty(), c.closed);
-    EXPECT_EQ(docs().GetDocuments().isEmpty(), c.closed);
-    ScenarioTable edited = TaggedTable("Map");
+    EXPECT_EQ(frame.mdiArea()->subWindowList().isEmpty(), c.closed);
+    EXPECT_EQ(docs().getDocuments().isEmpty(), c.closed);
+    ScenarioTable edited = taggedTable("Map");
     edited[2].SetName("Edited");
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(c.saved ? edited : TaggedTable("Map")));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(c.saved ? edited : taggedTable("Map")));
     if (!c.closed) {
         EXPECT_TRUE(doc->IsModified());
     }
@@ -403,7 +403,7 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
     // Cancelling the Save As keeps the document open.
     prompts.answers = {Answer::yes};
     prompts.files = {QString()};
-    frame.Actions().fileClose->trigger();
+    frame.commands().fileClose->trigger();
     flushDeletes();
     ASSERT_FALSE(doc.isNull());
     EXPECT_TRUE(doc->IsModified());
@@ -411,31 +411,31 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
     const QString target = QString::fromStdString(dir.file("elsewhere.bin"));
     prompts.answers = {Answer::yes};
     prompts.files = {target};
-    frame.Actions().fileClose->trigger();
+    frame.commands().fileClose->trigger();
     flushDeletes();
     EXPECT_TRUE(doc.isNull());
     ASSERT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(prompts.fileDialogs[1].caption, "File Save As");
-    ScenarioTable edited = TaggedTable("Map");
+    ScenarioTable edited = taggedTable("Map");
     edited[1].SetName("Edited");
-    EXPECT_EQ(ReadBytes(target.toStdString()), ScenarioFileImage(edited));
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
+    EXPECT_EQ(readBytes(target.toStdString()), scenarioFileImage(edited));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
 
 TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
 {
     QPointer<CQuorvaldDoc> doc = open(write("q.bin"));
-    CChildFrame* first = docs().ActiveFrame();
-    frame.Actions().windowNew->trigger();
-    CChildFrame* second = docs().ActiveFrame();
+    ChildFrame* first = docs().activeFrame();
+    frame.commands().windowNew->trigger();
+    ChildFrame* second = docs().activeFrame();
     ASSERT_NE(first, second);
     EXPECT_EQ(first->windowTitle(), "q.bin:1");
     EXPECT_EQ(second->windowTitle(), "q.bin:2");
-    EXPECT_EQ(docs().FramesOf(*doc).size(), 2);
+    EXPECT_EQ(docs().framesOf(*doc).size(), 2);
 
     edit(3, "Shared");
-    EXPECT_EQ(scenarioList(*first->GetView())->item(3)->text(), "03. - Shared");
-    EXPECT_EQ(scenarioList(*first->GetView())->currentRow(), 0);
+    EXPECT_EQ(scenarioList(*first->getView())->item(3)->text(), "03. - Shared");
+    EXPECT_EQ(scenarioList(*first->getView())->currentRow(), 0);
 
     // Only the last window asks.
     second->close();
@@ -448,7 +448,7 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     flushDeletes();
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_TRUE(doc.isNull());
-    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor");
 }
 
@@ -467,30 +467,30 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     EXPECT_FALSE(frame.close());
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(docs().GetDocuments().size(), 3);
+    EXPECT_EQ(docs().getDocuments().size(), 3);
 
     prompts.clear();
     prompts.answers = {Answer::no, Answer::yes};
-    frame.Actions().appExit->trigger();
+    frame.commands().appExit->trigger();
     flushDeletes();
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_TRUE(docs().GetDocuments().isEmpty());
-    EXPECT_EQ(ReadBytes(a.toStdString()), ScenarioFileImage(TaggedTable("Map")));
-    ScenarioTable edited = TaggedTable("Map");
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_EQ(readBytes(a.toStdString()), scenarioFileImage(taggedTable("Map")));
+    ScenarioTable edited = taggedTable("Map");
     edited[0].SetName("C");
-    EXPECT_EQ(ReadBytes(c.toStdString()), ScenarioFileImage(edited));
+    EXPECT_EQ(readBytes(c.toStdString()), scenarioFileImage(edited));
 }
 
 TEST_F(Documents, NewIsRefused)
 {
-    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
-    docs().OnFileNew();
+    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
+    docs().onFileNew();
     open(write("q.bin"));
-    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
+    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
     QTest::keyClick(frame.windowHandle(), Qt::Key_N, Qt::ControlModifier);
-    docs().OnFileNew();
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+    docs().onFileNew();
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -505,11 +505,11 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
     CQuorvaldDoc* doc = open(QString::fromStdString(dir.file("link.bin")));
     ASSERT_NE(doc, nullptr);
     edit(0, "Changed");
-    frame.Actions().fileSave->trigger();
-    ScenarioTable expected = TaggedTable("Map");
+    frame.commands().fileSave->trigger();
+    ScenarioTable expected = taggedTable("Map");
     expected[0].SetName("Changed");
-    EXPECT_EQ(KindOf(dir.file("link.bin")), "link");
-    EXPECT_EQ(ReadBytes(real.toStdString()), ScenarioFileImage(expected));
+    EXPECT_EQ(kindOf(dir.file("link.bin")), "link");
+    EXPECT_EQ(readBytes(real.toStdString()), scenarioFileImage(expected));
 
     const std::string fifo = dir.file("pipe.bin");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -517,23 +517,23 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
         FifoReader reader(fifo);
         prompts.files = {QString::fromStdString(fifo)};
         prompts.answers = {Answer::yes};
-        frame.Actions().fileSaveAs->trigger();
-        EXPECT_EQ(reader.bytes(), ScenarioFileImage(expected));
+        frame.commands().fileSaveAs->trigger();
+        EXPECT_EQ(reader.bytes(), scenarioFileImage(expected));
     }
-    EXPECT_EQ(KindOf(fifo), "fifo");
-    EXPECT_EQ(doc->GetPathName().toStdString(), fifo);
+    EXPECT_EQ(kindOf(fifo), "fifo");
+    EXPECT_EQ(doc->getPathName().toStdString(), fifo);
 
     const std::string socket = dir.file("socket.bin");
-    ASSERT_TRUE(MakeSocket(socket));
+    ASSERT_TRUE(makeSocket(socket));
     prompts.clear();
     prompts.files = {QString::fromStdString(socket)};
     prompts.answers = {Answer::yes};
     edit(1, "Again");
-    frame.Actions().fileSaveAs->trigger();
+    frame.commands().fileSaveAs->trigger();
     EXPECT_EQ(prompts.texts(), QStringList({QString::fromStdString(socket) + " already exists.\nDo you want to replace it?",
                                             "Unable to write to " + QString::fromStdString(socket) +
                                                 ", it is read-only or opened by someone else."}));
-    EXPECT_EQ(KindOf(socket), "socket");
+    EXPECT_EQ(kindOf(socket), "socket");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(dir.listing(), "link.bin pipe.bin real.bin socket.bin");
 }

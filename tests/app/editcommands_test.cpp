@@ -39,11 +39,11 @@ protected:
 
     static std::string imageOf(const SCENARIO& s)
     {
-        const SCENARIO::Image image = s.ToImage();
+        const SCENARIO::Image image = s.toImage();
         return {reinterpret_cast<const char*>(image.data()), image.size()};
     }
 
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
 };
 
 TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
@@ -86,7 +86,7 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
     EXPECT_TRUE(a.editPaste->isEnabled());
 
     // Without a document window there is nothing to copy.
-    ASSERT_TRUE(docs().OnFileClose(*doc));
+    ASSERT_TRUE(docs().onFileClose(*doc));
     flushDeletes();
     EXPECT_FALSE(a.editCopy->isEnabled());
     EXPECT_FALSE(a.editPaste->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
     name->setFocus();
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Map 4");
-    EXPECT_EQ(view->DescriptionText(), "About 4");
+    EXPECT_EQ(view->descriptionText(), "About 4");
     EXPECT_TRUE(applyButton(*view)->isEnabled());
 }
 
@@ -181,7 +181,7 @@ TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
     QList<QKeySequence> keys;
     for (const QAction* action : {a.editUndo, a.editRedo, a.editCut, a.editCopy, a.editPaste})
         keys += action->shortcuts();
-    QList<QKeySequence> filtered = EditShortcutFilter::Keys();
+    QList<QKeySequence> filtered = EditShortcutFilter::keys();
     const auto order = [](const QKeySequence& x, const QKeySequence& y) { return x.toString() < y.toString(); };
     std::sort(keys.begin(), keys.end(), order);
     std::sort(filtered.begin(), filtered.end(), order);
@@ -192,10 +192,10 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
 {
     open(write("one.bin"));
     open(write("two.bin", "Road"));
-    ASSERT_EQ(docs().GetDocuments().size(), 2);
+    ASSERT_EQ(docs().getDocuments().size(), 2);
 
-    for (CQuorvaldDoc* doc : docs().GetDocuments()) {
-        CQuorvaldView* view = docs().FramesOf(*doc).front()->GetView();
+    for (CQuorvaldDoc* doc : docs().getDocuments()) {
+        CQuorvaldView* view = docs().framesOf(*doc).front()->getView();
         const QString name = QString::fromStdString(doc->GetScenario(5).GetName()).toUpper();
         findField(*view)->setText(name);
         options.m_bIgnoreCase = false;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using MainFrame = MainWindowTest;
+using mainFrame = MainWindowTest;
 
 QMenu* menuNamed(CMainFrame& frame, const QString& title)
 {
@@ -26,7 +26,7 @@ QMenu* menuNamed(CMainFrame& frame, const QString& title)
     return nullptr;
 }
 
-TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
+TEST_F(mainFrame, CommandsCarryTheirMenuTextsAndPrompts)
 {
     struct Command {
         QAction* action;
@@ -35,7 +35,7 @@ TEST_F(MainFrame, CommandsCarryTheirMenuTextsAndPrompts)
         const char* text;
         const char* prompt;
     };
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     const Command commands[] = {
         {a.fileNew, "ID_FILE_NEW", 57600, "&New\tCtrl+N", "Create a new document"},
         {a.fileOpen, "ID_FILE_OPEN", 57601, "&Open...\tCtrl+O", "Open an existing document"},
@@ -112,7 +112,7 @@ QStringList visibleMenus(CMainFrame& frame)
     return titles;
 }
 
-TEST_F(MainFrame, MenusOfBothStates)
+TEST_F(mainFrame, MenusOfBothStates)
 {
     QMenu* file = menuNamed(frame, "&File");
     QMenu* edit = menuNamed(frame, "&Edit");
@@ -133,10 +133,10 @@ TEST_F(MainFrame, MenusOfBothStates)
     ASSERT_NE(characterSet, nullptr);
     EXPECT_EQ(options->actions().at(1)->statusTip(), "Choose how names and descriptions are shown and typed");
     EXPECT_EQ(visibleItems(characterSet), QStringList({"Windows (1252)", "DOS (437)"}));
-    EXPECT_TRUE(frame.Actions().optionsCodePage1252->isChecked());
-    EXPECT_FALSE(frame.Actions().optionsCodePage437->isChecked());
+    EXPECT_TRUE(frame.commands().optionsCodePage1252->isChecked());
+    EXPECT_FALSE(frame.commands().optionsCodePage437->isChecked());
     EXPECT_EQ(visibleItems(help), QStringList({"&About Halvex (DOS) QUORVALD.BIN Editor..."}));
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     for (QAction* grey : {a.fileSave, a.editCut, a.editCopy, a.editPaste, a.filePrint, a.filePrintPreview})
         EXPECT_FALSE(grey->isEnabled()) << grey->objectName().toStdString();
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor");
@@ -168,19 +168,19 @@ TEST_F(MainFrame, MenusOfBothStates)
     EXPECT_EQ(window->actions().at(5)->statusTip(), "Activate this window");
 
     // Back to no document: the first menu again, with the recent files.
-    docs().CloseAllForExit();
+    docs().closeAllForExit();
     flushDeletes();
     EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Options", "&Help"}));
     EXPECT_EQ(visibleItems(file), QStringList({"&New\tCtrl+N (grey)", "&Open...\tCtrl+O", "-", "P&rint Setup...",
                                                "-", "&1 " + two, "&2 " + one, "-", "E&xit"}));
 }
 
-TEST_F(MainFrame, ToolbarOfTenPositionsFollowsTheActions)
+TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
 {
-    QToolBar* bar = frame.ToolBar();
+    QToolBar* bar = frame.toolBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     EXPECT_EQ(bar->actions().size(), 10);
     const QList<QAction*> buttons = {a.fileNew,  a.fileOpen,  a.fileSave,  nullptr,   a.editCut,
                                      a.editCopy, a.editPaste, nullptr,     a.filePrint, a.appAbout};
@@ -213,26 +213,26 @@ TEST_F(MainFrame, ToolbarOfTenPositionsFollowsTheActions)
     EXPECT_TRUE(withDocument.contains("Print"));
     EXPECT_FALSE(withDocument.contains("New"));
     EXPECT_FALSE(withDocument.contains("Cut"));
-    docs().CloseAllForExit();
+    docs().closeAllForExit();
     flushDeletes();
     EXPECT_EQ(enabledButtons(), QStringList({"Open", "About Halquorv"}));
 }
 
 TEST(MainToolBar, PlainTextOfAMenuItem)
 {
-    EXPECT_EQ(PlainCommandText("&Open...\tCtrl+O"), "Open");
-    EXPECT_EQ(PlainCommandText("Cu&t\tCtrl+X"), "Cut");
-    EXPECT_EQ(PlainCommandText("&About Halquorv..."), "About Halquorv");
-    EXPECT_EQ(PlainCommandText("Tom && Jerry"), "Tom & Jerry");
+    EXPECT_EQ(plainCommandText("&Open...\tCtrl+O"), "Open");
+    EXPECT_EQ(plainCommandText("Cu&t\tCtrl+X"), "Cut");
+    EXPECT_EQ(plainCommandText("&About Halquorv..."), "About Halquorv");
+    EXPECT_EQ(plainCommandText("Tom && Jerry"), "Tom & Jerry");
 }
 
-TEST_F(MainFrame, ViewTogglesHideAndShowTheBars)
+TEST_F(mainFrame, ViewTogglesHideAndShowTheBars)
 {
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     const struct {
         QAction* action;
         QWidget* bar;
-    } toggles[] = {{a.viewToolbar, frame.ToolBar()}, {a.viewStatusBar, frame.statusBar()}};
+    } toggles[] = {{a.viewToolbar, frame.toolBar()}, {a.viewStatusBar, frame.statusBar()}};
     for (const auto& t : toggles) {
         EXPECT_TRUE(t.bar->isVisible());
         EXPECT_TRUE(t.action->isChecked());
@@ -245,9 +245,9 @@ TEST_F(MainFrame, ViewTogglesHideAndShowTheBars)
     }
 }
 
-TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
+TEST_F(mainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
 {
-    StatusBarPanes* panes = frame.StatusPanes();
+    StatusBarPanes* panes = frame.statusPanes();
     ASSERT_NE(panes, nullptr);
     EXPECT_EQ(panes->messageText(), "Ready");
     EXPECT_EQ(panes->capsLockPane()->accessibleName(), "CAP");
@@ -255,7 +255,7 @@ TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
     EXPECT_EQ(panes->scrollLockPane()->accessibleName(), "SCRL");
 
     recentFiles.Add(write("recent.bin").toStdString());
-    QMenu* file = frame.FileMenu();
+    QMenu* file = frame.fileMenu();
     // Opened from the menu bar, as the user opens it.
     frame.menuBar()->setActiveAction(file->menuAction());
     ASSERT_TRUE(file->isVisible());
@@ -263,10 +263,10 @@ TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
         QAction* item;
         const char* prompt;
     } items[] = {
-        {frame.Actions().fileOpen, "Open an existing document"},
-        {frame.Actions().filePrintSetup, "Change the printer and printing options"},
-        {frame.RecentMenu()->entryAction(0), "Open this document"},
-        {frame.Actions().appExit, "Quit the application; prompts to save documents"},
+        {frame.commands().fileOpen, "Open an existing document"},
+        {frame.commands().filePrintSetup, "Change the printer and printing options"},
+        {frame.recentMenu()->entryAction(0), "Open this document"},
+        {frame.commands().appExit, "Quit the application; prompts to save documents"},
     };
     for (const auto& i : items) {
         file->setActiveAction(i.item);
@@ -276,10 +276,10 @@ TEST_F(MainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
     QTRY_COMPARE(panes->messageText(), QStringLiteral("Ready"));
 }
 
-TEST_F(MainFrame, DocumentWindowMenuItemsHavePrompts)
+TEST_F(mainFrame, DocumentWindowMenuItemsHavePrompts)
 {
     open(write("q.bin"));
-    QMenu* menu = docs().ActiveFrame()->systemMenu();
+    QMenu* menu = docs().activeFrame()->systemMenu();
     ASSERT_NE(menu, nullptr);
     QStringList prompts;
     for (QAction* item : menu->actions())
@@ -291,19 +291,19 @@ TEST_F(MainFrame, DocumentWindowMenuItemsHavePrompts)
                                     "Close the active window and prompts to save the documents"}));
 }
 
-TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
+TEST_F(mainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
 {
     open(write("a.bin"));
     open(write("b.bin"));
     open(write("c.bin"));
-    const auto windows = frame.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const auto windows = frame.mdiArea()->subWindowList(QMdiArea::CreationOrder);
     windows[0]->showMinimized();
     windows[2]->showMinimized();
     windows[0]->move(40, 10);
     windows[2]->move(200, 50);
-    frame.Actions().windowArrange->trigger();
+    frame.commands().windowArrange->trigger();
 
-    const int bottom = frame.MdiArea()->viewport()->height();
+    const int bottom = frame.mdiArea()->viewport()->height();
     EXPECT_EQ(windows[0]->geometry().bottom() + 1, bottom);
     EXPECT_EQ(windows[2]->geometry().bottom() + 1, bottom);
     EXPECT_EQ(windows[0]->x(), 0);
@@ -314,20 +314,20 @@ TEST_F(MainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
 TEST(StartUp, OpensTheCommandLineFilesAndGreysTheForms)
 {
     TempDir dir;
-    WriteBytes(dir.file("q.bin"), ScenarioFileImage(ScenarioTable{}));
-    WriteBytes(dir.file("bad.bin"), "short");
+    writeBytes(dir.file("q.bin"), scenarioFileImage(ScenarioTable{}));
+    writeBytes(dir.file("bad.bin"), "short");
     ScriptedPrompts prompts;
     CQuorvaldApp app(prompts, dir.file("halquorv.ini"));
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(dir.file("q.bin")),
                                   QString::fromStdString(dir.file("bad.bin"))}));
-    CMainFrame* frame = app.MainFrame();
+    CMainFrame* frame = app.mainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->DocManager().GetDocuments().size(), 1);
+    EXPECT_EQ(frame->docManager().getDocuments().size(), 1);
     EXPECT_EQ(prompts.texts(),
               QStringList({"An unexpected error occurred while reading " + QString::fromStdString(dir.file("bad.bin")) +
                            "."}));
-    CQuorvaldView* view = frame->DocManager().ActiveFrame()->GetView();
+    CQuorvaldView* view = frame->docManager().activeFrame()->getView();
     EXPECT_EQ(view->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(view->palette().color(QPalette::WindowText), QColor(Qt::black));
 }

@@ -14,16 +14,16 @@ const std::string kTag = "HALQUORV-OPEN/1\0"s;
 TEST(OpenRequest, EncodedRequestsParseBack)
 {
     const std::vector<std::string> paths = {"/home/ann/quorvald.bin", "/tmp/Caf\xC3\xA9 & co/x.BIN"};
-    const auto message = EncodeOpenRequest(paths);
+    const auto message = encodeOpenRequest(paths);
     ASSERT_TRUE(message);
     EXPECT_EQ(*message, kTag + "/home/ann/quorvald.bin\0/tmp/Caf\xC3\xA9 & co/x.BIN\0\0"s);
-    const ParsedOpenRequest parsed = ParseOpenRequest(*message);
+    const ParsedOpenRequest parsed = parseOpenRequest(*message);
     EXPECT_EQ(parsed.state, OpenRequestState::complete);
     EXPECT_EQ(parsed.paths, paths);
 
     // Every proper beginning only asks for more.
     for (std::size_t n = 0; n < message->size(); ++n) {
-        const ParsedOpenRequest part = ParseOpenRequest(std::string_view(*message).substr(0, n));
+        const ParsedOpenRequest part = parseOpenRequest(std::string_view(*message).substr(0, n));
         EXPECT_EQ(part.state, OpenRequestState::incomplete) << n;
         EXPECT_TRUE(part.paths.empty());
     }
@@ -54,7 +54,7 @@ TEST(OpenRequest, MalformedMessagesAreInvalid)
         {"a path too long, unfinished", kTag + "/" + std::string(kMaxOpenRequestPathLength, 'a')},
     };
     for (const Case& c : cases) {
-        const ParsedOpenRequest parsed = ParseOpenRequest(c.bytes);
+        const ParsedOpenRequest parsed = parseOpenRequest(c.bytes);
         EXPECT_EQ(parsed.state, OpenRequestState::invalid) << c.what;
         EXPECT_TRUE(parsed.paths.empty()) << c.what;
     }
@@ -63,25 +63,25 @@ TEST(OpenRequest, MalformedMessagesAreInvalid)
 TEST(OpenRequest, LimitsOfCountAndSize)
 {
     std::vector<std::string> many(kMaxOpenRequestPaths, "/a.bin");
-    ASSERT_TRUE(EncodeOpenRequest(many));
-    EXPECT_EQ(ParseOpenRequest(*EncodeOpenRequest(many)).paths.size(), kMaxOpenRequestPaths);
+    ASSERT_TRUE(encodeOpenRequest(many));
+    EXPECT_EQ(parseOpenRequest(*encodeOpenRequest(many)).paths.size(), kMaxOpenRequestPaths);
     many.push_back("/a.bin");
-    EXPECT_FALSE(EncodeOpenRequest(many));
+    EXPECT_FALSE(encodeOpenRequest(many));
     std::string tooMany = kTag;
     for (const std::string& path : many)
         tooMany += path + '\0';
-    EXPECT_EQ(ParseOpenRequest(tooMany + '\0').state, OpenRequestState::invalid);
+    EXPECT_EQ(parseOpenRequest(tooMany + '\0').state, OpenRequestState::invalid);
 
     const std::string longest = "/" + std::string(kMaxOpenRequestPathLength - 1, 'p');
-    EXPECT_TRUE(EncodeOpenRequest({longest}));
-    EXPECT_FALSE(EncodeOpenRequest({longest + "p"}));
+    EXPECT_TRUE(encodeOpenRequest({longest}));
+    EXPECT_FALSE(encodeOpenRequest({longest + "p"}));
     const std::vector<std::string> big(20, longest);
-    EXPECT_FALSE(EncodeOpenRequest(big)); // beyond the size of one message
-    EXPECT_EQ(ParseOpenRequest(std::string(kMaxOpenRequestSize + 1, '/')).state, OpenRequestState::invalid);
+    EXPECT_FALSE(encodeOpenRequest(big)); // beyond the size of one message
+    EXPECT_EQ(parseOpenRequest(std::string(kMaxOpenRequestSize + 1, '/')).state, OpenRequestState::invalid);
 
-    EXPECT_FALSE(EncodeOpenRequest({}));
-    EXPECT_FALSE(EncodeOpenRequest({"relative.bin"}));
-    EXPECT_FALSE(EncodeOpenRequest({""}));
+    EXPECT_FALSE(encodeOpenRequest({}));
+    EXPECT_FALSE(encodeOpenRequest({"relative.bin"}));
+    EXPECT_FALSE(encodeOpenRequest({""}));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void SetUpPdf(QPrinter& printer, const std::string& path)
 
 TEST_F(PrintActions, GreyWithoutADocumentAndNothingShown)
 {
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     EXPECT_FALSE(a.filePrint->isEnabled());
     EXPECT_FALSE(a.filePrintPreview->isEnabled());
     EXPECT_TRUE(a.filePrintSetup->isEnabled());
@@ -44,23 +44,23 @@ TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
     open(write("first.bin", "First"));
     open(write("second.bin", "Second"));
     const std::string pdf = dir.file("second.pdf");
-    SetUpPdf(frame.PrintCommands().GetPrinter(), pdf);
+    SetUpPdf(frame.printing().getPrinter(), pdf);
 
     bool asked = false;
     answerNextModalDialog(
         [&](QDialog* modal) {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());
+            EXPECT_EQ(dialog->printer(), &frame.printing().getPrinter());
             EXPECT_EQ(dialog->parentWidget(), &frame);
             asked = true;
         },
         DialogEnd::accept);
-    frame.Actions().filePrint->trigger();
+    frame.commands().filePrint->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const ProcessResult text = RunProcess({"/usr/bin/pdftotext", "-layout", pdf, "-"});
+    const ProcessResult text = runProcess({"/usr/bin/pdftotext", "-layout", pdf, "-"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("Scenario 1: Second 0"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Scenario 40:"), std::string::npos);
@@ -72,7 +72,7 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
 {
     // The document is not in the current folder, and no output file is set yet.
     open(write("Campaign.bin", "Campaign"));
-    QPrinter& printer = frame.PrintCommands().GetPrinter();
+    QPrinter& printer = frame.printing().getPrinter();
     printer.setResolution(300);
     ASSERT_TRUE(printer.outputFileName().isEmpty());
     const std::string pdf = dir.file("Campaign.pdf");
@@ -89,11 +89,11 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
             offered = fileName->text();
         },
         DialogEnd::accept);
-    frame.Actions().filePrint->trigger();
+    frame.commands().filePrint->trigger();
     EXPECT_EQ(offered, QString::fromStdString(pdf));
     EXPECT_EQ(printer.docName(), "Campaign.bin");
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const ProcessResult info = RunProcess({"/usr/bin/pdfinfo", pdf});
+    const ProcessResult info = runProcess({"/usr/bin/pdfinfo", pdf});
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("Title:           Campaign.bin\n"), std::string::npos) << info.out;
 }
@@ -101,9 +101,9 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
 TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
 {
     open(write("q.bin"));
-    SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("out.pdf"));
+    SetUpPdf(frame.printing().getPrinter(), dir.file("out.pdf"));
     answerNextModalDialog([](QDialog* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
-    frame.Actions().filePrint->trigger();
+    frame.commands().filePrint->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
     EXPECT_TRUE(prompts.asked.empty());
 }
@@ -111,16 +111,16 @@ TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
 TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
 {
     open(write("q.bin"));
-    SetUpPdf(frame.PrintCommands().GetPrinter(), dir.file("preview.pdf"));
+    SetUpPdf(frame.printing().getPrinter(), dir.file("preview.pdf"));
     bool shown = false;
     answerNextModalDialog([&](QDialog* modal) {
         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(modal), nullptr);
         shown = true;
     });
-    frame.Actions().filePrintPreview->trigger();
+    frame.commands().filePrintPreview->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_GE(frame.PrintCommands().GetLastPreviewPageCount(), 1);
-    EXPECT_EQ(frame.PrintCommands().GetNumPreviewPages(), 1);
+    EXPECT_GE(frame.printing().getLastPreviewPageCount(), 1);
+    EXPECT_EQ(frame.printing().getNumPreviewPages(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("preview.pdf"))) << "a preview writes no file";
 }
 
@@ -133,10 +133,10 @@ TEST_F(PrintActions, PrintSetupWithAndWithoutADocument)
         answerNextModalDialog([&](QDialog* modal) {
             auto* dialog = qobject_cast<QPageSetupDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->printer(), &frame.PrintCommands().GetPrinter());
+            EXPECT_EQ(dialog->printer(), &frame.printing().getPrinter());
             shown = true;
         });
-        frame.Actions().filePrintSetup->trigger();
+        frame.commands().filePrintSetup->trigger();
         EXPECT_TRUE(shown) << withDocument;
     }
 }

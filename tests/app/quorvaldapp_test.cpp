@@ -1,6 +1,6 @@
 #include "apptestfixture.h"
 
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 #include "app/commandactions.h"
 #include "app/documentmanager.h"
 #include "app/mainframe.h"
@@ -53,27 +53,27 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app = std::make_unique<CQuorvaldApp>(prompts, ini);
         EXPECT_TRUE(app->InitInstance(files));
-        return *app->MainFrame();
+        return *app->mainFrame();
     }
 
     QString write(const std::string& name)
     {
         ScenarioTable table;
         table[0].SetName(name);
-        WriteBytes(dir.file(name), ScenarioFileImage(table));
+        writeBytes(dir.file(name), scenarioFileImage(table));
         return QString::fromStdString(dir.file(name));
     }
 
     bool settingsExist() const { return std::filesystem::exists(ini); }
-    std::string settings() const { return ReadBytes(ini); }
+    std::string settings() const { return readBytes(ini); }
 
     QStringList recentEntries()
     {
-        CMainFrame& frame = *app->MainFrame();
-        emit frame.FileMenu()->aboutToShow();
+        CMainFrame& frame = *app->mainFrame();
+        emit frame.fileMenu()->aboutToShow();
         QStringList texts;
         for (int i = 0; i < 4; ++i)
-            if (QAction* entry = frame.RecentMenu()->entryAction(i); entry->isVisible())
+            if (QAction* entry = frame.recentMenu()->entryAction(i); entry->isVisible())
                 texts << entry->text();
         return texts;
     }
@@ -81,14 +81,14 @@ protected:
     QStringList documentPaths()
     {
         QStringList paths;
-        for (const CQuorvaldDoc* doc : app->MainFrame()->DocManager().GetDocuments())
-            paths << doc->GetPathName();
+        for (const CQuorvaldDoc* doc : app->mainFrame()->docManager().getDocuments())
+            paths << doc->getPathName();
         return paths;
     }
 
     void exit()
     {
-        app->MainFrame()->Actions().appExit->trigger();
+        app->mainFrame()->commands().appExit->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -114,9 +114,9 @@ TEST_F(Application, IgnoreCaseIsReadAtStartAndWrittenAtEachToggle)
     for (const auto& c : cases) {
         std::filesystem::remove(ini);
         if (c.before)
-            WriteBytes(ini, c.before);
+            writeBytes(ini, c.before);
         CMainFrame& frame = start({write("q.bin")});
-        QAction* ignoreCase = frame.Actions().optionsIgnoreCase;
+        QAction* ignoreCase = frame.commands().optionsIgnoreCase;
         // Start-up writes nothing.
         EXPECT_EQ(settingsExist(), c.before != nullptr);
         if (c.before) {
@@ -124,17 +124,17 @@ TEST_F(Application, IgnoreCaseIsReadAtStartAndWrittenAtEachToggle)
         }
         EXPECT_EQ(ignoreCase->isChecked(), c.checked) << c.afterFirst;
         // The view reads the application's option, as it stands.
-        const CQuorvaldView* view = frame.DocManager().ActiveFrame()->GetView();
-        EXPECT_EQ(&view->GetEditorOptions(), &app->Options());
+        const CQuorvaldView* view = frame.docManager().activeFrame()->getView();
+        EXPECT_EQ(&view->getEditorOptions(), &app->Options());
 
         ignoreCase->trigger();
         EXPECT_EQ(settings(), c.afterFirst);
         EXPECT_EQ(ignoreCase->isChecked(), !c.checked);
-        EXPECT_EQ(view->GetEditorOptions().m_bIgnoreCase, !c.checked);
+        EXPECT_EQ(view->getEditorOptions().m_bIgnoreCase, !c.checked);
         ignoreCase->trigger();
         EXPECT_EQ(settings(), c.afterSecond);
         EXPECT_EQ(ignoreCase->isChecked(), c.checked);
-        EXPECT_EQ(view->GetEditorOptions().m_bIgnoreCase, c.checked);
+        EXPECT_EQ(view->getEditorOptions().m_bIgnoreCase, c.checked);
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(Application, StartsEmptyWithTheClipboardFormatAndTheIcon)
 {
     CMainFrame& frame = start();
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_TRUE(frame.DocManager().GetDocuments().isEmpty());
-    EXPECT_FALSE(frame.Actions().fileNew->isEnabled());
+    EXPECT_TRUE(frame.docManager().getDocuments().isEmpty());
+    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
     EXPECT_EQ(app->Options().m_strScenarioFormat, "application/x-halvexquorvald");
     EXPECT_FALSE(frame.windowIcon().isNull());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
@@ -156,7 +156,7 @@ TEST_F(Application, RecentFilesAcrossRuns)
     const QStringList files = {write("a.bin"), write("b.bin"), write("c.bin"), write("d.bin"), write("e.bin")};
     start(files.mid(0, 2));
     for (const QString& file : files.mid(2))
-        app->MainFrame()->DocManager().OpenDocumentFile(file);
+        app->mainFrame()->docManager().OpenDocumentFile(file);
     const QStringList lastFour = {"&1 " + files[4], "&2 " + files[3], "&3 " + files[2], "&4 " + files[1]};
     EXPECT_EQ(recentEntries(), lastFour);
     exit();
@@ -170,13 +170,13 @@ TEST_F(Application, RecentFilesAcrossRuns)
     CMainFrame& frame = start();
     EXPECT_EQ(settings(), written);
     EXPECT_EQ(recentEntries(), lastFour);
-    frame.RecentMenu()->entryAction(2)->trigger();
+    frame.recentMenu()->entryAction(2)->trigger();
     EXPECT_EQ(documentPaths(), QStringList({files[2]}));
     EXPECT_EQ(recentEntries(), QStringList({"&1 " + files[2], "&2 " + files[4], "&3 " + files[3], "&4 " + files[1]}));
 
     // An entry that no longer opens is reported once and leaves the list.
     std::filesystem::remove(files[3].toStdString());
-    frame.RecentMenu()->entryAction(2)->trigger();
+    frame.recentMenu()->entryAction(2)->trigger();
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(documentPaths(), QStringList({files[2]}));
     EXPECT_EQ(recentEntries(), QStringList({"&1 " + files[2], "&2 " + files[4], "&3 " + files[1]}));
@@ -192,20 +192,20 @@ TEST_F(Application, ExitWritesThePreviewPagesWhenSet)
     EXPECT_FALSE(settingsExist()) << "nothing to write";
 
     start();
-    app->MainFrame()->PrintCommands().SetNumPreviewPages(2);
+    app->mainFrame()->printing().setNumPreviewPages(2);
     exit();
     EXPECT_EQ(settings(), "[Settings]\nPreviewPages=2\n");
 
     CMainFrame& again = start();
-    EXPECT_EQ(again.PrintCommands().GetNumPreviewPages(), 2);
+    EXPECT_EQ(again.printing().getNumPreviewPages(), 2);
 }
 
 TEST_F(Application, CancelledExitWritesNothing)
 {
     const QString file = write("q.bin");
     CMainFrame& frame = start({file});
-    frame.DocManager().ActiveDocument()->SetModifiedFlag();
-    frame.PrintCommands().SetNumPreviewPages(1);
+    frame.docManager().activeDocument()->SetModifiedFlag();
+    frame.printing().setNumPreviewPages(1);
     prompts.answers = {UserPrompts::Answer::cancel};
     exit();
     EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + file + "?"}));
@@ -219,7 +219,7 @@ TEST_F(Application, DroppedFilesOpenOneAfterAnother)
     const QString a = write("a.bin");
     const QString b = write("b.bin");
     const QString c = write("c.bin");
-    WriteBytes(dir.file("bad.bin"), "short");
+    writeBytes(dir.file("bad.bin"), "short");
     CMainFrame& frame = start({a});
 
     const auto drop = [&](const QList<QUrl>& urls) {
@@ -238,8 +238,8 @@ TEST_F(Application, DroppedFilesOpenOneAfterAnother)
 
     EXPECT_TRUE(drop({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a), QUrl::fromLocalFile(c)}));
     EXPECT_EQ(documentPaths(), QStringList({a, b, c}));
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 3) << "the open one was only activated";
-    EXPECT_EQ(frame.DocManager().ActiveDocument()->GetPathName(), c);
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 3) << "the open one was only activated";
+    EXPECT_EQ(frame.docManager().activeDocument()->getPathName(), c);
     EXPECT_TRUE(prompts.asked.empty());
 
     // A file that cannot be read is reported once; the others still open.
@@ -259,12 +259,12 @@ TEST_F(Application, SecondLaunchOpensItsFileInTheRunningWindow)
     const QString socket = QString::fromStdString(dir.file("halquorv.sock"));
     SingleInstance first(socket);
     ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
-    app->ServeOpenRequests(first);
+    app->serveOpenRequests(first);
 
-    EXPECT_EQ(WhileServing([&] { return SingleInstance::SendOpenRequest(socket, {file}, 10000); }),
+    EXPECT_EQ(WhileServing([&] { return SingleInstance::sendOpenRequest(socket, {file}, 10000); }),
               SingleInstance::SendResult::delivered);
     QTRY_COMPARE(documentPaths().size(), 2);
-    EXPECT_EQ(frame.DocManager().ActiveDocument()->GetPathName(), file);
+    EXPECT_EQ(frame.docManager().activeDocument()->getPathName(), file);
     EXPECT_TRUE(frame.isVisible());
 }
 
@@ -281,13 +281,13 @@ TEST_F(Application, SecondProcessHandsOverARelativePathAndExits)
 
     const QString file = write("relative.bin");
     start();
-    SingleInstance first(SingleInstance::DefaultSocketPath());
+    SingleInstance first(SingleInstance::defaultSocketPath());
     ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
-    app->ServeOpenRequests(first);
+    app->serveOpenRequests(first);
 
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const ProcessResult second = WhileServing([] { return RunProcess({HALQUORV_EDITOR_PATH, "relative.bin"}); });
+    const ProcessResult second = WhileServing([] { return runProcess({HALQUORV_EDITOR_PATH, "relative.bin"}); });
     std::filesystem::current_path(cwd);
     if (oldRuntime)
         ::setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
@@ -304,13 +304,13 @@ TEST_F(Application, AboutBoxIsModalOnTheMainWindow)
     CMainFrame& frame = start();
     bool shown = false;
     answerNextModalDialog([&](QDialog* modal) {
-        auto* about = qobject_cast<CAboutDlg*>(modal);
+        auto* about = qobject_cast<AboutDialog*>(modal);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->windowTitle(), "About Halvex (DOS) QUORVALD Editor");
         EXPECT_EQ(about->parentWidget(), &frame);
         shown = true;
     });
-    frame.Actions().appAbout->trigger();
+    frame.commands().appAbout->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

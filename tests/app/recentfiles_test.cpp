@@ -20,7 +20,7 @@ protected:
     std::string file(const std::string& name)
     {
         const std::string path = m_dir.file(name);
-        WriteBytes(path, "");
+        writeBytes(path, "");
         return path;
     }
 
@@ -39,16 +39,16 @@ TEST_F(RecentFilesTest, FiveOpenedKeepsTheLastFourMostRecentFirst)
     list.Add(m_dir.path() + "/./sub/../c.bin");
     EXPECT_EQ(list.entries(), (std::vector<std::string> {file("c.bin"), file("e.bin"), file("d.bin"), file("b.bin")}));
     list.Add(m_dir.file("link.bin"));
-    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.getCount(), 4);
     EXPECT_EQ(list[0], m_dir.file("link.bin"));
     EXPECT_EQ(list[1], file("e.bin"));
 
-    list.Remove(1);
-    list.Remove(file("c.bin")); // the link's entry, same file
+    list.remove(1);
+    list.remove(file("c.bin")); // the link's entry, same file
     EXPECT_EQ(list.entries(), (std::vector<std::string> {file("d.bin"), file("b.bin")}));
-    list.Remove(7);
-    list.Remove(m_dir.file("never.bin"));
-    EXPECT_EQ(list.GetCount(), 2);
+    list.remove(7);
+    list.remove(m_dir.file("never.bin"));
+    EXPECT_EQ(list.getCount(), 2);
 }
 
 TEST_F(RecentFilesTest, RelativePathsAreStoredAbsolute)
@@ -64,22 +64,22 @@ TEST_F(RecentFilesTest, RelativePathsAreStoredAbsolute)
 TEST_F(RecentFilesTest, WrittenOnExitAndReadAtStart)
 {
     SettingsFile settings(m_dir.file("halquorv.ini"));
-    WriteBytes(settings.path(), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/old/one.bin\nFile2=\n"
+    writeBytes(settings.path(), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/old/one.bin\nFile2=\n"
                                 "file3=/old/three.bin\nFile4=/old/one.bin\n");
     RecentFileList list;
-    list.ReadList(settings);
+    list.readList(settings);
     EXPECT_EQ(list.entries(), (std::vector<std::string> {"/old/one.bin", "/old/three.bin"}));
 
     list.Add("/new/two.bin");
-    ASSERT_TRUE(list.WriteList(settings));
-    EXPECT_EQ(ReadBytes(settings.path()), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/new/two.bin\n"
+    ASSERT_TRUE(list.writeList(settings));
+    EXPECT_EQ(readBytes(settings.path()), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/new/two.bin\n"
                                           "File2=/old/one.bin\nfile3=/old/three.bin\n");
 
     // An entry removed during the run does not come back at the next start.
-    list.Remove(0);
-    ASSERT_TRUE(list.WriteList(settings));
+    list.remove(0);
+    ASSERT_TRUE(list.writeList(settings));
     RecentFileList again;
-    again.ReadList(settings);
+    again.readList(settings);
     EXPECT_EQ(again.entries(), (std::vector<std::string> {"/old/one.bin", "/old/three.bin"}));
 }
 
@@ -87,9 +87,9 @@ TEST_F(RecentFilesTest, NothingStoredAndNothingWrittenWhenEmpty)
 {
     SettingsFile settings(m_dir.file("halquorv.ini"));
     RecentFileList list;
-    list.ReadList(settings);
-    EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_TRUE(list.WriteList(settings));
+    list.readList(settings);
+    EXPECT_EQ(list.getCount(), 0);
+    EXPECT_TRUE(list.writeList(settings));
     EXPECT_EQ(m_dir.listing(), "");
 }
 
@@ -98,9 +98,9 @@ TEST(RecentFileDisplay, NumberedAndShortened)
     RecentFileList list;
     list.Add("/games/Tom & Jerry/quorvald.bin");
     list.Add("/home/ann/campaigns/halvex/autumn campaign of the north/quorvald.bin");
-    EXPECT_EQ(list.GetDisplayName(0), "&1 /home/.../halvex/autumn campaign of the north/quorvald.bin");
-    EXPECT_EQ(list.GetDisplayName(1), "&2 /games/Tom && Jerry/quorvald.bin");
-    EXPECT_EQ(list.GetDisplayName(2), "");
+    EXPECT_EQ(list.getDisplayName(0), "&1 /home/.../halvex/autumn campaign of the north/quorvald.bin");
+    EXPECT_EQ(list.getDisplayName(1), "&2 /games/Tom && Jerry/quorvald.bin");
+    EXPECT_EQ(list.getDisplayName(2), "");
 
     struct Case {
         const char* path;
@@ -116,7 +116,7 @@ TEST(RecentFileDisplay, NumberedAndShortened)
         {"relative/path/to/the/file.bin", 20, "relative/.../file.bin"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RecentFileList::AbbreviatePath(c.path, c.max), c.shown) << c.path;
+        EXPECT_EQ(RecentFileList::abbreviatePath(c.path, c.max), c.shown) << c.path;
 }
 
 TEST_F(RecentFilesTest, MenuEntriesFollowTheListInEveryMenu)
@@ -127,8 +127,8 @@ TEST_F(RecentFilesTest, MenuEntriesFollowTheListInEveryMenu)
     QMenu withDocument;
     QAction* exitBefore = noDocument.addSeparator();
     noDocument.addAction(QStringLiteral("E&xit"));
-    recent.AttachTo(&noDocument, exitBefore);
-    recent.AttachTo(&withDocument);
+    recent.attachTo(&noDocument, exitBefore);
+    recent.attachTo(&withDocument);
 
     const auto visibleTexts = [](const QMenu& menu) {
         QStringList texts;

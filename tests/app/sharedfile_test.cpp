@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        frame.SetSettings(settings);
+        frame.setSettings(settings);
         path = write("q.bin");
         doc = open(path);
         ASSERT_NE(doc, nullptr);
@@ -33,9 +33,9 @@ protected:
     // program and many others save.
     void changeOnDisk(const std::string& tag, int slot = 1)
     {
-        ScenarioTable t = TaggedTable("Map");
+        ScenarioTable t = taggedTable("Map");
         t[slot].SetName(tag);
-        ASSERT_TRUE(AtomicWriteFile(path.toStdString(), ScenarioFileImage(t)));
+        ASSERT_TRUE(atomicWriteFile(path.toStdString(), scenarioFileImage(t)));
     }
 
     std::string name(int slot) const { return doc->GetScenario(slot).GetName(); }
@@ -72,7 +72,7 @@ TEST_F(SharedFile, AnUnmodifiedDocumentReloadsKeepingEachWindowsSelection)
     EXPECT_TRUE(prompts.asked.empty());
 
     // The reload is one step of the history.
-    frame.Actions().editUndo->trigger();
+    frame.commands().editUndo->trigger();
     EXPECT_EQ(name(1), "Map 1");
     EXPECT_TRUE(doc->IsModified());
 }
@@ -85,13 +85,13 @@ TEST_F(SharedFile, ATouchThatLeavesTheBytesIsNoChange)
     settle();
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(status(), "");
-    EXPECT_FALSE(frame.Actions().editUndo->isEnabled());
+    EXPECT_FALSE(frame.commands().editUndo->isEnabled());
 }
 
 TEST_F(SharedFile, TheEditorsOwnSaveIsNotReported)
 {
     edit(2, "Mine");
-    frame.Actions().fileSave->trigger();
+    frame.commands().fileSave->trigger();
     ASSERT_FALSE(doc->IsModified());
     settle();
     EXPECT_TRUE(prompts.asked.empty());
@@ -140,7 +140,7 @@ TEST_P(SharedFileAnswer, AModifiedDocumentAsksOncePerChange)
     // After Keep or Compare the disk has moved on: the next save asks first.
     if (c.modifiedAfter) {
         prompts.answers = {UserPrompts::Answer::no};
-        EXPECT_FALSE(docs().OnFileSave(*doc));
+        EXPECT_FALSE(docs().onFileSave(*doc));
         EXPECT_EQ(prompts.asked.back().text, overwriteQuestion());
         EXPECT_EQ(name(1), c.nameAfter);
     }
@@ -157,8 +157,8 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
     ASSERT_EQ(std::remove(path.toStdString().c_str()), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc->IsModified(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was deleted or moved on disk.");
-    EXPECT_TRUE(docs().FramesOf(*doc).front()->isWindowModified());
-    EXPECT_EQ(docs().GetDocuments().size(), 1);
+    EXPECT_TRUE(docs().framesOf(*doc).front()->isWindowModified());
+    EXPECT_EQ(docs().getDocuments().size(), 1);
     EXPECT_TRUE(prompts.asked.empty());
 
     prompts.choices = {"Keep"};
@@ -170,18 +170,18 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
 
 TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
 {
-    WriteBytes(path.toStdString(), "not a scenario file");
+    writeBytes(path.toStdString(), "not a scenario file");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was changed on disk, but the new file cannot be read.");
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->m_aScenarios, TaggedTable("Map"));
+    EXPECT_EQ(doc->m_aScenarios, taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
 
     // The next save asks before it overwrites what is there.
     prompts.answers = {UserPrompts::Answer::yes};
-    EXPECT_TRUE(docs().OnFileSave(*doc));
+    EXPECT_TRUE(docs().onFileSave(*doc));
     EXPECT_EQ(prompts.texts(), QStringList({overwriteQuestion()}));
-    EXPECT_EQ(ReadBytes(path.toStdString()), ScenarioFileImage(TaggedTable("Map")));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
 
 } // namespace

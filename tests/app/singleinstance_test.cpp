@@ -28,7 +28,7 @@ using namespace std::string_literals;
 SingleInstance::SendResult sendWhileServing(const QString& socketPath, const QStringList& paths)
 {
     auto result = std::async(std::launch::async,
-                             [=] { return SingleInstance::SendOpenRequest(socketPath, paths, 10000); });
+                             [=] { return SingleInstance::sendOpenRequest(socketPath, paths, 10000); });
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QTest::qWait(5);
     return result.get();
@@ -68,7 +68,7 @@ TEST_F(SingleInstanceTest, SecondLaunchHandsItsFilesToTheFirst)
 TEST_F(SingleInstanceTest, ManyFilesTravelInSeveralRequests)
 {
     SingleInstance first(m_socket);
-    ASSERT_TRUE(first.Listen());
+    ASSERT_TRUE(first.listen());
     QSignalSpy opened(&first, &SingleInstance::openRequested);
     QStringList files;
     for (int i = 0; i < 150; ++i)
@@ -80,7 +80,7 @@ TEST_F(SingleInstanceTest, ManyFilesTravelInSeveralRequests)
 TEST_F(SingleInstanceTest, WithoutARunningEditorTheLaunchBecomesTheServer)
 {
     SingleInstance launch(m_socket);
-    EXPECT_EQ(SingleInstance::SendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
+    EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
               SingleInstance::SendResult::noServer);
     EXPECT_EQ(launch.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
     EXPECT_TRUE(launch.isListening());
@@ -103,7 +103,7 @@ TEST_F(SingleInstanceTest, SocketLeftByAKilledEditorIsReplaced)
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 
-    EXPECT_EQ(SingleInstance::SendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
+    EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
               SingleInstance::SendResult::noServer);
     SingleInstance editor(m_socket);
     EXPECT_EQ(editor.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
@@ -115,7 +115,7 @@ TEST_F(SingleInstanceTest, SocketLeftByAKilledEditorIsReplaced)
 TEST_F(SingleInstanceTest, BadMessagesAreDroppedAndTheServerGoesOn)
 {
     SingleInstance editor(m_socket);
-    ASSERT_TRUE(editor.Listen());
+    ASSERT_TRUE(editor.listen());
     editor.setConnectionTimeout(200);
     QSignalSpy opened(&editor, &SingleInstance::openRequested);
 
@@ -147,7 +147,7 @@ TEST_F(SingleInstanceTest, AnotherUserCannotReachTheSocket)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     SingleInstance editor(m_socket);
-    ASSERT_TRUE(editor.Listen());
+    ASSERT_TRUE(editor.listen());
     const std::string path = m_dir.file("halquorv");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -169,14 +169,14 @@ TEST_F(SingleInstanceTest, AnotherUserCannotReachTheSocket)
 
 TEST_F(SingleInstanceTest, UnsendablePathsStayWithTheLaunch)
 {
-    EXPECT_EQ(SingleInstance::SendOpenRequest(m_socket, {"/tmp/a\nb.bin"}, 1000),
+    EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {"/tmp/a\nb.bin"}, 1000),
               SingleInstance::SendResult::unsendable);
-    EXPECT_EQ(SingleInstance::SendOpenRequest(m_socket, {}, 1000), SingleInstance::SendResult::unsendable);
+    EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {}, 1000), SingleInstance::SendResult::unsendable);
 }
 
 TEST(SingleInstancePaths, ArgumentsAreMadeAbsolute)
 {
-    EXPECT_EQ(SingleInstance::AbsolutePaths({"a.bin", "../b/c.bin", "/x/./y.bin", "", "sub/"}, "/home/ann"),
+    EXPECT_EQ(SingleInstance::absolutePaths({"a.bin", "../b/c.bin", "/x/./y.bin", "", "sub/"}, "/home/ann"),
               (QStringList {"/home/ann/a.bin", "/home/b/c.bin", "/x/y.bin", "/home/ann/sub"}));
 }
 
@@ -185,11 +185,11 @@ TEST(SingleInstancePaths, SocketLivesInAPrivateFolder)
     TempDir runtime; // made 0700 by mkdtemp
     const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
-    EXPECT_EQ(SingleInstance::DefaultSocketPath(), QString::fromStdString(runtime.file("halquorv")));
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), QString::fromStdString(runtime.file("halquorv")));
 
     // A folder others may enter is not used; a private one in the temporary folder is.
     ::chmod(runtime.path().c_str(), 0755);
-    const QString fallback = SingleInstance::DefaultSocketPath();
+    const QString fallback = SingleInstance::defaultSocketPath();
     EXPECT_TRUE(fallback.endsWith(QStringLiteral("/halquorv-%1/halquorv").arg(::getuid()))) << fallback.toStdString();
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(fallback.section(QLatin1Char('/'), 0, -2)).constData(), &st), 0);

@@ -18,7 +18,7 @@ namespace {
 class ScriptedLockKeys : public LockKeyState {
 public:
     explicit ScriptedLockKeys(LockKeys* keys) : m_keys(keys) {}
-    LockKeys Query() const override { return *m_keys; }
+    LockKeys query() const override { return *m_keys; }
 
 private:
     LockKeys* m_keys;
@@ -27,7 +27,7 @@ private:
 TEST(StatusBarPanes, PromptWhileHighlightedAndReadyOtherwise)
 {
     QMainWindow window;
-    auto* panes = new StatusBarPanes(window.statusBar(), LockKeyState::ForApplication());
+    auto* panes = new StatusBarPanes(window.statusBar(), LockKeyState::forApplication());
     QMenu* options = window.menuBar()->addMenu(QStringLiteral("&Options"));
     auto* ignoreCase = new QAction(QStringLiteral("&Ignore case in searches"), &window);
     ignoreCase->setStatusTip(QStringLiteral("Ignore the case of strings when searching for a map name"));
@@ -77,7 +77,7 @@ TEST(LockKeyState, UnknownWithoutAnX11Display)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         GTEST_SKIP() << "running on X11";
-    const LockKeys keys = LockKeyState::ForApplication()->Query();
+    const LockKeys keys = LockKeyState::forApplication()->query();
     EXPECT_EQ(keys.capsLock, LockState::unknown);
     EXPECT_EQ(keys.numLock, LockState::unknown);
     EXPECT_EQ(keys.scrollLock, LockState::unknown);
@@ -87,7 +87,7 @@ TEST(LockKeyState, KnownOnAnX11Display)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "no X11 display";
-    const LockKeys keys = LockKeyState::ForApplication()->Query();
+    const LockKeys keys = LockKeyState::forApplication()->query();
     EXPECT_NE(keys.capsLock, LockState::unknown);
     EXPECT_NE(keys.numLock, LockState::unknown);
 }

@@ -16,7 +16,7 @@ using Answer = UserPrompts::Answer;
 
 class Undo : public MainWindowTest {
 protected:
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
 
     QString name(int slot) { return QString::fromStdString(doc->GetScenario(slot).GetName()); }
 
@@ -66,9 +66,9 @@ TEST_F(Undo, UndoAndRedoWalkTheHistoryAndTheModifiedFlagFollowsTheCleanPoint)
     while (a.editUndo->isEnabled())
         a.editUndo->trigger();
     EXPECT_TRUE(doc->IsModified());
-    const QString path = doc->GetPathName();
+    const QString path = doc->getPathName();
     prompts.answers = {Answer::no};
-    EXPECT_TRUE(docs().OnFileClose(*doc));
+    EXPECT_TRUE(docs().onFileClose(*doc));
     EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + path + "?"}));
 }
 
@@ -77,25 +77,25 @@ TEST_F(Undo, ClosingAfterUndoingEverythingAsksNothing)
     doc = open(write("q.bin"));
     edit(4, "Four");
     a.editUndo->trigger();
-    EXPECT_TRUE(docs().OnFileClose(*doc));
+    EXPECT_TRUE(docs().onFileClose(*doc));
     EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(Undo, EveryWindowOfTheDocumentFollowsAnUndoKeepingItsSelection)
 {
     doc = open(write("q.bin"));
-    CChildFrame* second = docs().OnWindowNew(*doc);
-    CQuorvaldView* other = second->GetView();
+    ChildFrame* second = docs().onWindowNew(*doc);
+    CQuorvaldView* other = second->getView();
     scenarioList(*other)->setCurrentRow(6);
     nameField(*other)->setText("unapplied");
 
-    docs().FramesOf(*doc).front()->GetView()->setFocus();
-    frame.MdiArea()->setActiveSubWindow(docs().FramesOf(*doc).front());
+    docs().framesOf(*doc).front()->getView()->setFocus();
+    frame.mdiArea()->setActiveSubWindow(docs().framesOf(*doc).front());
     edit(6, "Six");
     EXPECT_EQ(scenarioList(*other)->item(6)->text(), "06. + Six");
     a.editUndo->trigger();
-    for (CChildFrame* window : docs().FramesOf(*doc)) {
-        CQuorvaldView* view = window->GetView();
+    for (ChildFrame* window : docs().framesOf(*doc)) {
+        CQuorvaldView* view = window->getView();
         EXPECT_EQ(scenarioList(*view)->item(6)->text(), "06. + Map 6");
         EXPECT_EQ(scenarioList(*view)->currentRow(), 6);
         EXPECT_EQ(nameField(*view)->text(), "Map 6");
@@ -107,7 +107,7 @@ TEST_F(Undo, AnImportIsOneStep)
 {
     doc = open(write("q.bin"));
     const std::string csv = dir.file("in.csv");
-    WriteBytes(csv, "Number,Active,Name,Description\r\n0,1,\"A\",\"\"\r\n1,0,\"B\",\"\"\r\n2,1,\"C\",\"\"\r\n");
+    writeBytes(csv, "Number,Active,Name,Description\r\n0,1,\"A\",\"\"\r\n1,0,\"B\",\"\"\r\n2,1,\"C\",\"\"\r\n");
     prompts.files = {QString::fromStdString(csv)};
     a.fileImport->trigger();
     EXPECT_EQ(name(0), "A");
@@ -115,7 +115,7 @@ TEST_F(Undo, AnImportIsOneStep)
     EXPECT_EQ(frame.statusBar()->currentMessage(), "Imported 3 lines from in.csv.");
 
     a.editUndo->trigger();
-    EXPECT_EQ(doc->m_aScenarios, TaggedTable("Map"));
+    EXPECT_EQ(doc->m_aScenarios, taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(a.editUndo->isEnabled());
 }
@@ -129,7 +129,7 @@ TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
     record.SetName("Pasted");
     record.SetDescription("From the clipboard");
     record.bActive = 0x0100;
-    SCENARIO::Image image = record.ToImage();
+    SCENARIO::Image image = record.toImage();
     image[8] = 'X';
     image[14 + 30] = 'Y';
     auto* data = new QMimeData;
@@ -140,18 +140,18 @@ TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
     scenarioList(*view)->setCurrentRow(38);
     a.editPaste->trigger();
     EXPECT_EQ(nameField(*view)->text(), "Pasted");
-    EXPECT_EQ(view->DescriptionText(), "From the clipboard");
+    EXPECT_EQ(view->descriptionText(), "From the clipboard");
     EXPECT_TRUE(activeBox(*view)->isChecked());
     EXPECT_TRUE(applyButton(*view)->isEnabled());
     // Nothing is stored before Apply, whose question decides.
-    EXPECT_EQ(doc->GetScenario(38), TaggedTable("Map")[38]);
+    EXPECT_EQ(doc->GetScenario(38), taggedTable("Map")[38]);
     EXPECT_FALSE(doc->IsModified());
 
     prompts.answers = {Answer::no};
     QTest::mouseClick(applyButton(*view), Qt::LeftButton);
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].caption, "Warning");
-    EXPECT_EQ(doc->GetScenario(38), TaggedTable("Map")[38]);
+    EXPECT_EQ(doc->GetScenario(38), taggedTable("Map")[38]);
     prompts.answers = {Answer::yes};
     QTest::mouseClick(applyButton(*view), Qt::LeftButton);
     EXPECT_EQ(doc->GetScenario(38).GetName(), "Pasted");
@@ -162,7 +162,7 @@ TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
 TEST_F(Undo, TheUnsavedMarkShowsInTheTitlesWhileModified)
 {
     doc = open(write("q.bin"));
-    QMdiSubWindow* window = docs().FramesOf(*doc).front();
+    QMdiSubWindow* window = docs().framesOf(*doc).front();
     EXPECT_EQ(window->windowTitle(), "q.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - q.bin");
     EXPECT_FALSE(frame.isWindowModified());

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         SampleCopyTest::SetUp();
-        original = ReadBytes(file);
+        original = readBytes(file);
         sample = load(kSample);
     }
     std::string json = dir.file("edits.json");
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Apply, AppliesTheObjectsInOrderWithTheRulesOfSet)
 {
-    WriteBytes(json, R"([
+    writeBytes(json, R"([
   {"slot": 3, "name": "Bog Road"},
   {"slot": 5, "description": "Two\r\nlines", "active": false},
   {"slot": 7, "flag": 128},
@@ -62,7 +62,7 @@ TEST_F(Apply, AppliesTheObjectsInOrderWithTheRulesOfSet)
     const ScenarioTable applied = load(file);
     for (int i = 0; i < MAX_SCENARIOS; ++i)
         EXPECT_TRUE(applied[i] == expected[i]) << "slot " << i;
-    const std::string bytes = ReadBytes(file);
+    const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes[7], '\x80');
     EXPECT_EQ(bytes[8], '\x02');
 
@@ -73,11 +73,11 @@ TEST_F(Apply, AppliesTheObjectsInOrderWithTheRulesOfSet)
     ASSERT_EQ(dos.exitCode, 0) << dos.err;
     EXPECT_EQ(load(out)[0].GetName(), "\x80\x01");
     EXPECT_EQ(load(out)[0].GetDescription(), "\x7F");
-    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(readBytes(file), bytes);
 
     // An empty array changes nothing.
     EXPECT_EQ(RunCli({"apply", file, "-"}, "[]").exitCode, 0);
-    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(readBytes(file), bytes);
 }
 
 // Every refusal names the first object that fails, exits 1 and writes
@@ -157,7 +157,7 @@ TEST_F(Apply, RefusalsNameTheObjectAndWriteNothing)
         EXPECT_EQ(r.exitCode, 1) << c.json;
         EXPECT_EQ(r.out, "") << c.json;
         EXPECT_EQ(r.err, c.err) << c.json;
-        EXPECT_TRUE(ReadBytes(file) == original) << c.json;
+        EXPECT_TRUE(readBytes(file) == original) << c.json;
         EXPECT_EQ(inodeOf(file), inode) << c.json;
         EXPECT_EQ(dir.listing(), listing) << c.json;
     }
@@ -186,7 +186,7 @@ TEST_F(Apply, FilesThatCannotBeReadAreReported)
         const auto r = RunCli(c.args, "[]");
         EXPECT_EQ(r.exitCode, 1) << c.err;
         EXPECT_EQ(r.err, c.err);
-        EXPECT_TRUE(ReadBytes(file) == original);
+        EXPECT_TRUE(readBytes(file) == original);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(Apply, FilesThatCannotBeReadAreReported)
 // slot as it is asks nothing.
 TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
 {
-    WriteBytes(json, R"([{"slot": 2, "name": "Changed"}, {"slot": 38, "name": "Spare"}])");
+    writeBytes(json, R"([{"slot": 2, "name": "Changed"}, {"slot": 38, "name": "Spare"}])");
     struct Case {
         std::vector<std::string> args;
         std::string input;
@@ -203,7 +203,7 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
     } cases[] = {
         {{"apply", file, json, "--answer", "no"}, "", 1},
         {{"apply", file, json}, "y\n", 1}, // standard input is no terminal: No
-        {{"apply", file, "-"}, ReadBytes(json), 1},
+        {{"apply", file, "-"}, readBytes(json), 1},
         {{"apply", file, json, "--answer", "yes"}, "", 0},
     };
     for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
         EXPECT_EQ(r.err, kQuestion) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.out, "");
         if (c.exitCode != 0) {
-            EXPECT_TRUE(ReadBytes(file) == original);
+            EXPECT_TRUE(readBytes(file) == original);
         }
     }
     EXPECT_EQ(load(file)[38].GetName(), "Spare");
@@ -228,13 +228,13 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
 
     // Objects that change nothing ask nothing, a flag byte above 127 included.
     ASSERT_EQ(RunCli({"apply", file, "-", "--answer", "yes"}, R"([{"slot": 39, "flag": 254}])").exitCode, 0);
-    const std::string before = ReadBytes(file);
+    const std::string before = readBytes(file);
     r = RunCli({"apply", file, "-"},
                R"([{"slot": 38, "name": "Spare", "active": true, "flag": 1},)"
                R"( {"slot": 39, "flag": 254}, {"slot": 39}])");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(readBytes(file), before);
 }
 
 // show --json F piped into apply G makes G byte-identical to F, through a
@@ -261,7 +261,7 @@ TEST(ApplyRoundTrip, ShowJsonIntoApplyMakesTheFilesEqual)
     source[14].SetDescription("Line one\r\nline two\nthree\r");
     source[15].SetDescription(allBytes.substr(0, 160));
     source[16].SetDescription(allBytes.substr(160));
-    ASSERT_TRUE(WriteScenarioFile(from, source));
+    ASSERT_TRUE(writeScenarioFile(from, source));
 
     for (const char* page : {"1252", "437"}) {
         ScenarioTable different;
@@ -271,17 +271,17 @@ TEST(ApplyRoundTrip, ShowJsonIntoApplyMakesTheFilesEqual)
             different[i].bActive = static_cast<std::int16_t>(i % 3);
         }
         different[20] = source[20]; // a slot already equal
-        ASSERT_TRUE(WriteScenarioFile(into, different));
-        ASSERT_NE(ReadBytes(into), ReadBytes(from));
+        ASSERT_TRUE(writeScenarioFile(into, different));
+        ASSERT_NE(readBytes(into), readBytes(from));
 
-        const auto r = RunProcess({"/bin/sh", "-c",
+        const auto r = runProcess({"/bin/sh", "-c",
                                    "\"$0\" show --json \"$1\" --codepage \"$3\" | "
                                    "\"$0\" apply \"$2\" - --answer yes --codepage \"$3\"",
                                    HALQUORV_CLI_PATH, from, into, page});
         EXPECT_EQ(r.exitCode, 0) << page << ": " << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, kQuestion + kQuestion) << page; // slots 38 and 39 changed
-        EXPECT_TRUE(ReadBytes(into) == ReadBytes(from)) << page;
+        EXPECT_TRUE(readBytes(into) == readBytes(from)) << page;
     }
 }
 

@@ -15,8 +15,8 @@ using Cli = SampleCopyTest;
 TEST_F(Cli, TheBundledSampleIsWhatItsSourceMakes)
 {
     const std::string made = dir.file("made.bin");
-    ASSERT_EQ(RunProcess({HALQUORV_MAKE_SAMPLE_PATH, made}).exitCode, 0);
-    EXPECT_EQ(ReadBytes(made), ReadBytes(kSample));
+    ASSERT_EQ(runProcess({HALQUORV_MAKE_SAMPLE_PATH, made}).exitCode, 0);
+    EXPECT_EQ(readBytes(made), readBytes(kSample));
     const ScenarioTable table = load(kSample);
     EXPECT_EQ(table[4].GetName().size(), 14u);
     EXPECT_EQ(table[5].GetDescription().size(), 160u);
@@ -38,14 +38,14 @@ TEST_F(Cli, ListWritesNameBytesRaw)
     ScenarioTable table;
     table[0].SetName("Caf\xE9");
     table[0].bActive = -1;
-    ASSERT_TRUE(WriteScenarioFile(file, table));
+    ASSERT_TRUE(writeScenarioFile(file, table));
     EXPECT_EQ(RunCli({"list", file}).out.substr(0, 11), "00. + Caf\xE9\n");
 }
 
 TEST_F(Cli, CheckReportsEachFile)
 {
     const std::string shortFile = dir.file("short.bin");
-    WriteBytes(shortFile, std::string(6999, '\0'));
+    writeBytes(shortFile, std::string(6999, '\0'));
     const std::string missing = dir.file("missing.bin");
 
     auto r = RunCli({"check", file, kSample});
@@ -89,7 +89,7 @@ TEST_F(Cli, SetChangesOnlyTheGivenFields)
 
 TEST_F(Cli, SetRefusesOverlongFieldsAndWritesNothing)
 {
-    const std::string original = ReadBytes(file);
+    const std::string original = readBytes(file);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -106,7 +106,7 @@ TEST_F(Cli, SetRefusesOverlongFieldsAndWritesNothing)
         const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(ReadBytes(file), original);
+        EXPECT_EQ(readBytes(file), original);
     }
     // The exact limits pass.
     EXPECT_EQ(RunCli({"set", file, "2", "--name", std::string(14, 'n'), "--description", std::string(160, 'd')}).exitCode,
@@ -116,7 +116,7 @@ TEST_F(Cli, SetRefusesOverlongFieldsAndWritesNothing)
 
 TEST_F(Cli, SlotsUnusedByTheGameAskFirst)
 {
-    const std::string original = ReadBytes(file);
+    const std::string original = readBytes(file);
     const std::string question = "This item is not used by Halvex (DOS).\nAre you sure you want to change it?\n";
     struct Case {
         std::vector<std::string> answer;
@@ -135,7 +135,7 @@ TEST_F(Cli, SlotsUnusedByTheGameAskFirst)
         EXPECT_EQ(r.err, question);
         EXPECT_EQ(r.out, "");
         if (c.exitCode != 0) {
-            EXPECT_EQ(ReadBytes(file), original);
+            EXPECT_EQ(readBytes(file), original);
         }
     }
     EXPECT_EQ(load(file)[38].GetName(), "Spare");

@@ -71,11 +71,11 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         const std::string csv = dir.file("in.csv");
         const std::string json = dir.file("in.json");
         const std::string out = dir.file(c.fault == Fault::missingDirectory ? "gone/out.bin" : "out.bin");
-        WriteBytes(file, ReadBytes(kSample));
-        WriteBytes(csv, c.fault == Fault::answeredNo ? kAsking : kImport);
-        WriteBytes(json, c.fault == Fault::answeredNo ? R"([{"slot": 3, "name": "Changed"}, {"slot": 38, "flag": 1}])"
+        writeBytes(file, readBytes(kSample));
+        writeBytes(csv, c.fault == Fault::answeredNo ? kAsking : kImport);
+        writeBytes(json, c.fault == Fault::answeredNo ? R"([{"slot": 3, "name": "Changed"}, {"slot": 38, "flag": 1}])"
                                                       : R"([{"slot": 3, "name": "Changed"}])");
-        const std::string original = ReadBytes(file);
+        const std::string original = readBytes(file);
         const ino_t inode = inodeOf(file);
 
         std::vector<std::string> args{HALQUORV_CLI_PATH, c.command, file};
@@ -104,7 +104,7 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
             expected = "Unable to read from " + file + ", it is opened by someone else.\n";
             break;
         case Fault::lockedOutput:
-            WriteBytes(out, "earlier output");
+            writeBytes(out, "earlier output");
             other = ::open(out.c_str(), O_RDONLY);
             ::flock(other, LOCK_SH);
             args.insert(args.end(), {"--output", out});
@@ -121,16 +121,16 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         }
         const std::string listing = dir.listing();
 
-        const ProcessResult r = RunProcess(args);
+        const ProcessResult r = runProcess(args);
         const std::string where = c.command + ", " + kFaultNames[int(c.fault)];
         EXPECT_EQ(r.exitCode, 1) << where;
         EXPECT_EQ(r.out, "") << where;
         EXPECT_EQ(r.err, expected) << where;
-        EXPECT_TRUE(ReadBytes(file) == original) << where;
+        EXPECT_TRUE(readBytes(file) == original) << where;
         EXPECT_EQ(inodeOf(file), inode) << where;
         EXPECT_EQ(dir.listing(), listing) << where;
         if (c.fault == Fault::lockedOutput) {
-            EXPECT_EQ(ReadBytes(out), "earlier output") << where;
+            EXPECT_EQ(readBytes(out), "earlier output") << where;
         }
         if (other >= 0)
             ::close(other);
@@ -144,14 +144,14 @@ TEST(CliSafety, WithoutTheFaultsTheSameCommandsSave)
     TempDir dir;
     const std::string file = dir.file("q.bin");
     const std::string csv = dir.file("in.csv");
-    WriteBytes(file, ReadBytes(kSample));
-    WriteBytes(csv, kImport);
-    auto r = RunProcess({HALQUORV_CLI_PATH, "set", file, "38", "--name", "Changed", "--answer", "yes"});
+    writeBytes(file, readBytes(kSample));
+    writeBytes(csv, kImport);
+    auto r = runProcess({HALQUORV_CLI_PATH, "set", file, "38", "--name", "Changed", "--answer", "yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    r = RunProcess({"/usr/bin/prlimit", "--fsize=8192", HALQUORV_CLI_PATH, "import", file, csv});
+    r = runProcess({"/usr/bin/prlimit", "--fsize=8192", HALQUORV_CLI_PATH, "import", file, csv});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(file, table));
+    ASSERT_TRUE(readScenarioFile(file, table));
     EXPECT_EQ(table[38].GetName(), "Changed");
     EXPECT_EQ(table[0].GetName(), "Renamed");
     EXPECT_EQ(dir.listing(), "in.csv q.bin");
@@ -172,11 +172,11 @@ void killRuns(const std::vector<std::string>& args, const std::string& file, con
     // One undisturbed run: it saves the new bytes, and its length bounds the pauses.
     const auto started = std::chrono::steady_clock::now();
     int status = 0;
-    ::waitpid(StartProcess(args, environment), &status, 0);
+    ::waitpid(startProcess(args, environment), &status, 0);
     const long runNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
                            .count();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(ReadBytes(file) == newBytes);
+    ASSERT_TRUE(readBytes(file) == newBytes);
 
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
@@ -188,12 +188,12 @@ void killRuns(const std::vector<std::string>& args, const std::string& file, con
     int kills = 0;
     int killsInSave = 0;
     for (int round = 0; kills < wanted && round < 6 * wanted; ++round) {
-        WriteBytes(file, oldBytes);
+        writeBytes(file, oldBytes);
         char events[4096];
         while (::read(watch, events, sizeof events) > 0) {
         }
 
-        const pid_t child = StartProcess(args, environment);
+        const pid_t child = startProcess(args, environment);
         bool exited = false;
         if (round % 2 == 0) {
             const timespec pause{0, anyMoment(random)};
@@ -230,7 +230,7 @@ void killRuns(const std::vector<std::string>& args, const std::string& file, con
                 killsInSave += killed ? 1 : 0;
             }
         }
-        const std::string now = ReadBytes(file);
+        const std::string now = readBytes(file);
         ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
         if (!killed) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
@@ -249,15 +249,15 @@ TEST(CliSafety, AKilledSetLeavesTheOldOrTheNewFile)
 {
     TempDir dir;
     const std::string file = dir.file("q.bin");
-    const std::string oldBytes = ReadBytes(kSample);
+    const std::string oldBytes = readBytes(kSample);
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(kSample, table));
+    ASSERT_TRUE(readScenarioFile(kSample, table));
     table[5].SetName("Killed run");
     table[5].SetDescription("Written by a set that may die");
     table[5].bActive = 0;
-    const std::string newBytes = ScenarioFileImage(table);
+    const std::string newBytes = scenarioFileImage(table);
     ASSERT_NE(oldBytes, newBytes);
-    WriteBytes(file, oldBytes);
+    writeBytes(file, oldBytes);
     killRuns({HALQUORV_CLI_PATH, "set", file, "5", "--name", "Killed run", "--description",
               "Written by a set that may die", "--active", "0"},
              file, oldBytes, newBytes, 100, 20261224);
@@ -268,14 +268,14 @@ TEST(CliSafety, AKilledImportLeavesTheOldOrTheNewFile)
     TempDir dir;
     const std::string file = dir.file("q.bin");
     const std::string csv = dir.file("in.csv");
-    WriteBytes(csv, kImport);
-    const std::string oldBytes = ReadBytes(kSample);
+    writeBytes(csv, kImport);
+    const std::string oldBytes = readBytes(kSample);
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(kSample, table));
-    ASSERT_TRUE(ImportScenarioCsv(csv, table, nullptr));
-    const std::string newBytes = ScenarioFileImage(table);
+    ASSERT_TRUE(readScenarioFile(kSample, table));
+    ASSERT_TRUE(importScenarioCsv(csv, table, nullptr));
+    const std::string newBytes = scenarioFileImage(table);
     ASSERT_NE(oldBytes, newBytes);
-    WriteBytes(file, oldBytes);
+    writeBytes(file, oldBytes);
     killRuns({HALQUORV_CLI_PATH, "import", file, csv}, file, oldBytes, newBytes, 100, 20261225);
 }
 

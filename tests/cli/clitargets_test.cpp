@@ -46,7 +46,7 @@ TEST_F(CliTargets, ADeviceIsWrittenAndStaysADevice)
     ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
     ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
     ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
-    const std::string original = ReadBytes(file);
+    const std::string original = readBytes(file);
 
     auto r = RunCli({"set", file, "0", "--name", "X", "--output", device});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -56,8 +56,8 @@ TEST_F(CliTargets, ADeviceIsWrittenAndStaysADevice)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Destination disk drive is full.\n");
     for (const auto& path : {device, null, full})
-        EXPECT_EQ(KindOf(path), "character device") << path;
-    EXPECT_TRUE(ReadBytes(file) == original);
+        EXPECT_EQ(kindOf(path), "character device") << path;
+    EXPECT_TRUE(readBytes(file) == original);
     EXPECT_EQ(dir.listing(), "dev.bin full null q.bin");
 }
 
@@ -66,19 +66,19 @@ TEST_F(CliTargets, ADeviceIsWrittenAndStaysADevice)
 // the file the shell opened.
 TEST_F(CliTargets, StandardOutputAndProcessSubstitutionTakeTheExport)
 {
-    const std::string image = ScenarioCsvImage(load(file));
+    const std::string image = scenarioCsvImage(load(file));
     auto r = RunCli({"export", file, "/dev/stdout"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.out == image);
 
-    r = RunProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" >(cat) && wait $!", HALQUORV_CLI_PATH, file});
+    r = runProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" >(cat) && wait $!", HALQUORV_CLI_PATH, file});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.out == image);
 
     const std::string out = dir.file("out.csv");
-    r = RunProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" /dev/stdout > \"$2\"", HALQUORV_CLI_PATH, file, out});
+    r = runProcess({"/bin/bash", "-c", "\"$0\" export \"$1\" /dev/stdout > \"$2\"", HALQUORV_CLI_PATH, file, out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(ReadBytes(out) == image);
+    EXPECT_TRUE(readBytes(out) == image);
     EXPECT_EQ(dir.listing(), "out.csv q.bin");
 }
 
@@ -95,10 +95,10 @@ TEST_F(CliTargets, AFifoIsWrittenAndStaysAFifo)
         FifoReader reader(fifo);
         const auto r = RunCli({"set", file, "0", "--name", "Piped", "--output", output});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(reader.bytes() == ScenarioFileImage(expected)) << output;
-        EXPECT_EQ(KindOf(fifo), "fifo");
+        EXPECT_TRUE(reader.bytes() == scenarioFileImage(expected)) << output;
+        EXPECT_EQ(kindOf(fifo), "fifo");
     }
-    EXPECT_EQ(KindOf(dir.file("link.bin")), "link");
+    EXPECT_EQ(kindOf(dir.file("link.bin")), "link");
     EXPECT_EQ(dir.listing(), "link.bin pipe.bin q.bin");
 }
 
@@ -116,7 +116,7 @@ TEST_F(CliTargets, SocketsBlockDevicesAndFoldersAreRefused)
                                                         dir.file(std::string(kind) + ".csv")};
         for (const std::string& name : {names.first, names.second}) {
             if (std::string(kind) == "socket")
-                ASSERT_TRUE(MakeSocket(name));
+                ASSERT_TRUE(makeSocket(name));
             else if (std::string(kind) == "folder")
                 fs::create_directory(name);
             else
@@ -126,7 +126,7 @@ TEST_F(CliTargets, SocketsBlockDevicesAndFoldersAreRefused)
     }
     const std::string listing = dir.listing();
     for (const auto& [bin, csv] : outputs) {
-        const std::string kind = KindOf(bin);
+        const std::string kind = kindOf(bin);
         for (const char* command : {"set", "export"}) {
             const bool set = std::string(command) == "set";
             const std::string& output = set ? bin : csv;
@@ -134,7 +134,7 @@ TEST_F(CliTargets, SocketsBlockDevicesAndFoldersAreRefused)
                                : RunCli({"export", file, output});
             EXPECT_EQ(r.exitCode, 1) << command << " " << kind;
             EXPECT_EQ(r.err, accessMessage(output)) << command << " " << kind;
-            EXPECT_EQ(KindOf(output), kind) << command;
+            EXPECT_EQ(kindOf(output), kind) << command;
         }
     }
     EXPECT_EQ(dir.listing(), listing);
@@ -151,8 +151,8 @@ TEST_F(CliTargets, LinksAreFollowedOnlyWhereTheKernelAllows)
     fs::create_symlink("made.bin", dangling);
     auto r = RunCli({"set", file, "0", "--name", "Made", "--output", dangling});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(KindOf(dangling), "link");
-    EXPECT_EQ(KindOf(made), "file");
+    EXPECT_EQ(kindOf(dangling), "link");
+    EXPECT_EQ(kindOf(made), "file");
     EXPECT_EQ(load(made)[0].GetName(), "Made");
 
     if (::geteuid() != 0)
@@ -164,18 +164,18 @@ TEST_F(CliTargets, LinksAreFollowedOnlyWhereTheKernelAllows)
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::string secret = dir.file("secret.conf");
-    WriteBytes(secret, "secret=1\n");
+    writeBytes(secret, "secret=1\n");
     const std::string link = shared + "/out.bin";
     fs::create_symlink(secret, link);
     ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-    r = RunProcess({"/bin/sh", "-c", "cp \"$0\" \"$1\" || echo x >> \"$1\"", file, link});
+    r = runProcess({"/bin/sh", "-c", "cp \"$0\" \"$1\" || echo x >> \"$1\"", file, link});
     ASSERT_NE(r.exitCode, 0) << "the kernel lets this process follow the link";
 
     r = RunCli({"set", file, "0", "--name", "X", "--output", link});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, accessMessage(link));
-    EXPECT_EQ(ReadBytes(secret), "secret=1\n");
-    EXPECT_EQ(KindOf(link), "link");
+    EXPECT_EQ(readBytes(secret), "secret=1\n");
+    EXPECT_EQ(kindOf(link), "link");
 }
 
 // Names of 248 bytes and more, up to the file system's limit, are saved by
@@ -184,10 +184,10 @@ TEST_F(CliTargets, NamesUpToTheLimitSave)
 {
     const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
     const std::string csv = dir.file("in.csv");
-    WriteBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Imported\",\"\"\r\n");
+    writeBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Imported\",\"\"\r\n");
     for (const long length : {248L, limit}) {
         const std::string path = dir.file(std::string(static_cast<std::size_t>(length) - 4, 'n') + ".bin");
-        WriteBytes(path, ReadBytes(kSample));
+        writeBytes(path, readBytes(kSample));
         auto r = RunCli({"set", path, "0", "--name", "Long"});
         EXPECT_EQ(r.exitCode, 0) << length << ": " << r.err;
         r = RunCli({"import", path, csv});
@@ -206,7 +206,7 @@ TEST_F(CliTargets, NamesUpToTheLimitSave)
 // and the round).
 pid_t startSetLoop(const std::string& file, int first, int last, const std::string& prefix, int rounds = 1)
 {
-    return StartProcess({"/bin/bash", "-c",
+    return startProcess({"/bin/bash", "-c",
                          "for r in $(seq \"$5\"); do for s in $(seq \"$2\" \"$3\"); do "
                          "n=$s; [ \"$5\" -gt 1 ] && n=$r; \"$0\" set \"$1\" \"$s\" --name \"$4$n\" || exit 1; done; done",
                          HALQUORV_CLI_PATH, file, std::to_string(first), std::to_string(last), prefix,
@@ -250,12 +250,12 @@ TEST_F(CliTargets, ASetDuringAnImportLosesNoChange)
     std::string text = "Number,Active,Name,Description\r\n";
     for (int i = 0; i < 30000; ++i)
         text += std::to_string(i % 30) + ",1,\"Line " + std::to_string(i) + "\",\"" + std::string(60, 'd') + "\"\r\n";
-    WriteBytes(csv, text);
+    writeBytes(csv, text);
 
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
-    const pid_t import = StartProcess({HALQUORV_CLI_PATH, "import", file, csv}, {"ASAN_OPTIONS=detect_leaks=0"});
+    const pid_t import = startProcess({HALQUORV_CLI_PATH, "import", file, csv}, {"ASAN_OPTIONS=detect_leaks=0"});
     pollfd opened {watch, POLLIN, 0};
     ASSERT_EQ(::poll(&opened, 1, 10000), 1) << "the import never opened the file";
     ::close(watch);
@@ -281,7 +281,7 @@ TEST_F(CliTargets, ALockIsWaitedForUpToTwoSeconds)
     const LockHolder other(file, true, std::chrono::milliseconds(3000));
     const auto start = std::chrono::steady_clock::now();
     const auto r = RunCli({"set", file, "0", "--name", "X"});
-    EXPECT_GE(ElapsedMs(start), 1900);
+    EXPECT_GE(elapsedMs(start), 1900);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to read from " + file + ", it is opened by someone else.\n");
 }

@@ -16,17 +16,17 @@ inline const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 inline ProcessResult RunCli(std::vector<std::string> args, const std::string& input = {})
 {
     args.insert(args.begin(), HALQUORV_CLI_PATH);
-    return RunProcess(args, input);
+    return runProcess(args, input);
 }
 
 // A temporary folder with a copy of the sample as `file`.
 class SampleCopyTest : public ::testing::Test {
 protected:
-    void SetUp() override { WriteBytes(file, ReadBytes(kSample)); }
+    void SetUp() override { writeBytes(file, readBytes(kSample)); }
     ScenarioTable load(const std::string& path)
     {
         ScenarioTable table;
-        EXPECT_TRUE(ReadScenarioFile(path, table));
+        EXPECT_TRUE(readScenarioFile(path, table));
         return table;
     }
     TempDir dir;

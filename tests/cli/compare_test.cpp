@@ -25,8 +25,8 @@ protected:
         target[4].SetName("Marsh");
         target[4].SetDescription("Flooded");
         target[6].SetDescription("Orders, revised");
-        ASSERT_TRUE(WriteScenarioFile(ref, reference));
-        ASSERT_TRUE(WriteScenarioFile(tgt, target));
+        ASSERT_TRUE(writeScenarioFile(ref, reference));
+        ASSERT_TRUE(writeScenarioFile(tgt, target));
     }
 
     std::string matches(int first, int last)
@@ -90,7 +90,7 @@ TEST_F(CliCompare, FilesThatDoNotLoadAreReported)
 {
     const std::string missing = dir.file("missing.bin");
     const std::string shortFile = dir.file("short.bin");
-    WriteBytes(shortFile, std::string(100, '\0'));
+    writeBytes(shortFile, std::string(100, '\0'));
     const std::string notFound =
         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n";
     const std::string tooShort = "An unexpected error occurred while reading " + shortFile + ".\n";

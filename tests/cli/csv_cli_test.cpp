@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         SampleCopyTest::SetUp();
-        original = ReadBytes(file);
+        original = readBytes(file);
     }
     std::string csv = dir.file("in.csv");
     std::string original;
@@ -26,12 +26,12 @@ protected:
 
 TEST_F(CsvCli, ExportWritesTheCoreExportToAFileOrStandardOutput)
 {
-    const std::string expected = ScenarioCsvImage(load(kSample));
+    const std::string expected = scenarioCsvImage(load(kSample));
     const std::string out = dir.file("out.csv");
     auto r = RunCli({"export", file, out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    EXPECT_EQ(ReadBytes(out), expected);
+    EXPECT_EQ(readBytes(out), expected);
 
     r = RunCli({"export", file, "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -49,17 +49,17 @@ TEST_F(CsvCli, ExportFailuresAreReported)
                          "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n");
 
     const std::string out = dir.file("old.csv");
-    WriteBytes(out, "earlier\r\n");
+    writeBytes(out, "earlier\r\n");
     ::chmod(out.c_str(), 0444);
     r = RunCli({"export", file, out});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Unable to write to " + out + ", it is read-only or opened by someone else.\n");
-    EXPECT_EQ(ReadBytes(out), "earlier\r\n");
+    EXPECT_EQ(readBytes(out), "earlier\r\n");
 }
 
 TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
 {
-    WriteBytes(csv, kHeader + "\r\n3,0,\"Bog \"\"Road\"\"\",\"Wet\r\nand cold\"\r\n40,1,x,y\r\n");
+    writeBytes(csv, kHeader + "\r\n3,0,\"Bog \"\"Road\"\"\",\"Wet\r\nand cold\"\r\n40,1,x,y\r\n");
     const std::string question = "Line 4 contained an invalid scenario number. Continue (Y/N)?\n";
     const std::string stopped = "An unexpected error occurred while reading " + csv + ".\n";
 
@@ -71,7 +71,7 @@ TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, question + stopped);
-        EXPECT_EQ(ReadBytes(file), original);
+        EXPECT_EQ(readBytes(file), original);
     }
 
     const auto r = RunCli({"import", file, csv, "--answer", "yes"});
@@ -79,7 +79,7 @@ TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, question);
     ScenarioTable expected = load(kSample);
-    ASSERT_TRUE(ImportScenarioCsv(csv, expected, [](const std::string&) { return true; }));
+    ASSERT_TRUE(importScenarioCsv(csv, expected, [](const std::string&) { return true; }));
     EXPECT_EQ(load(file), expected);
     EXPECT_EQ(expected[3].GetName(), "Bog \"Road\"");
     EXPECT_EQ(expected[3].GetDescription(), "Wet\r\nand cold");
@@ -87,12 +87,12 @@ TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
 
 TEST_F(CsvCli, ImportToAnotherOutputLeavesTheFile)
 {
-    WriteBytes(csv, kHeader + "0,0,Renamed,Changed\r\n");
+    writeBytes(csv, kHeader + "0,0,Renamed,Changed\r\n");
     const std::string out = dir.file("out.bin");
     const auto r = RunCli({"import", file, csv, "--output", out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(readBytes(file), original);
     EXPECT_EQ(load(out)[0].GetName(), "Renamed");
     EXPECT_EQ(load(out)[0].bActive, 0);
 }
@@ -102,18 +102,18 @@ TEST_F(CsvCli, ExportThenImportGivesBackTheFile)
     const std::string exported = dir.file("all.csv");
     ASSERT_EQ(RunCli({"export", file, exported}).exitCode, 0);
     const std::string blank = dir.file("blank.bin");
-    ASSERT_TRUE(WriteScenarioFile(blank, ScenarioTable()));
+    ASSERT_TRUE(writeScenarioFile(blank, ScenarioTable()));
     const auto r = RunCli({"import", blank, exported});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    EXPECT_EQ(ReadBytes(blank), original);
+    EXPECT_EQ(readBytes(blank), original);
 }
 
 TEST_F(CsvCli, ImportRefusalsWriteNothing)
 {
     const std::string text = dir.file("in.txt");
-    WriteBytes(text, kHeader);
-    WriteBytes(csv, "");
+    writeBytes(text, kHeader);
+    writeBytes(csv, "");
     const struct {
         std::string csv;
         std::string err;
@@ -128,29 +128,29 @@ TEST_F(CsvCli, ImportRefusalsWriteNothing)
         EXPECT_EQ(r.exitCode, 1) << c.csv;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(ReadBytes(file), original);
+        EXPECT_EQ(readBytes(file), original);
     }
 }
 
 TEST_F(CsvCli, ImportAsksAtABadLineAndReadsALastLineWithoutLineEnd)
 {
     // The last record has no line end; it is read like the others.
-    WriteBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Alpha\",\"\"\r\n2,1,\"Beta\",\"\"");
+    writeBytes(csv, "Number,Active,Name,Description\r\n1,1,\"Alpha\",\"\"\r\n2,1,\"Beta\",\"\"");
     auto r = RunCli({"import", file, csv});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     EXPECT_EQ(load(file)[1].GetName(), "Alpha");
     EXPECT_EQ(load(file)[2].GetName(), "Beta");
 
-    WriteBytes(file, original);
-    WriteBytes(csv, kHeader + "0,1,First,x\r\n5,1,a,b,c\r\n" + std::string(5000, 'z') + "\r\n1,1,After,y");
+    writeBytes(file, original);
+    writeBytes(csv, kHeader + "0,1,First,x\r\n5,1,a,b,c\r\n" + std::string(5000, 'z') + "\r\n1,1,After,y");
     const std::string questions = "Line 2 is too long or has too many fields. Continue (Y/N)?\n"
                                   "Line 3 is too long or has too many fields. Continue (Y/N)?\n";
     r = RunCli({"import", file, csv, "--answer", "no"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Line 2 is too long or has too many fields. Continue (Y/N)?\n"
                      "An unexpected error occurred while reading " + csv + ".\n");
-    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(readBytes(file), original);
 
     r = RunCli({"import", file, csv, "--answer", "yes"});
     EXPECT_EQ(r.exitCode, 0);
@@ -183,8 +183,8 @@ ScenarioTable highBytes()
 
 TEST_F(CsvCli, Utf8ExportThenImportLeavesTheFileByteIdenticalUnderEitherCodePage)
 {
-    ASSERT_TRUE(WriteScenarioFile(file, highBytes()));
-    const std::string bytes = ReadBytes(file);
+    ASSERT_TRUE(writeScenarioFile(file, highBytes()));
+    const std::string bytes = readBytes(file);
     const struct {
         const char* page;
         std::string slot0; // slot 0's name, 80: Ç under 437, € under 1252
@@ -194,22 +194,22 @@ TEST_F(CsvCli, Utf8ExportThenImportLeavesTheFileByteIdenticalUnderEitherCodePage
         auto r = RunCli({"export", "--encoding", "utf-8", file, out, "--codepage", p.page});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
-        const std::string text = ReadBytes(out);
+        const std::string text = readBytes(out);
         EXPECT_EQ(text.substr(0, 3 + kHeader.size() + 4 + p.slot0.size()), "\xEF\xBB\xBF" + kHeader + "0,0," + p.slot0)
             << p.page;
 
         r = RunCli({"import", "--encoding", "utf-8", file, out, "--codepage", p.page});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
-        EXPECT_TRUE(ReadBytes(file) == bytes) << p.page; // byte-identical
+        EXPECT_TRUE(readBytes(file) == bytes) << p.page; // byte-identical
 
         // Into a file that held something else, by the mark alone: the same bytes.
         const std::string blank = dir.file("blank.bin");
-        ASSERT_TRUE(WriteScenarioFile(blank, ScenarioTable()));
+        ASSERT_TRUE(writeScenarioFile(blank, ScenarioTable()));
         r = RunCli({"import", blank, out, "--codepage", p.page});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
-        EXPECT_TRUE(ReadBytes(blank) == bytes) << p.page;
+        EXPECT_TRUE(readBytes(blank) == bytes) << p.page;
     }
 
     // Read as raw bytes, the mark is part of the first column name, which then
@@ -223,7 +223,7 @@ TEST_F(CsvCli, Utf8ExportThenImportLeavesTheFileByteIdenticalUnderEitherCodePage
 
 TEST_F(CsvCli, EncodingAndCodePageOptions)
 {
-    const std::string raw = ScenarioCsvImage(load(kSample));
+    const std::string raw = scenarioCsvImage(load(kSample));
     // Raw bytes whatever the code page; UTF-8 on standard output too.
     auto r = RunCli({"export", file, "-", "--codepage", "437"});
     EXPECT_EQ(r.exitCode, 0);
@@ -235,7 +235,7 @@ TEST_F(CsvCli, EncodingAndCodePageOptions)
     EXPECT_EQ(r.out, "\xEF\xBB\xBF" + raw); // the sample is ASCII
 
     // A character that the code page lacks asks on its line.
-    WriteBytes(csv, "\xEF\xBB\xBF" + kHeader + "\r\n3,1,\"\xE2\x82\xAC uro\",x\r\n4,1,\"Caf\xC3\xA9\",y\r\n");
+    writeBytes(csv, "\xEF\xBB\xBF" + kHeader + "\r\n3,1,\"\xE2\x82\xAC uro\",x\r\n4,1,\"Caf\xC3\xA9\",y\r\n");
     r = RunCli({"import", file, csv, "--codepage", "437", "--answer", "yes"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "Line 2 contains a character that cannot be stored in a scenario file. Continue (Y/N)?\n");

@@ -36,7 +36,7 @@ using Scripts = SampleCopyTest;
 // nothing on standard output and leaves FILE alone.
 TEST_F(Scripts, UsageErrorsExitTwoWithAMessage)
 {
-    const std::string original = ReadBytes(file);
+    const std::string original = readBytes(file);
     const std::string csv = dir.file("in.csv");
     struct Case {
         std::vector<std::string> args;
@@ -88,7 +88,7 @@ TEST_F(Scripts, UsageErrorsExitTwoWithAMessage)
         EXPECT_EQ(r.out, "") << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
     }
-    EXPECT_TRUE(ReadBytes(file) == original);
+    EXPECT_TRUE(readBytes(file) == original);
     EXPECT_EQ(dir.listing(), "q.bin");
 }
 
@@ -97,12 +97,12 @@ TEST_F(Scripts, UsageErrorsExitTwoWithAMessage)
 TEST_F(Scripts, ExportNeverWritesOverAScenarioFile)
 {
     const std::string other = dir.file("other.BIN");
-    WriteBytes(other, ReadBytes(kSample));
-    ASSERT_TRUE(WriteScenarioFile(file, ScenarioTable()));
-    const std::string before = ReadBytes(other);
+    writeBytes(other, readBytes(kSample));
+    ASSERT_TRUE(writeScenarioFile(file, ScenarioTable()));
+    const std::string before = readBytes(other);
     const auto r = RunCli({"export", file, other});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(ReadBytes(other) == before);
+    EXPECT_TRUE(readBytes(other) == before);
     EXPECT_EQ(RunCli({"export", file, dir.file("other.bin.csv")}).exitCode, 0);
 }
 
@@ -149,7 +149,7 @@ protected:
         table[4].SetDescription(std::string(160, 'd'));
         table[5].SetName("Caf\xE9");
         table[5].SetDescription("\xE9t\xE9");
-        ASSERT_TRUE(WriteScenarioFile(file, table));
+        ASSERT_TRUE(writeScenarioFile(file, table));
     }
 };
 
@@ -231,7 +231,7 @@ protected:
         table[4].bActive = -1; // 0xFF
         table[5].SetName("");
         table[5].SetDescription("");
-        ASSERT_TRUE(WriteScenarioFile(file, table));
+        ASSERT_TRUE(writeScenarioFile(file, table));
     }
 };
 
@@ -293,7 +293,7 @@ TEST_F(JsonOutput, CheckGivesEachFileAndNothingOnStandardError)
 {
     const std::string missing = dir.file("missing.bin");
     const std::string shortFile = dir.file("short.bin");
-    WriteBytes(shortFile, std::string(100, '\0'));
+    writeBytes(shortFile, std::string(100, '\0'));
     auto r = RunCli({"check", file, missing, shortFile, "q.txt", "--json"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "");
@@ -317,7 +317,7 @@ TEST_F(JsonOutput, CheckGivesEachFileAndNothingOnStandardError)
 
     // A path that is not UTF-8 still gives valid JSON, U+FFFD for the bad byte.
     const std::string latin1 = dir.file("caf\xE9.bin");
-    WriteBytes(latin1, ReadBytes(kSample));
+    writeBytes(latin1, readBytes(kSample));
     r = RunCli({"check", latin1, "--json"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(parseJson(r.out)[0]["file"], dir.file("caf\xEF\xBF\xBD.bin"));
@@ -343,8 +343,8 @@ protected:
         target[6].SetDescription("Orders, revised");
         target[7].SetName("Field 7 (new)");
         target[7].bActive = 0;
-        ASSERT_TRUE(WriteScenarioFile(ref, reference));
-        ASSERT_TRUE(WriteScenarioFile(tgt, target));
+        ASSERT_TRUE(writeScenarioFile(ref, reference));
+        ASSERT_TRUE(writeScenarioFile(tgt, target));
     }
 
     static Json side(int slot, const std::string& name) { return Json{{"slot", slot}, {"name", name}}; }
@@ -435,13 +435,13 @@ TEST_F(Scripts, OutputErrorsAreFailures)
             args.insert(args.end(), command.begin(), command.end());
             if (json)
                 args.push_back("--json");
-            const auto r = RunProcess(args);
+            const auto r = runProcess(args);
             EXPECT_EQ(r.exitCode, 1) << ::testing::PrintToString(args);
             EXPECT_EQ(r.err, kCannotWrite) << ::testing::PrintToString(args);
         }
     }
     // A closed standard output fails the same way.
-    const auto closed = RunProcess({"/bin/sh", "-c", "exec \"$0\" list \"$1\" >&-", HALQUORV_CLI_PATH, file});
+    const auto closed = runProcess({"/bin/sh", "-c", "exec \"$0\" list \"$1\" >&-", HALQUORV_CLI_PATH, file});
     EXPECT_EQ(closed.exitCode, 1);
     EXPECT_EQ(closed.err, kCannotWrite);
 }
@@ -480,14 +480,14 @@ TEST_F(Scripts, SetConvertsItsTextsOnlyWithACodePage)
         {{"--description", "caf\xE9", "--codepage", "1252"}, 1, "The description is not valid UTF-8.\n"},
     };
     for (const auto& c : cases) {
-        WriteBytes(file, ReadBytes(kSample));
+        writeBytes(file, readBytes(kSample));
         std::vector<std::string> args{"set", file, "3"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = RunCli(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
         if (c.exitCode != 0) {
-            EXPECT_TRUE(ReadBytes(file) == ReadBytes(kSample));
+            EXPECT_TRUE(readBytes(file) == readBytes(kSample));
             continue;
         }
         const SCENARIO slot = load(file)[3];

@@ -52,7 +52,7 @@ QStringList texts(const std::vector<CCompareResult>& results)
 
 using Kind = CCompareResult::Kind;
 
-// The lines of comparing TaggedTable(tag) with a table of the same shape:
+// The lines of comparing taggedTable(tag) with a table of the same shape:
 // "NN. (TAG N) " and `finding` for slots 0 to 37, the lines of `other` where
 // it has one, and the two reset slots 38 and 39 matching.
 std::vector<CCompareResult> taggedLines(const std::string& tag, const std::string& finding, std::int16_t kind,
@@ -113,7 +113,7 @@ class CompareDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame.SetSettings(settings);
+        frame.setSettings(settings);
         frame.show();
         frame.activateWindow();
     }
@@ -123,21 +123,21 @@ protected:
     {
         const std::string path = dir.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        WriteBytes(path, ScenarioFileImage(t));
+        writeBytes(path, scenarioFileImage(t));
         return QString::fromStdString(path);
     }
 
-    DocumentManager& docs() { return frame.DocManager(); }
+    DocumentManager& docs() { return frame.docManager(); }
 
     // The services as the main window lends them: its documents, and the
     // files read for a comparison recorded as the recent-file list takes them.
     CompareServices services()
     {
-        return {[this] { return docs().GetDocuments(); },
+        return {[this] { return docs().getDocuments(); },
                 [this](const QString& path) { filesRead.append(path); }, prompts, settings, &frame,
                 CodePage::windows1252};
     }
-    CQuorvaldView* activeView() { return docs().ActiveFrame() ? docs().ActiveFrame()->GetView() : nullptr; }
+    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->getView() : nullptr; }
 
     std::unique_ptr<CCompareDlg> dialog()
     {
@@ -185,7 +185,7 @@ protected:
 
 TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
 {
-    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
+    docs().OpenDocumentFile(write("a.bin", taggedTable("A")));
     auto dlg = dialog();
     EXPECT_EQ(dlg->windowTitle(), "Select file to compare");
     EXPECT_EQ(dlg->parent(), activeView());
@@ -220,7 +220,7 @@ TEST_F(CompareDialog, OpensEmptyWithBothSidesDocument)
 
 TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
 {
-    const QString a = write("a.bin", TaggedTable("A"));
+    const QString a = write("a.bin", taggedTable("A"));
     ASSERT_NE(docs().OpenDocumentFile(a), nullptr);
     enum Focus { reference, target, unchanged };
     struct Case {
@@ -281,14 +281,14 @@ TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
         EXPECT_EQ(targetField(*dlg)->text(), c.targetName) << c.what;
         EXPECT_TRUE(resultsWindows().isEmpty()) << c.what;
     }
-    EXPECT_EQ(docs().GetDocuments().size(), 1);
+    EXPECT_EQ(docs().getDocuments().size(), 1);
 }
 
 TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
 {
-    ScenarioTable changed = TaggedTable("A");
+    ScenarioTable changed = taggedTable("A");
     changed[1].SetName("Renamed");
-    const QString a = write("a.bin", TaggedTable("A"));
+    const QString a = write("a.bin", taggedTable("A"));
     const QString b = write("b.bin", changed);
     ASSERT_NE(docs().OpenDocumentFile(a), nullptr);
     ASSERT_NE(docs().OpenDocumentFile(b), nullptr);
@@ -319,13 +319,13 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
     // Open documents are not read again, nor put on the recent-file list.
     EXPECT_EQ(filesRead.size(), 0);
-    EXPECT_EQ(docs().GetDocuments().size(), 2);
+    EXPECT_EQ(docs().getDocuments().size(), 2);
 }
 
 TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 {
-    const QString a = write("alpha.bin", TaggedTable("A"));
-    const QString b = write("beta.bin", TaggedTable("B"));
+    const QString a = write("alpha.bin", taggedTable("A"));
+    const QString b = write("beta.bin", taggedTable("B"));
     CQuorvaldDoc* docA = docs().OpenDocumentFile(a);
     CQuorvaldDoc* docB = docs().OpenDocumentFile(b);
 
@@ -334,7 +334,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
         int row;
     } cases[] = {{"", 0}, {"BETA", 1}, {"beta.bin", 1}, {a, 0}, {"gamma", 0}};
     for (const Case& c : cases) {
-        CSelectDocDlg chooser(docs().GetDocuments());
+        CSelectDocDlg chooser(docs().getDocuments());
         EXPECT_EQ(chooser.windowTitle(), "Select document");
         chooser.m_strSelected = c.stored;
         chooser.OnInitDialog();
@@ -345,7 +345,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
     }
 
     // A double-click chooses; Select with nothing selected ends as if cancelled.
-    CSelectDocDlg chooser(docs().GetDocuments());
+    CSelectDocDlg chooser(docs().getDocuments());
     chooser.OnInitDialog();
     chooser.show();
     QListWidget* list = documentList(chooser);
@@ -358,7 +358,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
     EXPECT_EQ(chooser.m_pSelectedDoc, docB);
     EXPECT_EQ(chooser.m_strSelected, "beta.bin");
 
-    CSelectDocDlg empty(docs().GetDocuments());
+    CSelectDocDlg empty(docs().getDocuments());
     empty.m_pSelectedDoc = docA;
     empty.m_strSelected = "alpha.bin";
     empty.OnInitDialog();
@@ -386,8 +386,8 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
 
 TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsNot)
 {
-    ASSERT_NE(docs().OpenDocumentFile(write("one/map.bin", TaggedTable("One"))), nullptr);
-    const QString second = write("two/map.bin", TaggedTable("Two"));
+    ASSERT_NE(docs().OpenDocumentFile(write("one/map.bin", taggedTable("One"))), nullptr);
+    const QString second = write("two/map.bin", taggedTable("Two"));
     docs().OpenDocumentFile(second);
 
     auto dlg = dialog();
@@ -423,14 +423,14 @@ TEST_F(CompareDialog, TwoDocumentsOfTheSameTitleAreRefusedButTheFileByItsPathIsN
 
 TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 {
-    const QString a = write("a.bin", TaggedTable("A"));
+    const QString a = write("a.bin", taggedTable("A"));
     CQuorvaldDoc* doc = docs().OpenDocumentFile(a);
     CQuorvaldView* view = activeView();
     scenarioList(*view)->setCurrentRow(2);
     nameField(*view)->setText("Applied");
     QTest::mouseClick(applyButton(*view), Qt::LeftButton);
     ASSERT_TRUE(doc->IsModified());
-    const int windows = frame.MdiArea()->subWindowList().size();
+    const int windows = frame.mdiArea()->subWindowList().size();
     filesRead.clear();
 
     auto dlg = dialog();
@@ -445,8 +445,8 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
         << shown(resultsWindows().front()).join('\n').toStdString();
     // The file was read without a window, beside the open document, and
     // went on the recent-file list.
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), windows);
-    EXPECT_EQ(docs().GetDocuments(), QList<CQuorvaldDoc*>{doc});
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), windows);
+    EXPECT_EQ(docs().getDocuments(), QList<CQuorvaldDoc*>{doc});
     ASSERT_EQ(filesRead.size(), 1);
     EXPECT_EQ(filesRead[0], a);
     EXPECT_TRUE(doc->IsModified());
@@ -455,8 +455,8 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
 
 TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
 {
-    write("MixedCase.bin", TaggedTable("Upper"));
-    write("mixedcase.bin", TaggedTable("Lower"));
+    write("MixedCase.bin", taggedTable("Upper"));
+    write("mixedcase.bin", taggedTable("Lower"));
     QDir::setCurrent(QString::fromStdString(dir.path()));
     filesRead.clear();
 
@@ -476,15 +476,15 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     ASSERT_EQ(filesRead.size(), 2);
     EXPECT_EQ(filesRead[0], QString::fromStdString(dir.file("MixedCase.bin")));
     EXPECT_EQ(filesRead[1], QString::fromStdString(dir.file("mixedcase.bin")));
-    EXPECT_TRUE(docs().GetDocuments().isEmpty());
-    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
 {
-    const QString good = write("good.bin", TaggedTable("Good"));
+    const QString good = write("good.bin", taggedTable("Good"));
     const std::string bad = dir.file("short.bin");
-    WriteBytes(bad, std::string(100, 'x'));
+    writeBytes(bad, std::string(100, 'x'));
     const QString badPath = QString::fromStdString(bad);
     filesRead.clear();
 
@@ -512,16 +512,16 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
         const int goodFirst = c.reference == good ? 1 : 0;
         ASSERT_EQ(filesRead.size(), goodFirst);
     }
-    EXPECT_TRUE(docs().GetDocuments().isEmpty());
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
 }
 
 TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 {
-    ScenarioTable moved = TaggedTable("A");
+    ScenarioTable moved = taggedTable("A");
     std::swap(moved[3], moved[4]);
-    const QString a = write("a.bin", TaggedTable("A"));
+    const QString a = write("a.bin", taggedTable("A"));
     const QString b = write("b.bin", moved);
-    const QString c = write("c.bin", TaggedTable("C"));
+    const QString c = write("c.bin", taggedTable("C"));
 
     auto run = [&](const QString& reference, const QString& target) {
         auto dlg = dialog();
@@ -560,7 +560,7 @@ TEST_F(CompareDialog, ResultsWindowsStayIndependent)
 
 TEST_F(CompareDialog, CancelDoesNothing)
 {
-    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
+    docs().OpenDocumentFile(write("a.bin", taggedTable("A")));
     filesRead.clear();
     auto dlg = dialog();
     referenceFileRadio(*dlg)->setChecked(true);
@@ -572,15 +572,15 @@ TEST_F(CompareDialog, CancelDoesNothing)
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(resultsWindows().isEmpty());
     EXPECT_EQ(filesRead.size(), 0);
-    EXPECT_EQ(docs().GetDocuments().size(), 1);
+    EXPECT_EQ(docs().getDocuments().size(), 1);
 }
 
 TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
 {
-    const CommandActions& a = frame.Actions();
+    const CommandActions& a = frame.commands();
     for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-    docs().OpenDocumentFile(write("a.bin", TaggedTable("A")));
+    docs().OpenDocumentFile(write("a.bin", taggedTable("A")));
     for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 
@@ -617,18 +617,18 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
 
 TEST_F(CompareDialog, HiddenDocumentsAreReadWithoutAWindow)
 {
-    const QString path = write("q.bin", TaggedTable("Hidden"));
+    const QString path = write("q.bin", taggedTable("Hidden"));
     CQuorvaldDoc* shown = docs().OpenDocumentFile(path);
     filesRead.clear();
     const auto hidden = OpenHiddenDocument(services(), &frame, path);
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden.get(), shown);
     EXPECT_EQ(hidden->GetScenario(0).GetName(), "Hidden 0");
-    EXPECT_EQ(hidden->GetTitle(), "q.bin");
+    EXPECT_EQ(hidden->getTitle(), "q.bin");
     EXPECT_FALSE(hidden->IsModified());
     EXPECT_EQ(filesRead, QStringList({path}));
-    EXPECT_EQ(docs().GetDocuments().size(), 1);
-    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
 
     const QString missing = QString::fromStdString(dir.file("none.bin"));
     EXPECT_EQ(OpenHiddenDocument(services(), &frame, missing), nullptr);

@@ -40,7 +40,7 @@ protected:
         auto* dlg = new CCompareResultsDlg(settings, &mainWindow);
         dlg->m_results = std::move(results);
         dlg->OnInitDialog();
-        dlg->setWindowTitle(CCompareResultsDlg::Caption("A.BIN", "/tmp/b.bin"));
+        dlg->setWindowTitle(CCompareResultsDlg::captionOf("A.BIN", "/tmp/b.bin"));
         dlg->showNormal();
         return dlg;
     }
@@ -87,14 +87,14 @@ TEST_F(ResultsWindow, OpensWithTheStoredOptionsAndAllLines)
 
 TEST_F(ResultsWindow, ACaptionKeepsPercentSignsOfTheNames)
 {
-    EXPECT_EQ(CCompareResultsDlg::Caption("%2.bin", "%1.bin"), "Comparison of %2.bin to %1.bin");
+    EXPECT_EQ(CCompareResultsDlg::captionOf("%2.bin", "%1.bin"), "Comparison of %2.bin to %1.bin");
 }
 
 TEST_F(ResultsWindow, EachClickWritesAllFiveKeysAndRefilters)
 {
     auto* dlg = open();
     QTest::mouseClick(box(dlg, "showMatch"), Qt::LeftButton);
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(readBytes(path),
               "[Compare]\nShowMatch=0\nShowDeleted=1\nShowAdded=1\nShowModified=1\nShowMoved=1\n");
     EXPECT_EQ(shown(dlg), (QStringList{kAll[1], kAll[2], kAll[3], kAll[5]}));
 
@@ -227,13 +227,13 @@ TEST_F(ResultsWindow, ShowsTheLinesTheCommandLineToolPrints)
     target[2].SetName("Renamed");
     target[3].Reset();
     target[20].SetName("Brand new");
-    ASSERT_TRUE(WriteScenarioFile(dir.file("ref.bin"), reference));
-    ASSERT_TRUE(WriteScenarioFile(dir.file("target.bin"), target));
+    ASSERT_TRUE(writeScenarioFile(dir.file("ref.bin"), reference));
+    ASSERT_TRUE(writeScenarioFile(dir.file("target.bin"), target));
 
     ScenarioTable loadedReference;
     ScenarioTable loadedTarget;
-    ASSERT_TRUE(ReadScenarioFile(dir.file("ref.bin"), loadedReference));
-    ASSERT_TRUE(ReadScenarioFile(dir.file("target.bin"), loadedTarget));
+    ASSERT_TRUE(readScenarioFile(dir.file("ref.bin"), loadedReference));
+    ASSERT_TRUE(readScenarioFile(dir.file("target.bin"), loadedTarget));
     std::vector<CCompareResult> results;
     CompareScenarios(loadedReference, loadedTarget, results);
     auto* dlg = open(results);
@@ -241,7 +241,7 @@ TEST_F(ResultsWindow, ShowsTheLinesTheCommandLineToolPrints)
     std::string listed;
     for (const QString& line : shown(dlg))
         listed += CodePageText::fromUnicode(line).value() + "\n";
-    const auto r = RunProcess({HALQUORV_CLI_PATH, "compare", dir.file("ref.bin"), dir.file("target.bin")});
+    const auto r = runProcess({HALQUORV_CLI_PATH, "compare", dir.file("ref.bin"), dir.file("target.bin")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, listed);
     // Slot 20 of the reference is found at the target slot 3 that was reset.

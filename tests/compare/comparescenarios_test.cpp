@@ -34,7 +34,7 @@ SCENARIO Make(const std::string& name, const std::string& description, std::int1
 // Forty distinct scenarios, "Scenario 00" to "Scenario 39", odd slots active.
 ScenarioTable BaseTable()
 {
-    return TaggedTable("Scenario", {.twoDigitNumbers = true,
+    return taggedTable("Scenario", {.twoDigitNumbers = true,
                                     .description = [](int i) { return "Briefing " + std::to_string(i); },
                                     .active = [](int i) { return i % 2 != 0; },
                                     .filledSlots = MAX_SCENARIOS});

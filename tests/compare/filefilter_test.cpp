@@ -11,7 +11,7 @@ TEST(FileFilter, TheScenarioFileType)
     BuildFileFilter({{"Quorvald Files (*.bin)", ".bin"}}, filter, extension);
     EXPECT_EQ(filter, "Quorvald Files (*.bin)|*.bin||");
     EXPECT_EQ(extension, ".bin");
-    EXPECT_EQ(NameFiltersFromFileFilter(filter), std::vector<std::string>{"Quorvald Files (*.bin)"});
+    EXPECT_EQ(nameFiltersFromFileFilter(filter), std::vector<std::string>{"Quorvald Files (*.bin)"});
 }
 
 TEST(FileFilter, SeveralTypesFollowOneAnother)
@@ -21,7 +21,7 @@ TEST(FileFilter, SeveralTypesFollowOneAnother)
     BuildFileFilter({{"Quorvald Files (*.bin)", ".bin"}, {"Text", ".txt"}}, filter, extension);
     EXPECT_EQ(filter, "Quorvald Files (*.bin)|*.bin|Text|*.txt||");
     EXPECT_EQ(extension, ".bin");
-    EXPECT_EQ(NameFiltersFromFileFilter(filter),
+    EXPECT_EQ(nameFiltersFromFileFilter(filter),
               (std::vector<std::string>{"Quorvald Files (*.bin)", "Text (*.txt)"}));
 }
 
@@ -32,7 +32,7 @@ TEST(FileFilter, NoTypes)
     BuildFileFilter({}, filter, extension);
     EXPECT_EQ(filter, "|");
     EXPECT_EQ(extension, "");
-    EXPECT_TRUE(NameFiltersFromFileFilter(filter).empty());
+    EXPECT_TRUE(nameFiltersFromFileFilter(filter).empty());
 }
 
 } // namespace

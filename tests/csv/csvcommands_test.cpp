@@ -27,7 +27,7 @@ const QStringList kExportTypes = {"CSV in the file's code page (*.csv)", "CSV in
 // description.
 void fillTable(CQuorvaldDoc& doc)
 {
-    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+    doc.m_aScenarios = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
                                             .active = [](int i) { return i % 3 != 0; }});
     doc.GetScenario(5).SetName("Say \"hi\"");
     doc.GetScenario(5).SetDescription("First line\r\nSecond line");
@@ -59,7 +59,7 @@ protected:
 
     QString writeCsv(const std::string& name, const std::string& text) const
     {
-        WriteBytes(dir.file(name), text);
+        writeBytes(dir.file(name), text);
         return path(name);
     }
 
@@ -82,8 +82,8 @@ TEST_F(CsvCommands, ExportWritesTheExactBytes)
     ExpectCsvDialog(prompts.fileDialogs[0], true, "Save As");
     EXPECT_TRUE(prompts.asked.empty());
     // The default extension is added to a name typed without one.
-    const std::string written = ReadBytes(dir.file("out.csv"));
-    EXPECT_EQ(written, ScenarioCsvImage(doc.m_aScenarios));
+    const std::string written = readBytes(dir.file("out.csv"));
+    EXPECT_EQ(written, scenarioCsvImage(doc.m_aScenarios));
     EXPECT_EQ(written.substr(0, 44), "\"Number\",\"Active\",\"Name\",\"Description\"\r\n0,0,");
     EXPECT_NE(written.find("5,1,\"Say \"\"hi\"\"\",\"First line\r\nSecond line\"\r\n"), std::string::npos);
     EXPECT_FALSE(doc.IsModified());
@@ -101,13 +101,13 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     EXPECT_EQ(prompts.asked[0].text, target + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
-    EXPECT_EQ(ReadBytes(dir.file("old.csv")), "kept");
+    EXPECT_EQ(readBytes(dir.file("old.csv")), "kept");
 
     prompts.clear();
     prompts.files = {target};
     prompts.answers = {UserPrompts::Answer::yes};
     OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
-    EXPECT_EQ(ReadBytes(dir.file("old.csv")), ScenarioCsvImage(doc.m_aScenarios));
+    EXPECT_EQ(readBytes(dir.file("old.csv")), scenarioCsvImage(doc.m_aScenarios));
 }
 
 TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)

@@ -18,7 +18,7 @@ CCsvFile reader(std::string text, const char* const* columns = kFour)
 {
     CCsvFile file;
     file.SetColumnNames(columns);
-    file.OpenText(std::move(text));
+    file.openText(std::move(text));
     return file;
 }
 
@@ -181,7 +181,7 @@ TEST(CsvReader, AFailedRecordIsPassedWholeAndTheNextLineIsRead)
 TEST(CsvReader, WithoutColumnsEveryLineHasTooManyFields)
 {
     CCsvFile file;
-    file.OpenText("a\n");
+    file.openText("a\n");
     EXPECT_FALSE(file.ReadLine());
     EXPECT_EQ(file.m_nError, CCsvFile::tooManyRecords);
 }
@@ -189,7 +189,7 @@ TEST(CsvReader, WithoutColumnsEveryLineHasTooManyFields)
 TEST(CsvReader, ReadHeaderTakesTheNamesOfTheFirstLine)
 {
     CCsvFile file;
-    file.OpenText("\"Number\",Name\r\n7,x\r\n");
+    file.openText("\"Number\",Name\r\n7,x\r\n");
     ASSERT_TRUE(file.ReadHeader(4));
     EXPECT_EQ(file.m_nColumns, 4);
     EXPECT_EQ(file.m_astrNames, (Row{"Number", "Name", "", ""}));
@@ -218,14 +218,14 @@ TEST(CsvReader, ReadHeaderTakesTheNamesOfTheFirstLine)
 
     // A header that is the whole text, without a line end, is read too.
     CCsvFile alone;
-    alone.OpenText("a,b");
+    alone.openText("a,b");
     ASSERT_TRUE(alone.ReadHeader(4));
     EXPECT_EQ(alone.m_astrNames, (Row{"a", "b", "", ""}));
     EXPECT_FALSE(alone.ReadLine());
     EXPECT_EQ(alone.m_nError, CCsvFile::noError);
 
     CCsvFile accented;
-    accented.OpenText("\"Ann\xE9\x65 \xC0\"\n");
+    accented.openText("\"Ann\xE9\x65 \xC0\"\n");
     ASSERT_TRUE(accented.ReadHeader(1));
     EXPECT_EQ(accented.FindColumn("ANN\xC9\x45 \xE0"), 0);
 }
@@ -235,7 +235,7 @@ TEST(CsvReader, ReadHeaderFails)
     for (const std::string& text :
          std::vector<std::string>{"", "a,b,c,d,e\n", std::string("a\0b\n", 4), repeat(4095, 'h') + "\n"}) {
         CCsvFile file;
-        file.OpenText(text);
+        file.openText(text);
         EXPECT_FALSE(file.ReadHeader(4)) << text.substr(0, 20);
         EXPECT_EQ(file.m_nColumns, 4);
     }
@@ -254,7 +254,7 @@ TEST(CsvReader, NumberConversion)
     for (const auto& c : cases) {
         CCsvFile file;
         file.SetColumnNames(kTwo);
-        file.OpenText(std::string("\"") + c.text + "\"\n");
+        file.openText(std::string("\"") + c.text + "\"\n");
         ASSERT_TRUE(file.ReadLine()) << c.text;
         std::uint16_t value = 4321;
         EXPECT_TRUE(file.GetColumn("First", value)) << c.text;
@@ -330,13 +330,13 @@ TEST(CsvWriter, BadIndexSetsTheCodeAndWritesNothing)
 
 TEST(CsvFile, ErrorTexts)
 {
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::noError), "No Error");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::invalidIndex), "Invalid column index was specified");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::invalidName), "Invalid column name was specified");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::invalidNumber), "Column contained an invalid numeric value");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::notInSet), "Column data did not match data in set");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::lineTooLong), "Line was too long");
-    EXPECT_EQ(CCsvFile::ErrorText(CCsvFile::tooManyRecords), "Line contained too many records");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::noError), "No Error");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidIndex), "Invalid column index was specified");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidName), "Invalid column name was specified");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidNumber), "Column contained an invalid numeric value");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::notInSet), "Column data did not match data in set");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::lineTooLong), "Line was too long");
+    EXPECT_EQ(CCsvFile::errorText(CCsvFile::tooManyRecords), "Line contained too many records");
 }
 
 TEST(CsvFile, AnyBytesAreReadWithoutHarm)

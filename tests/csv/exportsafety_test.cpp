@@ -16,7 +16,7 @@ namespace {
 
 ScenarioTable tableNamed(const std::string& name)
 {
-    return TaggedTable(name, {.description = [name](int) { return "Line one, \"quoted\"\r\nline two of " + name; },
+    return taggedTable(name, {.description = [name](int) { return "Line one, \"quoted\"\r\nline two of " + name; },
                               .active = [](int i) { return i % 2 != 0; },
                               .filledSlots = MAX_SCENARIOS});
 }
@@ -25,7 +25,7 @@ class ExportSafety : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path = dir.file("quorvald.csv");
-    const std::string earlier = ScenarioCsvImage(tableNamed("Earlier"));
+    const std::string earlier = scenarioCsvImage(tableNamed("Earlier"));
     const ScenarioTable table = tableNamed("Newer");
 };
 
@@ -68,52 +68,52 @@ TEST_F(ExportSafety, AFailureAtAnyStepKeepsTheEarlierFileAndLeavesNoTemporary)
                 continue; // only an existing file is locked
             ::unlink(path.c_str());
             if (exists)
-                WriteBytes(path, earlier);
+                writeBytes(path, earlier);
             FailingOps ops(c.step, c.error);
-            const FileStatus status = ExportScenarioCsv(path, table, {}, ops);
-            const std::string where = std::string(SaveStepName(c.step)) + " " + std::to_string(c.error) +
+            const FileStatus status = exportScenarioCsv(path, table, {}, ops);
+            const std::string where = std::string(saveStepName(c.step)) + " " + std::to_string(c.error) +
                                       (exists ? " over an earlier file" : " with no file");
             ASSERT_FALSE(status) << where;
             EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), c.message) << where;
             EXPECT_EQ(dir.listing(), exists ? "quorvald.csv" : "") << where;
             if (exists) {
-                EXPECT_EQ(ReadBytes(path), earlier) << where;
+                EXPECT_EQ(readBytes(path), earlier) << where;
             }
         }
     }
     // The same host calls without a fault write the new export.
-    ASSERT_TRUE(ExportScenarioCsv(path, table));
-    EXPECT_EQ(ReadBytes(path), ScenarioCsvImage(table));
+    ASSERT_TRUE(exportScenarioCsv(path, table));
+    EXPECT_EQ(readBytes(path), scenarioCsvImage(table));
 }
 
 TEST_F(ExportSafety, AFileLockedByAnotherProgramIsNotReplaced)
 {
-    WriteBytes(path, earlier);
+    writeBytes(path, earlier);
     const int other = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(other, 0);
     for (const int lock : {LOCK_EX, LOCK_SH}) {
         ASSERT_EQ(::flock(other, lock), 0);
-        const FileStatus status = ExportScenarioCsv(path, table);
+        const FileStatus status = exportScenarioCsv(path, table);
         EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
                   "Unable to write to " + path + ", it is read-only or opened by someone else.");
-        EXPECT_EQ(ReadBytes(path), earlier);
+        EXPECT_EQ(readBytes(path), earlier);
         EXPECT_EQ(dir.listing(), "quorvald.csv");
     }
     ::close(other);
-    EXPECT_TRUE(ExportScenarioCsv(path, table));
+    EXPECT_TRUE(exportScenarioCsv(path, table));
 }
 
 TEST_F(ExportSafety, ARealFullDiskKeepsTheEarlierFile)
 {
-    WriteBytes(path, earlier);
-    ASSERT_GT(ScenarioCsvImage(table).size(), 2048u);
+    writeBytes(path, earlier);
+    ASSERT_GT(scenarioCsvImage(table).size(), 2048u);
     // A child whose file-size limit lies inside the export meets EFBIG in write(2).
-    EXPECT_TRUE(RunsWithFileSizeLimit(2048, [&] {
-        const FileStatus status = ExportScenarioCsv(path, table);
+    EXPECT_TRUE(runsWithFileSizeLimit(2048, [&] {
+        const FileStatus status = exportScenarioCsv(path, table);
         return !status &&
                ReportSaveLoadException(path, status, FileDirection::writing) == "Destination disk drive is full.";
     }));
-    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(readBytes(path), earlier);
     EXPECT_EQ(dir.listing(), "quorvald.csv");
 }
 
@@ -123,13 +123,13 @@ TEST_F(ExportSafety, AKilledExportLeavesTheOldOrTheNewFile)
 {
     const ScenarioTable first = tableNamed("First");
     const ScenarioTable second = tableNamed("Second, longer");
-    const std::string a = ScenarioCsvImage(first);
-    const std::string b = ScenarioCsvImage(second);
+    const std::string a = scenarioCsvImage(first);
+    const std::string b = scenarioCsvImage(second);
     ASSERT_NE(a.size(), b.size());
-    ASSERT_TRUE(ExportScenarioCsv(path, first));
+    ASSERT_TRUE(exportScenarioCsv(path, first));
 
     const int kills =
-        KillDuringWrites(path, a, b, 20261223, [&](int i) { ExportScenarioCsv(path, i % 2 ? first : second); });
+        killDuringWrites(path, a, b, 20261223, [&](int i) { exportScenarioCsv(path, i % 2 ? first : second); });
     EXPECT_GE(kills, 200);
 }
 

@@ -23,14 +23,14 @@ const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 ScenarioTable sampleTable()
 {
     ScenarioTable table;
-    EXPECT_TRUE(ReadScenarioFile(kSample, table));
+    EXPECT_TRUE(readScenarioFile(kSample, table));
     return table;
 }
 
 // A table whose every slot differs from the reset state and from the sample.
 ScenarioTable otherTable()
 {
-    return TaggedTable("Other", {.description = [](int) { return std::string("Before the import"); },
+    return taggedTable("Other", {.description = [](int) { return std::string("Before the import"); },
                                  .active = [](int i) { return i % 2 != 0; },
                                  .filledSlots = MAX_SCENARIOS});
 }
@@ -58,7 +58,7 @@ Import runImport(const std::string& text, std::vector<bool> answers = {}, const 
     Import result;
     std::size_t next = 0;
     ScenarioTable table = otherTable();
-    result.status = ImportScenarioCsvText(
+    result.status = importScenarioCsvText(
         text, table,
         [&](const std::string& question) {
             result.questions.push_back(question);
@@ -113,12 +113,12 @@ TEST(ScenarioExport, WritesTheHeaderAndFortySlotsWithCrLf)
     expected += "2,0,\"\",\"Lone\r\nfeed and lone\r\nreturn\"\r\n";
     for (int slot = 3; slot < MAX_SCENARIOS; ++slot)
         expected += unusedLine(slot);
-    EXPECT_EQ(ScenarioCsvImage(table), expected);
+    EXPECT_EQ(scenarioCsvImage(table), expected);
 
     std::string resetImage = kHeader;
     for (int slot = 0; slot < MAX_SCENARIOS; ++slot)
         resetImage += unusedLine(slot);
-    EXPECT_EQ(ScenarioCsvImage(ScenarioTable()), resetImage);
+    EXPECT_EQ(scenarioCsvImage(ScenarioTable()), resetImage);
 }
 
 TEST(ScenarioExport, WritesTheFileAtomically)
@@ -126,8 +126,8 @@ TEST(ScenarioExport, WritesTheFileAtomically)
     TempDir dir;
     const std::string path = dir.file("out.csv");
     const ScenarioTable table = sampleTable();
-    ASSERT_TRUE(ExportScenarioCsv(path, table));
-    EXPECT_EQ(ReadBytes(path), ScenarioCsvImage(table));
+    ASSERT_TRUE(exportScenarioCsv(path, table));
+    EXPECT_EQ(readBytes(path), scenarioCsvImage(table));
     EXPECT_EQ(dir.listing(), "out.csv");
 }
 
@@ -154,22 +154,22 @@ TEST(ScenarioExport, AFailedExportKeepsTheEarlierFile)
     TempDir dir;
     const std::string path = dir.file("old.csv");
     const std::string earlier = "earlier export\r\n";
-    WriteBytes(path, earlier);
+    writeBytes(path, earlier);
 
     FullDisk full;
-    FileStatus status = ExportScenarioCsv(path, sampleTable(), {}, full);
+    FileStatus status = exportScenarioCsv(path, sampleTable(), {}, full);
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), "Destination disk drive is full.");
-    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(readBytes(path), earlier);
     EXPECT_EQ(dir.listing(), "old.csv");
 
     ::chmod(path.c_str(), 0444);
-    status = ExportScenarioCsv(path, sampleTable());
+    status = exportScenarioCsv(path, sampleTable());
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
               "Unable to write to " + path + ", it is read-only or opened by someone else.");
-    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(readBytes(path), earlier);
 
     const std::string missing = dir.file("gone/out.csv");
-    status = ExportScenarioCsv(missing, sampleTable());
+    status = exportScenarioCsv(missing, sampleTable());
     EXPECT_EQ(ReportSaveLoadException(missing, status, FileDirection::writing),
               missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
     EXPECT_EQ(dir.listing(), "old.csv");
@@ -177,13 +177,13 @@ TEST(ScenarioExport, AFailedExportKeepsTheEarlierFile)
 
 TEST(ScenarioExport, FailuresWithoutTextFallBackToTheExportPrompts)
 {
-    FileStatus status = ExportScenarioCsv("/nonexistent-dir-for-test/x.csv", ScenarioTable());
+    FileStatus status = exportScenarioCsv("/nonexistent-dir-for-test/x.csv", ScenarioTable());
     ASSERT_FALSE(status);
     EXPECT_EQ(status.defaultPrompt, "Invalid filename.");
 
     TempDir dir;
     FullDisk full;
-    status = ExportScenarioCsv(dir.file("x.csv"), ScenarioTable(), {}, full);
+    status = exportScenarioCsv(dir.file("x.csv"), ScenarioTable(), {}, full);
     ASSERT_FALSE(status);
     EXPECT_EQ(status.defaultPrompt, "Failed to save document.");
 }
@@ -306,7 +306,7 @@ TEST(ScenarioImport, AStopLeavesTheTableExactlyAsItWas)
 
     // No answerer at all answers No.
     ScenarioTable table = otherTable();
-    EXPECT_FALSE(ImportScenarioCsvText(accepted + "50,1,a,b\r\n", table, nullptr));
+    EXPECT_FALSE(importScenarioCsvText(accepted + "50,1,a,b\r\n", table, nullptr));
     EXPECT_EQ(table, otherTable());
 }
 
@@ -414,10 +414,10 @@ TEST(ScenarioImport, RoundTripGivesBackEverySlot)
 
     TempDir dir;
     const std::string path = dir.file("round.csv");
-    ASSERT_TRUE(ExportScenarioCsv(path, table));
+    ASSERT_TRUE(exportScenarioCsv(path, table));
     ScenarioTable back = otherTable();
     int questions = 0;
-    ASSERT_TRUE(ImportScenarioCsv(path, back, [&](const std::string&) { return ++questions, false; }));
+    ASSERT_TRUE(importScenarioCsv(path, back, [&](const std::string&) { return ++questions, false; }));
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(back, table);
     EXPECT_EQ(back[4].GetName().size(), 14u);
@@ -426,8 +426,8 @@ TEST(ScenarioImport, RoundTripGivesBackEverySlot)
 
     // A flag other than 0 and 1 comes back as 1.
     table[0].bActive = -1;
-    ASSERT_TRUE(ExportScenarioCsv(path, table));
-    ASSERT_TRUE(ImportScenarioCsv(path, back, nullptr));
+    ASSERT_TRUE(exportScenarioCsv(path, table));
+    ASSERT_TRUE(importScenarioCsv(path, back, nullptr));
     EXPECT_EQ(back[0].bActive, 1);
 }
 
@@ -444,7 +444,7 @@ TEST(ScenarioImport, AnyTextEitherCompletesOrLeavesTheTable)
         int asked = 0;
         const bool answer = round % 2 == 0;
         ScenarioTable table = otherTable();
-        const FileStatus status = ImportScenarioCsvText(text, table, [&](const std::string& q) {
+        const FileStatus status = importScenarioCsvText(text, table, [&](const std::string& q) {
             ++asked;
             EXPECT_NE(q.find("(Y/N)?"), std::string::npos);
             return answer;
@@ -463,12 +463,12 @@ TEST(ScenarioImport, RefusesWrongExtensionsAndMissingFiles)
 {
     TempDir dir;
     const std::string text = kHeader + "0,1,Upper,case\r\n";
-    WriteBytes(dir.file("UPPER.CSV"), text);
-    WriteBytes(dir.file("data.txt"), text);
-    WriteBytes(dir.file("csv"), text);
+    writeBytes(dir.file("UPPER.CSV"), text);
+    writeBytes(dir.file("data.txt"), text);
+    writeBytes(dir.file("csv"), text);
 
     ScenarioTable table = otherTable();
-    ASSERT_TRUE(ImportScenarioCsv(dir.file("UPPER.CSV"), table, nullptr));
+    ASSERT_TRUE(importScenarioCsv(dir.file("UPPER.CSV"), table, nullptr));
     EXPECT_EQ(table[0].GetName(), "Upper");
 
     const struct {
@@ -483,15 +483,15 @@ TEST(ScenarioImport, RefusesWrongExtensionsAndMissingFiles)
     };
     for (const auto& c : cases) {
         ScenarioTable untouched = otherTable();
-        const FileStatus status = ImportScenarioCsv(c.path, untouched, nullptr);
+        const FileStatus status = importScenarioCsv(c.path, untouched, nullptr);
         ASSERT_FALSE(status) << c.path;
         EXPECT_EQ(ReportSaveLoadException(c.path, status, FileDirection::reading), c.report);
         EXPECT_EQ(untouched, otherTable());
     }
-    EXPECT_FALSE(HasCsvExtension("csv"));
-    EXPECT_TRUE(HasCsvExtension(".csv"));
-    EXPECT_TRUE(HasCsvExtension("a.CsV"));
-    EXPECT_FALSE(HasCsvExtension("a.csv.bak"));
+    EXPECT_FALSE(hasCsvExtension("csv"));
+    EXPECT_TRUE(hasCsvExtension(".csv"));
+    EXPECT_TRUE(hasCsvExtension("a.CsV"));
+    EXPECT_FALSE(hasCsvExtension("a.csv.bak"));
 }
 
 // UTF-8 text, written as spreadsheets write it.
@@ -517,17 +517,17 @@ TEST(Utf8Export, WritesTheMarkAndEachTextThroughTheCodePage)
         std::string expected = kMark + kHeader + c.line;
         for (int slot = 1; slot < MAX_SCENARIOS; ++slot)
             expected += unusedLine(slot);
-        EXPECT_EQ(ScenarioCsvImage(table, {CsvEncoding::utf8, c.page}), expected) << codepage::number(c.page);
+        EXPECT_EQ(scenarioCsvImage(table, {CsvEncoding::utf8, c.page}), expected) << codepage::number(c.page);
 
         TempDir dir;
-        ASSERT_TRUE(ExportScenarioCsv(dir.file("out.csv"), table, {CsvEncoding::utf8, c.page}));
-        EXPECT_EQ(ReadBytes(dir.file("out.csv")), expected);
+        ASSERT_TRUE(exportScenarioCsv(dir.file("out.csv"), table, {CsvEncoding::utf8, c.page}));
+        EXPECT_EQ(readBytes(dir.file("out.csv")), expected);
     }
 
     // Raw bytes, the default, know no code page and no mark.
-    const std::string raw = ScenarioCsvImage(table);
+    const std::string raw = scenarioCsvImage(table);
     EXPECT_EQ(raw.substr(0, kHeader.size()), kHeader);
-    EXPECT_EQ(raw, ScenarioCsvImage(table, {CsvEncoding::raw, CodePage::dos437}));
+    EXPECT_EQ(raw, scenarioCsvImage(table, {CsvEncoding::raw, CodePage::dos437}));
 }
 
 // Every byte but NUL, CR and LF in names and descriptions, the line break as CR LF.
@@ -555,8 +555,8 @@ TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
     for (const CodePage page : kPages) {
         TempDir dir;
         const std::string path = dir.file("sheet.csv");
-        ASSERT_TRUE(ExportScenarioCsv(path, table, {CsvEncoding::utf8, page}));
-        const std::string text = ReadBytes(path);
+        ASSERT_TRUE(exportScenarioCsv(path, table, {CsvEncoding::utf8, page}));
+        const std::string text = readBytes(path);
         ASSERT_TRUE(codepage::fromUtf8(page, text.substr(kMark.size()))) << "the export is UTF-8";
 
         // Read by its mark, with the encoding given, and without the mark.
@@ -576,12 +576,12 @@ TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
             EXPECT_EQ(r.table, table) << read.label << ", page " << codepage::number(page);
         }
         ScenarioTable back = otherTable();
-        ASSERT_TRUE(ImportScenarioCsv(path, back, nullptr, {std::nullopt, page}));
+        ASSERT_TRUE(importScenarioCsv(path, back, nullptr, {std::nullopt, page}));
         EXPECT_EQ(back, table);
     }
 
     // Read through the other code page, the characters that it lacks ask.
-    const std::string dos = ScenarioCsvImage(table, {CsvEncoding::utf8, CodePage::dos437});
+    const std::string dos = scenarioCsvImage(table, {CsvEncoding::utf8, CodePage::dos437});
     const auto r = runImport(dos, std::vector<bool>(40, true), {std::nullopt, CodePage::windows1252});
     ASSERT_TRUE(r.status);
     EXPECT_FALSE(r.questions.empty());

@@ -222,7 +222,7 @@ std::string clipboardImage()
 
 std::string imageOf(const SCENARIO& s)
 {
-    const SCENARIO::Image image = s.ToImage();
+    const SCENARIO::Image image = s.toImage();
     return {reinterpret_cast<const char*>(image.data()), image.size()};
 }
 

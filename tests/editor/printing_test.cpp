@@ -34,7 +34,7 @@ constexpr double kMarginMm = 12.0;
 ScenarioTable SampleTable()
 {
     ScenarioTable table;
-    ResetTable(table);
+    resetTable(table);
     const struct {
         int slot;
         bool active;
@@ -62,7 +62,7 @@ ScenarioTable LongTable()
     std::string text = "Advance along the northern road and take the bridge before the enemy columns arrive.\r\n"
                        "Hold until relieved.\r\nWatch the left flank.\r\n";
     text.resize(SCENARIO_DESC_LEN, 'x');
-    return TaggedTable("Long", {.description = [text](int) { return text; },
+    return taggedTable("Long", {.description = [text](int) { return text; },
                                 .active = [](int i) { return i % 3 != 2; },
                                 .filledSlots = MAX_SCENARIOS});
 }
@@ -89,7 +89,7 @@ void SetUpPdf(QPrinter& printer, const std::string& path, int dpi)
 
 std::string Output(const std::vector<std::string>& argv)
 {
-    const ProcessResult result = RunProcess(argv);
+    const ProcessResult result = runProcess(argv);
     EXPECT_EQ(result.exitCode, 0) << argv[0] << ": " << result.err;
     return result.out;
 }
@@ -128,8 +128,8 @@ std::vector<std::pair<int, std::string>> Headings(const std::string& page)
 std::vector<std::vector<int>> ExpectedPages(const CScenarioPrintData& data)
 {
     std::vector<std::vector<int>> pages;
-    for (int p = 0; p < data.GetPageCount(); ++p) {
-        const int end = p + 1 < data.GetPageCount() ? data.m_pageStarts[p + 1] : MAX_SCENARIOS;
+    for (int p = 0; p < data.getPageCount(); ++p) {
+        const int end = p + 1 < data.getPageCount() ? data.m_pageStarts[p + 1] : MAX_SCENARIOS;
         pages.emplace_back();
         for (int i = data.m_pageStarts[p]; i < end; ++i)
             pages.back().push_back(i + 1);
@@ -153,9 +153,9 @@ protected:
     {
         QPrinter printer(QPrinter::HighResolution);
         SetUpPdf(printer, m_pdf, dpi());
-        CScenarioPrintJob job(table);
+        ScenarioPrintJob job(table);
         job.OnBeginPrinting(printer);
-        const std::vector<std::vector<int>> split = ExpectedPages(*job.GetPrintData());
+        const std::vector<std::vector<int>> split = ExpectedPages(*job.getPrintData());
         job.OnEndPrinting();
         if (fromPage > 0) {
             printer.setPrintRange(QPrinter::PageRange);
@@ -163,7 +163,7 @@ protected:
         }
         const int expected = fromPage > 0 ? toPage - fromPage + 1 : static_cast<int>(split.size());
         EXPECT_EQ(job.Print(printer), expected);
-        EXPECT_EQ(job.GetPrintData(), nullptr);
+        EXPECT_EQ(job.getPrintData(), nullptr);
         return split;
     }
 
@@ -192,14 +192,14 @@ TEST_P(PrintToPdf, FontsAndMeasuresComeFromThePrinter)
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdf(printer, m_pdf, dpi());
-    const PrintMeasures measures = PrintMeasuresFor(printer.logicalDpiX(), printer.logicalDpiY());
+    const PrintMeasures measures = printMeasuresFor(printer.logicalDpiX(), printer.logicalDpiY());
     EXPECT_EQ(measures, dpi() == 300 ? (PrintMeasures{41, 30, 75, 30}) : (PrintMeasures{83, 60, 150, 60}));
 
     const ScenarioTable table = SampleTable();
-    CScenarioPrintJob job(table);
-    EXPECT_EQ(job.GetMaxPage(), 0);
+    ScenarioPrintJob job(table);
+    EXPECT_EQ(job.getMaxPage(), 0);
     job.OnBeginPrinting(printer);
-    const CScenarioPrintData& data = *job.GetPrintData();
+    const CScenarioPrintData& data = *job.getPrintData();
     for (const QFont* font : {&data.m_fontNormal, &data.m_fontBold}) {
         // "Arial" is Liberation Sans here: the same metrics.
         EXPECT_EQ(QFontInfo(*font).family(), QStringLiteral("Liberation Sans"));
@@ -215,16 +215,16 @@ TEST_P(PrintToPdf, FontsAndMeasuresComeFromThePrinter)
     EXPECT_GE(data.m_blockHeights[0], 2 * line);     // heading and one line
     EXPECT_GE(data.m_blockHeights[3], 4 * line);     // heading and three lines
     EXPECT_LT(data.m_blockHeights[3], 5 * line + 5); // and no more
-    EXPECT_EQ(data.m_pageStarts, SplitIntoPages(data.m_blockHeights, measures.nGap, printer.height()));
-    EXPECT_EQ(job.GetMaxPage(), data.GetPageCount());
+    EXPECT_EQ(data.m_pageStarts, splitIntoPages(data.m_blockHeights, measures.nGap, printer.height()));
+    EXPECT_EQ(job.getMaxPage(), data.getPageCount());
     job.OnEndPrinting();
-    EXPECT_EQ(job.GetPrintData(), nullptr);
+    EXPECT_EQ(job.getPrintData(), nullptr);
 }
 
 TEST_P(PrintToPdf, EveryScenarioOnceOnThePageOfTheSplit)
 {
     ScenarioTable sample;
-    ASSERT_TRUE(ReadScenarioFile(HALQUORV_SOURCE_DIR "/samples/quorvald.bin", sample));
+    ASSERT_TRUE(readScenarioFile(HALQUORV_SOURCE_DIR "/samples/quorvald.bin", sample));
     const struct {
         const char* what;
         ScenarioTable table;
@@ -271,7 +271,7 @@ TEST_P(PrintToPdf, PageRangeBeyondTheLastPagePrintsNothing)
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(90, 99);
     const ScenarioTable table = SampleTable();
-    CScenarioPrintJob job(table);
+    ScenarioPrintJob job(table);
     EXPECT_EQ(job.Print(printer), 0);
     EXPECT_EQ(m_dir.listing(), "");
 }
@@ -284,10 +284,10 @@ TEST_P(PrintToPdf, BlockTallerThanAPageGetsAPageOfItsOwn)
         {
             QPrinter printer(QPrinter::HighResolution);
             SetUpPdf(printer, m_pdf, dpi());
-            CScenarioPrintJob job(table);
+            ScenarioPrintJob job(table);
             job.OnBeginPrinting(printer);
-            const PrintMeasures measures = PrintMeasuresFor(dpi(), dpi());
-            ASSERT_GT(job.GetPrintData()->m_blockHeights[tall] + measures.nGap, printer.height());
+            const PrintMeasures measures = printMeasuresFor(dpi(), dpi());
+            ASSERT_GT(job.getPrintData()->m_blockHeights[tall] + measures.nGap, printer.height());
         }
         const std::vector<std::vector<int>> split = Print(table);
         ExpectPdfPages(split);
@@ -344,24 +344,24 @@ TEST(PrintPreview, PaintsThePagesOfThePrint)
 {
     const ScenarioTable table = LongTable();
     TempDir dir;
-    CPrintCommands commands;
-    SetUpPdf(commands.GetPrinter(), dir.file("preview.pdf"), 300);
+    PrintCommands commands;
+    SetUpPdf(commands.getPrinter(), dir.file("preview.pdf"), 300);
     // A page range left by an earlier print does not limit the preview.
-    commands.GetPrinter().setPrintRange(QPrinter::PageRange);
-    commands.GetPrinter().setFromTo(2, 2);
+    commands.getPrinter().setPrintRange(QPrinter::PageRange);
+    commands.getPrinter().setFromTo(2, 2);
 
-    CScenarioPrintJob job(table);
-    job.OnBeginPrinting(commands.GetPrinter());
-    const int pages = job.GetMaxPage();
+    ScenarioPrintJob job(table);
+    job.OnBeginPrinting(commands.getPrinter());
+    const int pages = job.getMaxPage();
     job.OnEndPrinting();
     ASSERT_GE(pages, 4);
 
-    const std::unique_ptr<QPrintPreviewDialog> dialog = commands.CreatePrintPreview(nullptr, table);
+    const std::unique_ptr<QPrintPreviewDialog> dialog = commands.createPrintPreview(nullptr, table);
     dialog->show();
     auto* preview = dialog->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->pageCount(), pages);
-    EXPECT_EQ(commands.GetLastPreviewPageCount(), pages);
+    EXPECT_EQ(commands.getLastPreviewPageCount(), pages);
 
     const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
@@ -371,19 +371,19 @@ TEST(PrintPreview, PaintsThePagesOfThePrint)
             ++colours[image.pixel(x, y)];
     EXPECT_GT(colours.size(), 3u) << "the preview shows no pages";
 
-    EXPECT_EQ(commands.GetNumPreviewPages(), 0);
+    EXPECT_EQ(commands.getNumPreviewPages(), 0);
     preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
     dialog->reject();
-    EXPECT_EQ(commands.GetNumPreviewPages(), 2);
+    EXPECT_EQ(commands.getNumPreviewPages(), 2);
     EXPECT_EQ(dir.listing(), "") << "a preview writes no file";
 }
 
 TEST(PrintPreview, OpensWithThePagesShownLastTime)
 {
     const ScenarioTable table = SampleTable();
-    CPrintCommands commands;
+    PrintCommands commands;
     TempDir dir;
-    SetUpPdf(commands.GetPrinter(), dir.file("preview.pdf"), 300);
+    SetUpPdf(commands.getPrinter(), dir.file("preview.pdf"), 300);
     const struct {
         int pages;
         QPrintPreviewWidget::ViewMode mode;
@@ -394,50 +394,50 @@ TEST(PrintPreview, OpensWithThePagesShownLastTime)
         {5, QPrintPreviewWidget::AllPagesView},
     };
     for (const auto& c : cases) {
-        commands.SetNumPreviewPages(c.pages);
-        const std::unique_ptr<QPrintPreviewDialog> dialog = commands.CreatePrintPreview(nullptr, table);
+        commands.setNumPreviewPages(c.pages);
+        const std::unique_ptr<QPrintPreviewDialog> dialog = commands.createPrintPreview(nullptr, table);
         EXPECT_EQ(dialog->findChild<QPrintPreviewWidget*>()->viewMode(), c.mode) << c.pages;
     }
 }
 
-TEST(PrintCommands, PrintDialogOffersPageRangesAndStartsWithAllPages)
+TEST(printing, PrintDialogOffersPageRangesAndStartsWithAllPages)
 {
-    CPrintCommands commands;
-    commands.GetPrinter().setPrintRange(QPrinter::PageRange);
-    commands.GetPrinter().setFromTo(2, 3);
-    const std::unique_ptr<QPrintDialog> dialog = commands.CreatePrintDialog(nullptr);
+    PrintCommands commands;
+    commands.getPrinter().setPrintRange(QPrinter::PageRange);
+    commands.getPrinter().setFromTo(2, 3);
+    const std::unique_ptr<QPrintDialog> dialog = commands.createPrintDialog(nullptr);
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
-    EXPECT_EQ(commands.GetPrinter().printRange(), QPrinter::AllPages);
-    EXPECT_EQ(dialog->printer(), &commands.GetPrinter());
+    EXPECT_EQ(commands.getPrinter().printRange(), QPrinter::AllPages);
+    EXPECT_EQ(dialog->printer(), &commands.getPrinter());
 }
 
-TEST(PrintCommands, CancelledDialogsDoNothing)
+TEST(printing, CancelledDialogsDoNothing)
 {
     const ScenarioTable table = SampleTable();
     TempDir dir;
-    CPrintCommands commands;
-    SetUpPdf(commands.GetPrinter(), dir.file("out.pdf"), 300);
-    const QPageLayout layout = commands.GetPrinter().pageLayout();
+    PrintCommands commands;
+    SetUpPdf(commands.getPrinter(), dir.file("out.pdf"), 300);
+    const QPageLayout layout = commands.getPrinter().pageLayout();
 
     answerNextModalDialog({}, DialogEnd::cancel);
-    EXPECT_EQ(commands.FilePrint(nullptr, table), CPrintCommands::Result::Cancelled);
+    EXPECT_EQ(commands.filePrint(nullptr, table), PrintCommands::Result::Cancelled);
     answerNextModalDialog({}, DialogEnd::cancel);
-    EXPECT_FALSE(commands.FilePrintSetup(nullptr));
-    EXPECT_TRUE(commands.GetPrinter().pageLayout().isEquivalentTo(layout));
+    EXPECT_FALSE(commands.filePrintSetup(nullptr));
+    EXPECT_TRUE(commands.getPrinter().pageLayout().isEquivalentTo(layout));
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST(PrintCommands, PrinterThatCannotStartFails)
+TEST(printing, PrinterThatCannotStartFails)
 {
     // PDF output without a file name cannot start a job.
     const ScenarioTable table = SampleTable();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    CScenarioPrintJob job(table);
+    ScenarioPrintJob job(table);
     EXPECT_EQ(job.Print(printer), -1);
-    EXPECT_EQ(job.GetPrintData(), nullptr);
+    EXPECT_EQ(job.getPrintData(), nullptr);
 }
 
 TEST(PrintCodePage, TheTextsArePrintedThroughTheChosenPage)
@@ -458,7 +458,7 @@ TEST(PrintCodePage, TheTextsArePrintedThroughTheChosenPage)
         const std::string path = dir.file("page" + std::to_string(codepage::number(c.page)) + ".pdf");
         QPrinter printer(QPrinter::HighResolution);
         SetUpPdf(printer, path, 300);
-        CScenarioPrintJob job(table, c.page);
+        ScenarioPrintJob job(table, c.page);
         ASSERT_GT(job.Print(printer), 0);
         const std::string text = Output({"/usr/bin/pdftotext", "-layout", path, "-"});
         EXPECT_NE(text.find(c.heading), std::string::npos) << text;

@@ -19,12 +19,12 @@ TEST(PrintLayout, MeasuresFollowTheResolution)
         {96, {13, 9, 24, 9}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PrintMeasuresFor(c.dpi, c.dpi), c.expected) << c.dpi << " dpi";
+        EXPECT_EQ(printMeasuresFor(c.dpi, c.dpi), c.expected) << c.dpi << " dpi";
     // Widths follow the horizontal resolution, heights the vertical one.
-    EXPECT_EQ(PrintMeasuresFor(300, 600), (PrintMeasures{83, 30, 75, 60}));
+    EXPECT_EQ(printMeasuresFor(300, 600), (PrintMeasures{83, 30, 75, 60}));
 }
 
-TEST(PrintLayout, SplitIntoPages)
+TEST(PrintLayout, splitIntoPages)
 {
     struct Case {
         const char* what;
@@ -44,7 +44,7 @@ TEST(PrintLayout, SplitIntoPages)
         {"no blocks", {}, 5, 100, {0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitIntoPages(c.heights, c.gap, c.pageHeight), c.expected) << c.what;
+        EXPECT_EQ(splitIntoPages(c.heights, c.gap, c.pageHeight), c.expected) << c.what;
 }
 
 } // namespace

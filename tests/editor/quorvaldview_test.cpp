@@ -32,7 +32,7 @@ TEST_F(View, ListsTheFortySlotsAndLoadsSlotZero)
     EXPECT_EQ(view->currentSlot(), 0);
     EXPECT_EQ(scenarioList(*view)->currentRow(), 0);
     EXPECT_EQ(nameField(*view)->text(), "Alpha");
-    EXPECT_EQ(view->DescriptionText(), "About slot 0");
+    EXPECT_EQ(view->descriptionText(), "About slot 0");
     EXPECT_TRUE(activeBox(*view)->isChecked());
     EXPECT_FALSE(applyButton(*view)->isEnabled());
     EXPECT_TRUE(prompts.asked.empty());
@@ -238,7 +238,7 @@ TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
     select(*view, 6);
     EXPECT_EQ(nameField(*view)->text(), QString::fromUtf8("Caf\u00e9\u0081\u009d\u00a0\u0178"));
     EXPECT_EQ(lines(*view)[6], QString::fromUtf8("06. + Caf\u00e9\u0081\u009d\u00a0\u0178"));
-    EXPECT_EQ(view->DescriptionText(), QString::fromUtf8("Deux\u00a0mots \u20ac \u00ff"));
+    EXPECT_EQ(view->descriptionText(), QString::fromUtf8("Deux\u00a0mots \u20ac \u00ff"));
     EXPECT_FALSE(applyButton(*view)->isEnabled());
 
     activeBox(*view)->click();

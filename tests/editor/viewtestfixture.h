@@ -27,7 +27,7 @@
 // inactive; slot 0 is Alpha.
 inline void fillTable(CQuorvaldDoc& doc)
 {
-    doc.m_aScenarios = TaggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+    doc.m_aScenarios = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
                                             .active = [](int i) { return i % 3 != 2; }});
     doc.GetScenario(0).SetName("Alpha");
 }

@@ -168,7 +168,7 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     ASSERT_EQ(expected.size(), 176);
     EXPECT_EQ(runServingClipboard({"xclip", "-selection", "clipboard", "-t", ScenarioClipboard::Format(), "-o"}),
               expected);
-    EXPECT_TRUE(ScenarioClipboard::Holds(*QGuiApplication::clipboard()));
+    EXPECT_TRUE(ScenarioClipboard::holds(*QGuiApplication::clipboard()));
 
     // What other programs hold counts only under the format.
     struct Held {
@@ -183,7 +183,7 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     };
     for (const Held& h : held) {
         const OtherProgram other(h.format, h.data);
-        EXPECT_EQ(ScenarioClipboard::Holds(*QGuiApplication::clipboard()), h.holds) << h.format.toStdString();
+        EXPECT_EQ(ScenarioClipboard::holds(*QGuiApplication::clipboard()), h.holds) << h.format.toStdString();
         // Taking the clipboard back ends the other program.
         view.OnEditCopy();
     }

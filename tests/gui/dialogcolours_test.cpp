@@ -23,7 +23,7 @@ QPalette desktop(QColor window, QColor text)
 
 TEST(DialogColours, ALightDesktopGetsTheGreyFaceAndBlackText)
 {
-    const QPalette palette = DialogPalette(desktop(QColor(239, 239, 239), QColor(20, 20, 20)));
+    const QPalette palette = dialogPalette(desktop(QColor(239, 239, 239), QColor(20, 20, 20)));
     EXPECT_EQ(palette.color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(palette.color(QPalette::Button), QColor(192, 192, 192));
     EXPECT_EQ(palette.color(QPalette::WindowText), QColor(Qt::black));
@@ -35,7 +35,7 @@ TEST(DialogColours, ALightDesktopGetsTheGreyFaceAndBlackText)
 TEST(DialogColours, ADarkDesktopKeepsItsOwnColoursEverywhere)
 {
     const QPalette dark = desktop(QColor(35, 38, 41), QColor(230, 230, 230));
-    const QPalette palette = DialogPalette(dark);
+    const QPalette palette = dialogPalette(dark);
     for (const auto role : {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::ButtonText,
                             QPalette::Base, QPalette::Text})
         EXPECT_EQ(palette.color(role), dark.color(role)) << role;
@@ -48,7 +48,7 @@ TEST(DialogColours, TheEditorsDialogsTakeThePalette)
     QDialog dialog;
     dialog.ensurePolished();
     EXPECT_EQ(dialog.palette().color(QPalette::Window),
-              DialogPalette(QApplication::palette()).color(QPalette::Window));
+              dialogPalette(QApplication::palette()).color(QPalette::Window));
 }
 
 } // namespace

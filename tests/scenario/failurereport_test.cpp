@@ -59,7 +59,7 @@ TEST(FailureReport, HostErrorsMapToCauses)
         {EIO, hardIO},          {EINVAL, generic},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CauseFromErrno(c.error), c.cause) << c.error;
+        EXPECT_EQ(causeFromErrno(c.error), c.cause) << c.error;
 }
 
 } // namespace

@@ -36,32 +36,32 @@ protected:
 TEST_F(FileFormat, LoadThenSaveIsByteExact)
 {
     const std::string image = cleanImage();
-    WriteBytes(path, image);
+    writeBytes(path, image);
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(path, table));
+    ASSERT_TRUE(readScenarioFile(path, table));
     EXPECT_EQ(table[3].GetName(), "Thornwick Gate");
     EXPECT_EQ(table[5].GetDescription(), std::string(160, '\xE9'));
     EXPECT_EQ(table[1].GetDescription(), "Description of slot 1\r\nsecond line");
 
     const std::string copy = dir.file("copy.bin");
-    ASSERT_TRUE(WriteScenarioFile(copy, table));
-    EXPECT_EQ(ReadBytes(copy), image);
+    ASSERT_TRUE(writeScenarioFile(copy, table));
+    EXPECT_EQ(readBytes(copy), image);
 }
 
 TEST_F(FileFormat, FlagsAreSignExtendedAndWrittenBackAsTheirLowByte)
 {
     const std::string image = cleanImage();
-    WriteBytes(path, image);
+    writeBytes(path, image);
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(path, table));
+    ASSERT_TRUE(readScenarioFile(path, table));
     EXPECT_EQ(table[0].bActive, 0);
     EXPECT_EQ(table[1].bActive, 1);
     EXPECT_EQ(table[2].bActive, 2);
     EXPECT_EQ(table[3].bActive, -128);
     EXPECT_EQ(table[4].bActive, -1);
     table[6].bActive = 0x1234; // only the low 8 bits reach the file
-    ASSERT_TRUE(WriteScenarioFile(path, table));
-    EXPECT_EQ(ReadBytes(path)[6], '\x34');
+    ASSERT_TRUE(writeScenarioFile(path, table));
+    EXPECT_EQ(readBytes(path)[6], '\x34');
 }
 
 TEST_F(FileFormat, BytesAfterANulComeBackAsNul)
@@ -69,26 +69,26 @@ TEST_F(FileFormat, BytesAfterANulComeBackAsNul)
     std::string image = cleanImage();
     image.replace(40, 14, std::string("ab\0XXXXXXXXXXX", 14));
     image.replace(600, 160, std::string("d\0", 2) + std::string(158, 'Z'));
-    WriteBytes(path, image);
+    writeBytes(path, image);
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(path, table));
+    ASSERT_TRUE(readScenarioFile(path, table));
     EXPECT_EQ(table[0].GetName(), "ab");
     EXPECT_EQ(std::string(table[0].szName.begin(), table[0].szName.end()), "ab" + std::string(12, '\0'));
-    ASSERT_TRUE(WriteScenarioFile(path, table));
+    ASSERT_TRUE(writeScenarioFile(path, table));
 
     std::string expected = image;
     expected.replace(40, 14, "ab" + std::string(12, '\0'));
     expected.replace(600, 160, "d" + std::string(159, '\0'));
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(readBytes(path), expected);
 }
 
 TEST_F(FileFormat, WrongLengthIsRefusedAndLeavesTheTableReset)
 {
     for (const std::size_t size : {0, 6999, 7001}) {
-        WriteBytes(path, std::string(size, 'x'));
+        writeBytes(path, std::string(size, 'x'));
         ScenarioTable table;
         table[7].SetName("Touched");
-        const FileStatus status = ReadScenarioFile(path, table);
+        const FileStatus status = readScenarioFile(path, table);
         ASSERT_FALSE(status) << size;
         EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::reading),
                   "An unexpected error occurred while reading " + path + ".");
@@ -106,7 +106,7 @@ TEST_F(FileFormat, PathTest)
         {"q.bin.bak", false}, {"q.BAK", false}, {"q.bi", false}, {"bin", false}, {"", false}, {"q.bim", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HasScenarioExtension(c.path), c.passes) << c.path;
+        EXPECT_EQ(hasScenarioExtension(c.path), c.passes) << c.path;
 }
 
 TEST_F(FileFormat, ABadExtensionIsRefusedBeforeAnyFileIsTouched)
@@ -115,32 +115,32 @@ TEST_F(FileFormat, ABadExtensionIsRefusedBeforeAnyFileIsTouched)
         const std::string target = dir.file(name);
         ScenarioTable table;
         table[0].SetName("Kept");
-        FileStatus status = ReadScenarioFile(target, table);
+        FileStatus status = readScenarioFile(target, table);
         EXPECT_EQ(ReportSaveLoadException(target, status, FileDirection::reading), "Invalid filename.");
         EXPECT_EQ(table[0].GetName(), "Kept"); // not even reset
 
-        status = WriteScenarioFile(target, table);
+        status = writeScenarioFile(target, table);
         EXPECT_EQ(ReportSaveLoadException(target, status, FileDirection::writing), "Invalid filename.");
     }
     EXPECT_EQ(dir.listing(), ""); // nothing created
 
     const std::string existing = dir.file("keep.bak");
-    WriteBytes(existing, "precious");
-    EXPECT_FALSE(WriteScenarioFile(existing, ScenarioTable()));
-    EXPECT_EQ(ReadBytes(existing), "precious");
+    writeBytes(existing, "precious");
+    EXPECT_FALSE(writeScenarioFile(existing, ScenarioTable()));
+    EXPECT_EQ(readBytes(existing), "precious");
 }
 
 TEST_F(FileFormat, MissingFilesAndDirectories)
 {
     ScenarioTable table;
     for (const std::string& missing : {dir.file("none.bin"), dir.file("nodir/none.bin")}) {
-        const FileStatus status = ReadScenarioFile(missing, table);
+        const FileStatus status = readScenarioFile(missing, table);
         EXPECT_EQ(ReportSaveLoadException(missing, status, FileDirection::reading),
                   missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
     }
     // A directory under a .bin name is no scenario file.
     std::filesystem::create_directory(dir.file("folder.bin"));
-    const FileStatus status = ReadScenarioFile(dir.file("folder.bin"), table);
+    const FileStatus status = readScenarioFile(dir.file("folder.bin"), table);
     EXPECT_FALSE(status);
     EXPECT_EQ(status.cause, FileCause::invalidFile);
 }
@@ -148,7 +148,7 @@ TEST_F(FileFormat, MissingFilesAndDirectories)
 TEST_F(FileFormat, SavingCreatesANewFileWithTheUsualPermissions)
 {
     const mode_t old = ::umask(022);
-    ASSERT_TRUE(WriteScenarioFile(path, ScenarioTable()));
+    ASSERT_TRUE(writeScenarioFile(path, ScenarioTable()));
     ::umask(old);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -159,22 +159,22 @@ TEST_F(FileFormat, SavingCreatesANewFileWithTheUsualPermissions)
 
 TEST_F(FileFormat, SavingKeepsPermissionsAndFollowsSymbolicLinks)
 {
-    WriteBytes(path, cleanImage());
+    writeBytes(path, cleanImage());
     ::chmod(path.c_str(), 0640);
     const std::string link = dir.file("link.bin");
     std::filesystem::create_symlink(path, link);
 
     ScenarioTable table;
-    ASSERT_TRUE(ReadScenarioFile(link, table));
+    ASSERT_TRUE(readScenarioFile(link, table));
     table[0].SetName("Changed");
-    ASSERT_TRUE(WriteScenarioFile(link, table));
+    ASSERT_TRUE(writeScenarioFile(link, table));
 
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     ScenarioTable back;
-    ASSERT_TRUE(ReadScenarioFile(path, back));
+    ASSERT_TRUE(readScenarioFile(path, back));
     EXPECT_EQ(back[0].GetName(), "Changed");
 }
 

@@ -45,13 +45,13 @@ class HeldFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteScenarioFile(path, older));
-        original = ReadBytes(path);
+        ASSERT_TRUE(writeScenarioFile(path, older));
+        original = readBytes(path);
     }
     std::string readName(const std::string& file)
     {
         ScenarioTable table;
-        return ReadScenarioFile(file, table) ? table[0].GetName() : "unreadable";
+        return readScenarioFile(file, table) ? table[0].GetName() : "unreadable";
     }
     TempDir dir;
     std::string path = dir.file("q.bin");
@@ -72,16 +72,16 @@ TEST_F(HeldFileTest, ReadersAndWritersWaitTwoSecondsForALock)
             const auto start = std::chrono::steady_clock::now();
             const LockHolder other(path, reading, milliseconds(500));
             ScenarioTable table;
-            const FileStatus status = reading ? ReadScenarioFile(path, table) : WriteScenarioFile(path, older);
+            const FileStatus status = reading ? readScenarioFile(path, table) : writeScenarioFile(path, older);
             EXPECT_TRUE(status) << who;
-            EXPECT_GE(ElapsedMs(start), 450) << who << " waited for the lock";
+            EXPECT_GE(elapsedMs(start), 450) << who << " waited for the lock";
         }
         {
             const LockHolder other(path, reading, milliseconds(3000));
             const auto start = std::chrono::steady_clock::now();
             ScenarioTable table;
-            const FileStatus status = reading ? ReadScenarioFile(path, table) : WriteScenarioFile(path, newer);
-            const long waited = ElapsedMs(start);
+            const FileStatus status = reading ? readScenarioFile(path, table) : writeScenarioFile(path, newer);
+            const long waited = elapsedMs(start);
             EXPECT_EQ(ReportSaveLoadException(path, status,
                                               reading ? FileDirection::reading : FileDirection::writing),
                       reading ? "Unable to read from " + path + ", it is opened by someone else."
@@ -89,7 +89,7 @@ TEST_F(HeldFileTest, ReadersAndWritersWaitTwoSecondsForALock)
             EXPECT_GE(waited, 1900) << who;
             EXPECT_LT(waited, 3000) << who << " gave up before the lock went";
         }
-        EXPECT_TRUE(ReadBytes(path) == original) << who;
+        EXPECT_TRUE(readBytes(path) == original) << who;
         EXPECT_EQ(dir.listing(), "q.bin") << who;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(HeldFileTest, AFileReplacedDuringTheWaitIsReadAfresh)
 {
     const LockHolder other(path, true, milliseconds(300));
     const std::string fresh = dir.file("fresh.bin");
-    ASSERT_TRUE(WriteScenarioFile(fresh, newer));
+    ASSERT_TRUE(writeScenarioFile(fresh, newer));
     ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0);
     EXPECT_EQ(readName(path), "Newer");
 }
@@ -132,7 +132,7 @@ private:
 // expected, read again under the writer's lock that stays until the rename.
 TEST_F(HeldFileTest, CompareAndWriteWritesOnlyWhatWasExpected)
 {
-    const std::string image = ScenarioFileImage(newer);
+    const std::string image = scenarioFileImage(newer);
     std::string changedByte = original;
     changedByte[100] ^= 1;
     const struct {
@@ -142,8 +142,8 @@ TEST_F(HeldFileTest, CompareAndWriteWritesOnlyWhatWasExpected)
         CompareWriteOutcome outcome;
     } cases[] = {
         {"unchanged", [] {}, original, CompareWriteOutcome::written},
-        {"one byte changed", [&] { WriteBytes(path, changedByte); }, original, CompareWriteOutcome::changedOnDisk},
-        {"grown", [&] { WriteBytes(path, original + "x"); }, original, CompareWriteOutcome::changedOnDisk},
+        {"one byte changed", [&] { writeBytes(path, changedByte); }, original, CompareWriteOutcome::changedOnDisk},
+        {"grown", [&] { writeBytes(path, original + "x"); }, original, CompareWriteOutcome::changedOnDisk},
         {"gone", [&] { fs::remove(path); }, original, CompareWriteOutcome::changedOnDisk},
         {"now a FIFO", [&] { fs::remove(path), ::mkfifo(path.c_str(), 0644); }, original,
          CompareWriteOutcome::changedOnDisk},
@@ -155,12 +155,12 @@ TEST_F(HeldFileTest, CompareAndWriteWritesOnlyWhatWasExpected)
     };
     for (const auto& c : cases) {
         fs::remove_all(path);
-        WriteBytes(path, original);
+        writeBytes(path, original);
         c.arrange();
         const std::string listing = dir.listing();
-        const std::string before = fs::is_regular_file(path) ? ReadBytes(path) : "";
+        const std::string before = fs::is_regular_file(path) ? readBytes(path) : "";
         LockProbeOps ops(path);
-        const CompareWriteResult result = CompareAndWriteFile(path, c.expected, image, kPromptInvalidFilename,
+        const CompareWriteResult result = compareAndWriteFile(path, c.expected, image, kPromptInvalidFilename,
                                                               kPromptFailedToSave, ops);
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
         EXPECT_EQ(bool(result), c.outcome == CompareWriteOutcome::written) << c.what;
@@ -168,11 +168,11 @@ TEST_F(HeldFileTest, CompareAndWriteWritesOnlyWhatWasExpected)
         EXPECT_FALSE(ops.m_freeAtRename) << c.what << ": renamed under the lock";
         if (c.outcome == CompareWriteOutcome::written) {
             EXPECT_TRUE(result.status) << c.what;
-            EXPECT_TRUE(ReadBytes(path) == image) << c.what;
+            EXPECT_TRUE(readBytes(path) == image) << c.what;
         } else {
             EXPECT_EQ(dir.listing(), listing) << c.what;
             if (fs::is_regular_file(path)) {
-                EXPECT_TRUE(ReadBytes(path) == before) << c.what;
+                EXPECT_TRUE(readBytes(path) == before) << c.what;
             }
         }
         if (c.outcome == CompareWriteOutcome::failed) {
@@ -189,19 +189,19 @@ TEST_F(HeldFileTest, ScenarioWriteIfUnchangedComparesWithTheImageRead)
 {
     ScenarioTable table;
     std::string image;
-    ASSERT_TRUE(ReadScenarioFile(path, table, image));
+    ASSERT_TRUE(readScenarioFile(path, table, image));
     EXPECT_TRUE(image == original);
     table[0].SetName("Mine");
-    ASSERT_TRUE(WriteScenarioFileIfUnchanged(path, image, table));
+    ASSERT_TRUE(writeScenarioFileIfUnchanged(path, image, table));
     EXPECT_EQ(readName(path), "Mine");
 
     // Another program saved meanwhile: its change is not overwritten.
-    ASSERT_TRUE(WriteScenarioFile(path, newer));
+    ASSERT_TRUE(writeScenarioFile(path, newer));
     table[0].SetName("Late");
-    EXPECT_EQ(WriteScenarioFileIfUnchanged(path, ScenarioFileImage(table), table).outcome,
+    EXPECT_EQ(writeScenarioFileIfUnchanged(path, scenarioFileImage(table), table).outcome,
               CompareWriteOutcome::changedOnDisk);
     EXPECT_EQ(readName(path), "Newer");
-    const CompareWriteResult refused = WriteScenarioFileIfUnchanged(dir.file("q.txt"), std::nullopt, table);
+    const CompareWriteResult refused = writeScenarioFileIfUnchanged(dir.file("q.txt"), std::nullopt, table);
     EXPECT_EQ(refused.outcome, CompareWriteOutcome::failed);
     EXPECT_EQ(ReportSaveLoadException("q.txt", refused.status, FileDirection::writing), "Invalid filename.");
 }
@@ -225,7 +225,7 @@ TEST_F(HeldFileTest, AnUpdateHoldsTheFileFromTheReadToTheWrite)
         {"another file", dir.file("out.bin"), false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteScenarioFile(path, older));
+        ASSERT_TRUE(writeScenarioFile(path, older));
         fs::remove(dir.file("out.bin"));
         const auto start = std::chrono::steady_clock::now();
         {
@@ -237,7 +237,7 @@ TEST_F(HeldFileTest, AnUpdateHoldsTheFileFromTheReadToTheWrite)
             table[0].SetName("Updated");
             ASSERT_TRUE(update.write(table)) << c.what;
         }
-        EXPECT_LT(ElapsedMs(start), 1000) << c.what << ": its own lock is not waited for";
+        EXPECT_LT(elapsedMs(start), 1000) << c.what << ": its own lock is not waited for";
         EXPECT_TRUE(othersCanLock(path, true)) << c.what << ": the locks went with the update";
         EXPECT_EQ(readName(c.output), "Updated") << c.what;
         EXPECT_EQ(readName(path), c.itself ? "Updated" : "Older") << c.what;

@@ -25,12 +25,12 @@ TEST(KillDuringSave, TheTargetIsAlwaysTheOldOrTheNewFile)
     const std::string path = dir.file("quorvald.bin");
     const ScenarioTable first = tableNamed("First");
     const ScenarioTable second = tableNamed("Second");
-    ASSERT_TRUE(WriteScenarioFile(path, first));
-    const std::string a = ScenarioFileImage(first);
-    const std::string b = ScenarioFileImage(second);
+    ASSERT_TRUE(writeScenarioFile(path, first));
+    const std::string a = scenarioFileImage(first);
+    const std::string b = scenarioFileImage(second);
 
     const int kills =
-        KillDuringWrites(path, a, b, 20261222, [&](int i) { WriteScenarioFile(path, i % 2 ? first : second); });
+        killDuringWrites(path, a, b, 20261222, [&](int i) { writeScenarioFile(path, i % 2 ? first : second); });
     EXPECT_GE(kills, 200);
 }
 

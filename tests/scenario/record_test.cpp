@@ -53,12 +53,12 @@ TEST(Scenario, ImageIsTheInMemoryLayoutWithLittleEndianFlag)
     s.SetName("Iron Ford");
     s.SetDescription("Hold\r\nfast");
     s.bActive = -2;
-    const auto image = s.ToImage();
+    const auto image = s.toImage();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()), 14), "Iron Ford" + std::string(5, '\0'));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()) + 14, 10), "Hold\r\nfast");
     EXPECT_EQ(image[174], 0xFE);
     EXPECT_EQ(image[175], 0xFF);
-    EXPECT_EQ(SCENARIO::FromImage(image), s);
+    EXPECT_EQ(SCENARIO::fromImage(image), s);
 }
 
 TEST(Scenario, ListLine)
@@ -66,22 +66,22 @@ TEST(Scenario, ListLine)
     SCENARIO alpha;
     alpha.SetName("Alpha");
     alpha.bActive = -128;
-    EXPECT_EQ(ScenarioListLine(0, alpha), "00. + Alpha");
-    EXPECT_EQ(ScenarioListLine(39, SCENARIO()), "39. - Unused");
+    EXPECT_EQ(scenarioListLine(0, alpha), "00. + Alpha");
+    EXPECT_EQ(scenarioListLine(39, SCENARIO()), "39. - Unused");
 }
 
 TEST(FieldCheck, LimitsAndMessages)
 {
-    EXPECT_FALSE(CheckScenarioFields(std::string(14, 'n'), std::string(160, 'd')));
-    EXPECT_EQ(CheckScenarioFields(std::string(15, 'n'), std::string(161, 'd')), FieldCheckFailure::nameTooLong);
-    EXPECT_EQ(CheckScenarioFields("n", std::string(161, 'd')), FieldCheckFailure::descriptionTooLong);
-    EXPECT_EQ(FieldCheckMessage(FieldCheckFailure::nameTooLong),
+    EXPECT_FALSE(checkScenarioFields(std::string(14, 'n'), std::string(160, 'd')));
+    EXPECT_EQ(checkScenarioFields(std::string(15, 'n'), std::string(161, 'd')), FieldCheckFailure::nameTooLong);
+    EXPECT_EQ(checkScenarioFields("n", std::string(161, 'd')), FieldCheckFailure::descriptionTooLong);
+    EXPECT_EQ(fieldCheckMessage(FieldCheckFailure::nameTooLong),
               "You have specified more than 14 characters for the scenario name.");
-    EXPECT_EQ(FieldCheckMessage(FieldCheckFailure::descriptionTooLong),
+    EXPECT_EQ(fieldCheckMessage(FieldCheckFailure::descriptionTooLong),
               "You have specified more than 160 characters for the scenario description.");
-    EXPECT_FALSE(IsUnusedByGame(37));
-    EXPECT_TRUE(IsUnusedByGame(38));
-    EXPECT_TRUE(IsUnusedByGame(39));
+    EXPECT_FALSE(isUnusedByGame(37));
+    EXPECT_TRUE(isUnusedByGame(38));
+    EXPECT_TRUE(isUnusedByGame(39));
 }
 
 } // namespace

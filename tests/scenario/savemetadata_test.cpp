@@ -78,7 +78,7 @@ ScenarioTable tableNamed(const char* name)
 
 class SaveMetadata : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WriteScenarioFile(path, tableNamed("Old"))); }
+    void SetUp() override { ASSERT_TRUE(writeScenarioFile(path, tableNamed("Old"))); }
     TempDir dir;
     std::string path = dir.file("q.bin");
     const ScenarioTable newer = tableNamed("New");
@@ -98,9 +98,9 @@ TEST_F(SaveMetadata, ExtendedAttributesAndAclsAreKept)
     const auto modeBefore = statOf(path).st_mode;
     const ino_t inode = statOf(path).st_ino;
 
-    ASSERT_TRUE(WriteScenarioFile(path, newer));
+    ASSERT_TRUE(writeScenarioFile(path, newer));
     EXPECT_NE(statOf(path).st_ino, inode);
-    EXPECT_TRUE(ReadBytes(path) == ScenarioFileImage(newer));
+    EXPECT_TRUE(readBytes(path) == scenarioFileImage(newer));
     EXPECT_EQ(attribute(path, "user.origin"), "made by hand");
     EXPECT_EQ(attribute(path, "user.empty"), "");
     if (acls) {
@@ -120,15 +120,15 @@ TEST_F(SaveMetadata, AFolderDefaultAclIsNotAddedToAFileWithout)
     if (!setAttribute(dir.path(), "system.posix_acl_default", folderAcl))
         GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
     const std::string old = dir.file("old.bin");
-    ASSERT_TRUE(WriteScenarioFile(old, tableNamed("Old")));
+    ASSERT_TRUE(writeScenarioFile(old, tableNamed("Old")));
     ASSERT_TRUE(attribute(old, "system.posix_acl_access")) << "inherited from the folder";
     ASSERT_EQ(::removexattr(old.c_str(), "system.posix_acl_access"), 0);
     ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
 
-    ASSERT_TRUE(WriteScenarioFile(old, newer));
+    ASSERT_TRUE(writeScenarioFile(old, newer));
     EXPECT_EQ(attribute(old, "system.posix_acl_access"), std::nullopt);
     EXPECT_EQ(statOf(old).st_mode & 07777, 0640u);
-    ASSERT_TRUE(WriteScenarioFile(dir.file("new.bin"), newer));
+    ASSERT_TRUE(writeScenarioFile(dir.file("new.bin"), newer));
     EXPECT_TRUE(attribute(dir.file("new.bin"), "system.posix_acl_access"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(SaveMetadata, OwnerAndGroupAreKeptWherePermitted)
     const uid_t nobody = 65534;
     ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
     ASSERT_EQ(::chmod(path.c_str(), 06640), 0);
-    ASSERT_TRUE(WriteScenarioFile(path, newer));
+    ASSERT_TRUE(writeScenarioFile(path, newer));
     EXPECT_EQ(statOf(path).st_uid, nobody);
     EXPECT_EQ(statOf(path).st_gid, nobody);
     EXPECT_EQ(statOf(path).st_mode & 07777, 06640u);
@@ -154,19 +154,19 @@ TEST_F(SaveMetadata, OwnerAndGroupAreKeptWherePermitted)
     ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string rootFile = folder + "/q.bin";
-    ASSERT_TRUE(WriteScenarioFile(rootFile, tableNamed("Old")));
+    ASSERT_TRUE(writeScenarioFile(rootFile, tableNamed("Old")));
     ASSERT_EQ(::chown(rootFile.c_str(), 0, nobody), 0);
     ASSERT_EQ(::chmod(rootFile.c_str(), 04666), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
-        ::_exit(dropped && WriteScenarioFile(rootFile, newer) ? 0 : 1);
+        ::_exit(dropped && writeScenarioFile(rootFile, newer) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(ReadBytes(rootFile) == ScenarioFileImage(newer));
+    EXPECT_TRUE(readBytes(rootFile) == scenarioFileImage(newer));
     EXPECT_EQ(statOf(rootFile).st_uid, nobody);
     EXPECT_EQ(statOf(rootFile).st_gid, nobody);
     EXPECT_EQ(statOf(rootFile).st_mode & 07777, 0666u);
@@ -180,19 +180,19 @@ TEST_F(SaveMetadata, AFileWithOtherHardLinksIsWrittenInPlace)
     const std::string other = dir.file("other-name.bin");
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
     const ino_t inode = statOf(path).st_ino;
-    ASSERT_TRUE(WriteScenarioFile(path, newer));
+    ASSERT_TRUE(writeScenarioFile(path, newer));
     EXPECT_EQ(statOf(path).st_ino, inode);
     EXPECT_EQ(statOf(path).st_nlink, 2u);
-    EXPECT_TRUE(ReadBytes(other) == ScenarioFileImage(newer));
+    EXPECT_TRUE(readBytes(other) == scenarioFileImage(newer));
     EXPECT_EQ(dir.listing(), "other-name.bin q.bin");
 
     // A shorter text in place of a longer one leaves no tail of the old.
     const std::string csv = dir.file("list.csv");
     const std::string csvLink = dir.file("list-link.csv");
-    WriteBytes(csv, std::string(5000, 'o'));
+    writeBytes(csv, std::string(5000, 'o'));
     ASSERT_EQ(::link(csv.c_str(), csvLink.c_str()), 0);
-    ASSERT_TRUE(AtomicWriteFile(csv, "short\r\n"));
-    EXPECT_EQ(ReadBytes(csvLink), "short\r\n");
+    ASSERT_TRUE(atomicWriteFile(csv, "short\r\n"));
+    EXPECT_EQ(readBytes(csvLink), "short\r\n");
 }
 
 // A save in place that fails at any step leaves both names with the old
@@ -202,7 +202,7 @@ TEST_F(SaveMetadata, AFailedSaveInPlaceLeavesTheOldFile)
 {
     const std::string other = dir.file("other-name.bin");
     ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
-    const std::string original = ReadBytes(path);
+    const std::string original = readBytes(path);
     const std::string full = "Destination disk drive is full.";
     const std::string unexpected = "An unexpected error occurred while writing " + path + ".";
     const struct {
@@ -220,11 +220,11 @@ TEST_F(SaveMetadata, AFailedSaveInPlaceLeavesTheOldFile)
     };
     for (const auto& c : cases) {
         FailingOps ops(c.step, c.error, c.skip);
-        const FileStatus status = WriteScenarioFile(path, newer, ops);
+        const FileStatus status = writeScenarioFile(path, newer, ops);
         EXPECT_EQ(ops.failures(), 1) << c.what;
         EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), c.message) << c.what;
-        EXPECT_TRUE(ReadBytes(path) == original) << c.what;
-        EXPECT_TRUE(ReadBytes(other) == original) << c.what;
+        EXPECT_TRUE(readBytes(path) == original) << c.what;
+        EXPECT_TRUE(readBytes(other) == original) << c.what;
         EXPECT_EQ(dir.listing(), "other-name.bin q.bin") << c.what;
     }
 }

@@ -28,8 +28,8 @@ class SaveSafety : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(path, ScenarioFileImage(ScenarioTable()));
-        original = ReadBytes(path);
+        writeBytes(path, scenarioFileImage(ScenarioTable()));
+        original = readBytes(path);
     }
     TempDir dir;
     std::string path = dir.file("quorvald.bin");
@@ -60,11 +60,11 @@ TEST_F(SaveSafety, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary)
     };
     for (const auto& c : cases) {
         FailingOps ops(c.step, c.error);
-        const FileStatus status = WriteScenarioFile(path, changedTable(), ops);
+        const FileStatus status = writeScenarioFile(path, changedTable(), ops);
         ASSERT_FALSE(status);
         EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing), c.message)
-            << SaveStepName(c.step) << " " << c.error;
-        EXPECT_EQ(ReadBytes(path), original);
+            << saveStepName(c.step) << " " << c.error;
+        EXPECT_EQ(readBytes(path), original);
         EXPECT_EQ(dir.listing(), "quorvald.bin");
     }
 }
@@ -72,13 +72,13 @@ TEST_F(SaveSafety, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary)
 TEST_F(SaveSafety, AReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
 {
     ::chmod(path.c_str(), 0444); // no write bit: refused for root too
-    const FileStatus status = WriteScenarioFile(path, changedTable());
+    const FileStatus status = writeScenarioFile(path, changedTable());
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
               "Unable to write to " + path + ", it is read-only or opened by someone else.");
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(readBytes(path), original);
     EXPECT_EQ(dir.listing(), "quorvald.bin");
-    EXPECT_TRUE(IsReadOnlyTarget(path));
-    EXPECT_FALSE(IsReadOnlyTarget(dir.file("absent.bin")));
+    EXPECT_TRUE(isReadOnlyTarget(path));
+    EXPECT_FALSE(isReadOnlyTarget(dir.file("absent.bin")));
 }
 
 TEST_F(SaveSafety, AFileLockedByAnotherProgramIsNeitherReadNorReplaced)
@@ -88,39 +88,39 @@ TEST_F(SaveSafety, AFileLockedByAnotherProgramIsNeitherReadNorReplaced)
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
 
     ScenarioTable table;
-    FileStatus status = ReadScenarioFile(path, table);
+    FileStatus status = readScenarioFile(path, table);
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::reading),
               "Unable to read from " + path + ", it is opened by someone else.");
-    status = WriteScenarioFile(path, changedTable());
+    status = writeScenarioFile(path, changedTable());
     EXPECT_EQ(ReportSaveLoadException(path, status, FileDirection::writing),
               "Unable to write to " + path + ", it is read-only or opened by someone else.");
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(readBytes(path), original);
 
     // A reader's shared lock keeps writers out but lets other readers in.
     ASSERT_EQ(::flock(other, LOCK_SH), 0);
-    EXPECT_TRUE(ReadScenarioFile(path, table));
-    EXPECT_FALSE(WriteScenarioFile(path, changedTable()));
+    EXPECT_TRUE(readScenarioFile(path, table));
+    EXPECT_FALSE(writeScenarioFile(path, changedTable()));
     ::close(other);
-    EXPECT_TRUE(WriteScenarioFile(path, changedTable()));
+    EXPECT_TRUE(writeScenarioFile(path, changedTable()));
 }
 
 TEST_F(SaveSafety, ARealFullDiskKeepsTheOldFile)
 {
     // A child process whose file-size limit is below 7000 bytes meets EFBIG
     // in write(2), as on a full disk.
-    EXPECT_TRUE(RunsWithFileSizeLimit(4096, [&] {
-        const FileStatus status = WriteScenarioFile(path, changedTable());
+    EXPECT_TRUE(runsWithFileSizeLimit(4096, [&] {
+        const FileStatus status = writeScenarioFile(path, changedTable());
         return !status &&
                ReportSaveLoadException(path, status, FileDirection::writing) == "Destination disk drive is full.";
     }));
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(readBytes(path), original);
     EXPECT_EQ(dir.listing(), "quorvald.bin");
 }
 
 TEST_F(SaveSafety, AMissingDirectoryIsReported)
 {
     const std::string target = dir.file("gone/quorvald.bin");
-    const FileStatus status = WriteScenarioFile(target, changedTable());
+    const FileStatus status = writeScenarioFile(target, changedTable());
     EXPECT_EQ(ReportSaveLoadException(target, status, FileDirection::writing),
               target + "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
 }

@@ -61,7 +61,7 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
 {
     const bool root = ::geteuid() == 0;
     const ScenarioTable table = tableNamed("Direct");
-    const std::string image = ScenarioFileImage(table);
+    const std::string image = scenarioFileImage(table);
     struct Case {
         const char* kind;
         bool needsRoot;
@@ -77,7 +77,7 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
         {"fifo", false, [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, true, "saved"},
         {"block device", true, [](const std::string& p) { ::mknod(p.c_str(), S_IFBLK | 0644, ::makedev(7, 200)); },
          false, "access"},
-        {"socket", false, [](const std::string& p) { ASSERT_TRUE(MakeSocket(p)); }, false, "access"},
+        {"socket", false, [](const std::string& p) { ASSERT_TRUE(makeSocket(p)); }, false, "access"},
         {"folder", false, [](const std::string& p) { fs::create_directory(p); }, false, "access"},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
             TempDir dir;
             const std::string target = dir.file("t.bin");
             c.make(target);
-            ASSERT_EQ(KindOf(target), c.kind);
+            ASSERT_EQ(kindOf(target), c.kind);
             const std::string path = throughLink ? dir.file("link.bin") : target;
             if (throughLink)
                 fs::create_symlink("t.bin", path);
@@ -97,14 +97,14 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
             std::optional<FifoReader> reader;
             if (c.fifo)
                 reader.emplace(target);
-            const FileStatus status = WriteScenarioFile(path, table);
+            const FileStatus status = writeScenarioFile(path, table);
             const std::string expected = c.result == "access" ? accessMessage(path) : c.result;
             EXPECT_EQ(message(path, status), expected) << where;
             if (reader) {
                 EXPECT_TRUE(reader->bytes() == image) << where;
             }
-            EXPECT_EQ(KindOf(target), c.kind) << where;
-            EXPECT_EQ(KindOf(path), throughLink ? "link" : c.kind) << where;
+            EXPECT_EQ(kindOf(target), c.kind) << where;
+            EXPECT_EQ(kindOf(path), throughLink ? "link" : c.kind) << where;
             EXPECT_EQ(dir.listing(), listing) << where;
         }
     }
@@ -124,7 +124,7 @@ TEST(SaveTargets, AFifoIsWrittenAsAShellWouldWriteIt)
         std::ifstream in(fifo, std::ios::binary);
         received.assign(std::istreambuf_iterator<char>(in), {});
     });
-    EXPECT_TRUE(AtomicWriteFile(fifo, "late reader\r\n"));
+    EXPECT_TRUE(atomicWriteFile(fifo, "late reader\r\n"));
     lateReader.join();
     EXPECT_EQ(received, "late reader\r\n");
 
@@ -135,10 +135,10 @@ TEST(SaveTargets, AFifoIsWrittenAsAShellWouldWriteIt)
         [[maybe_unused]] const ssize_t n = ::read(fd, &one, 1);
         ::close(fd);
     });
-    const FileStatus status = AtomicWriteFile(fifo, std::string(1 << 20, 'x'));
+    const FileStatus status = atomicWriteFile(fifo, std::string(1 << 20, 'x'));
     leaving.join();
     EXPECT_EQ(message(fifo, status), "An unexpected error occurred while writing " + fifo + ".");
-    EXPECT_EQ(KindOf(fifo), "fifo");
+    EXPECT_EQ(kindOf(fifo), "fifo");
     EXPECT_EQ(dir.listing(), "pipe.csv");
 }
 
@@ -152,7 +152,7 @@ TEST(SaveTargets, SymbolicLinksStayLinks)
     const std::string real = dir.file("data/q.bin");
     const ScenarioTable first = tableNamed("First");
     const ScenarioTable second = tableNamed("Second");
-    ASSERT_TRUE(WriteScenarioFile(real, first));
+    ASSERT_TRUE(writeScenarioFile(real, first));
 
     struct Case {
         const char* what;
@@ -169,18 +169,18 @@ TEST(SaveTargets, SymbolicLinksStayLinks)
         fs::remove_all(dir.file("work"));
         fs::create_directories(dir.file("work"));
         fs::remove(dir.file("data/new.bin"));
-        ASSERT_TRUE(WriteScenarioFile(real, first));
+        ASSERT_TRUE(writeScenarioFile(real, first));
         for (const auto& [name, text] : c.links)
             fs::create_symlink(text, dir.file("work/" + name));
         const std::string path = dir.file("work/q.bin");
         const std::string named = c.dangling ? dir.file("data/new.bin") : real;
         const ino_t before = inodeOf(real);
 
-        ASSERT_TRUE(WriteScenarioFile(path, second)) << c.what;
-        EXPECT_TRUE(ReadBytes(named) == ScenarioFileImage(second)) << c.what;
-        EXPECT_EQ(KindOf(named), "file") << c.what;
+        ASSERT_TRUE(writeScenarioFile(path, second)) << c.what;
+        EXPECT_TRUE(readBytes(named) == scenarioFileImage(second)) << c.what;
+        EXPECT_EQ(kindOf(named), "file") << c.what;
         for (const auto& [name, text] : c.links) {
-            EXPECT_EQ(KindOf(dir.file("work/" + name)), "link") << c.what;
+            EXPECT_EQ(kindOf(dir.file("work/" + name)), "link") << c.what;
             EXPECT_EQ(fs::read_symlink(dir.file("work/" + name)).string(), text) << c.what;
         }
         if (!c.dangling) {
@@ -194,8 +194,8 @@ TEST(SaveTargets, SymbolicLinksStayLinks)
     // A dangling link into a folder that does not exist creates nothing.
     fs::create_symlink("../gone/x.bin", dir.file("work/lost.bin"));
     const std::string lost = dir.file("work/lost.bin");
-    EXPECT_EQ(message(lost, WriteScenarioFile(lost, second)), notFoundMessage(lost));
-    EXPECT_EQ(KindOf(lost), "link");
+    EXPECT_EQ(message(lost, writeScenarioFile(lost, second)), notFoundMessage(lost));
+    EXPECT_EQ(kindOf(lost), "link");
     EXPECT_FALSE(fs::exists(dir.file("gone")));
 }
 
@@ -238,21 +238,21 @@ TEST(SaveTargets, ALinkSwappedDuringTheSaveGainsNothing)
     const std::string link = dir.file("link.bin");
     const ScenarioTable newer = tableNamed("Newer");
     for (const bool always : {false, true}) {
-        WriteBytes(mine, "mine: not a scenario");
-        WriteBytes(other, "other: not a scenario");
+        writeBytes(mine, "mine: not a scenario");
+        writeBytes(other, "other: not a scenario");
         fs::remove(link);
         fs::create_symlink("mine.bin", link);
         SwappingOps ops(link, "other.bin", "mine.bin", always);
-        const FileStatus status = WriteScenarioFile(link, newer, ops);
+        const FileStatus status = writeScenarioFile(link, newer, ops);
         EXPECT_GT(ops.swaps(), 0);
         if (always) {
             EXPECT_EQ(message(link, status), accessMessage(link));
-            EXPECT_EQ(ReadBytes(other), "other: not a scenario");
+            EXPECT_EQ(readBytes(other), "other: not a scenario");
         } else {
             EXPECT_TRUE(status);
-            EXPECT_TRUE(ReadBytes(other) == ScenarioFileImage(newer));
+            EXPECT_TRUE(readBytes(other) == scenarioFileImage(newer));
         }
-        EXPECT_EQ(ReadBytes(mine), "mine: not a scenario") << "the file first opened is never replaced";
+        EXPECT_EQ(readBytes(mine), "mine: not a scenario") << "the file first opened is never replaced";
         EXPECT_EQ(dir.listing(), "link.bin mine.bin other.bin");
     }
 }
@@ -275,7 +275,7 @@ TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::string secret = dir.file("secret.conf");
-    WriteBytes(secret, "secret=1\n");
+    writeBytes(secret, "secret=1\n");
     const std::string missing = dir.file("planted.conf");
     const ScenarioTable table = tableNamed("Planted");
 
@@ -293,7 +293,7 @@ TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
     for (const Case& c : cases) {
         const std::string link = shared + "/out.bin";
         fs::remove(link);
-        WriteBytes(secret, "secret=1\n");
+        writeBytes(secret, "secret=1\n");
         fs::remove(missing);
         fs::create_symlink(c.target, link);
         ASSERT_EQ(::lchown(link.c_str(), c.owner, c.owner), 0);
@@ -304,14 +304,14 @@ TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
             ::close(probe);
         fs::remove(missing);
 
-        const FileStatus status = WriteScenarioFile(link, table);
+        const FileStatus status = writeScenarioFile(link, table);
         EXPECT_EQ(message(link, status), c.refused ? accessMessage(link) : "saved") << c.what;
-        EXPECT_EQ(KindOf(link), "link") << c.what;
+        EXPECT_EQ(kindOf(link), "link") << c.what;
         if (c.refused) {
-            EXPECT_EQ(ReadBytes(secret), "secret=1\n") << c.what;
+            EXPECT_EQ(readBytes(secret), "secret=1\n") << c.what;
             EXPECT_FALSE(fs::exists(missing)) << c.what;
         } else {
-            EXPECT_TRUE(ReadBytes(secret) == ScenarioFileImage(table)) << c.what;
+            EXPECT_TRUE(readBytes(secret) == scenarioFileImage(table)) << c.what;
         }
         EXPECT_EQ(dir.listing(), "secret.conf w") << c.what;
     }
@@ -330,17 +330,17 @@ TEST(SaveTargets, NamesUpToTheFileSystemLimitSave)
     for (const long length : {limit - 8, limit - 7, limit - 1, limit}) {
         const std::string name = std::string(static_cast<std::size_t>(length) - 4, 'n') + ".bin";
         const std::string path = dir.file(name);
-        ASSERT_TRUE(WriteScenarioFile(path, first)) << length;
-        const FileStatus status = WriteScenarioFile(path, second);
+        ASSERT_TRUE(writeScenarioFile(path, first)) << length;
+        const FileStatus status = writeScenarioFile(path, second);
         EXPECT_EQ(message(path, status), "saved") << length;
         ScenarioTable back;
-        ASSERT_TRUE(ReadScenarioFile(path, back)) << length;
+        ASSERT_TRUE(readScenarioFile(path, back)) << length;
         EXPECT_EQ(back[0].GetName(), "Second") << length;
         EXPECT_EQ(dir.listing(), name) << length;
         fs::remove(path);
     }
     const std::string tooLong = dir.file(std::string(static_cast<std::size_t>(limit) - 3, 'n') + ".bin");
-    EXPECT_EQ(message(tooLong, WriteScenarioFile(tooLong, first)), notFoundMessage(tooLong));
+    EXPECT_EQ(message(tooLong, writeScenarioFile(tooLong, first)), notFoundMessage(tooLong));
     EXPECT_EQ(dir.listing(), "");
 }
 

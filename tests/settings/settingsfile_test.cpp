@@ -38,19 +38,19 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndReadingWritesNothing)
 TEST_F(SettingsFileTest, TogglingFromTheDefaultWritesZeroThenOne)
 {
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(readBytes(m_path), "[Options]\nIgnoreCase=0\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
-    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(readBytes(m_path), "[Options]\nIgnoreCase=1\n");
     EXPECT_EQ(m_dir.listing(), "halquorv.ini");
 }
 
 TEST_F(SettingsFileTest, FiveCountsAsOnAndIsReplacedInPlace)
 {
-    WriteBytes(m_path, "[Options]\nIgnoreCase=5\n");
+    writeBytes(m_path, "[Options]\nIgnoreCase=5\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 5);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(readBytes(m_path), "[Options]\nIgnoreCase=0\n");
 }
 
 TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
@@ -66,7 +66,7 @@ TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
                                     "[Recent File List]\n"
                                     "File1=C:\\Games\\Halvex\\quorvald.bin\n"
                                     "; the end\n";
-    WriteBytes(m_path, handWritten);
+    writeBytes(m_path, handWritten);
     // Names are found whatever their letter case, as the Windows profile calls do.
     EXPECT_EQ(m_settings.GetProfileInt("Compare", "ShowMatch", 1), 0);
     EXPECT_EQ(m_settings.GetProfileInt("OPTIONS", "IGNORECASE", 0), 1);
@@ -88,14 +88,14 @@ TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
                              "; the end\n"
                              "[Settings]\n"
                              "PreviewPages=2\n";
-    EXPECT_EQ(ReadBytes(m_path), once);
+    EXPECT_EQ(readBytes(m_path), once);
     // A second write does not let the layout drift, and the old value comes back byte for byte.
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_path), once);
+    EXPECT_EQ(readBytes(m_path), once);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
     ASSERT_TRUE(m_settings.WriteProfileString("Settings", "PreviewPages", std::nullopt));
-    EXPECT_EQ(ReadBytes(m_path), handWritten + "[Settings]\n");
+    EXPECT_EQ(readBytes(m_path), handWritten + "[Settings]\n");
 }
 
 // What the editor does not own survives every kind of write: lines that are
@@ -118,7 +118,7 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
                                 "Extra=x\n"
                                 "[Recent File List]\n"
                                 "File1=/a.bin";
-    WriteBytes(m_path, foreign);
+    writeBytes(m_path, foreign);
     // A key is looked for in every section of its name; the first line of it counts.
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 1);
     EXPECT_EQ(m_settings.GetProfileString("Options", "Extra"), "x");
@@ -164,7 +164,7 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(step.write(m_settings)) << step.what;
-        EXPECT_EQ(ReadBytes(m_path), step.after) << step.what;
+        EXPECT_EQ(readBytes(m_path), step.after) << step.what;
     }
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 0);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "Added", 5), 3);
@@ -175,40 +175,40 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
     // Removing a key takes every line of it, so that none shows through.
     ASSERT_TRUE(m_settings.WriteProfileString("Options", "IgnoreCase", std::nullopt));
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 5);
-    EXPECT_EQ(ReadBytes(m_path).find("IgnoreCase"), std::string::npos);
+    EXPECT_EQ(readBytes(m_path).find("IgnoreCase"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, CommentsOnlyFileKeepsThemOnce)
 {
-    WriteBytes(m_path, "; written by hand\n# nothing set yet\n");
+    writeBytes(m_path, "; written by hand\n# nothing set yet\n");
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_path), "; written by hand\n# nothing set yet\n[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(readBytes(m_path), "; written by hand\n# nothing set yet\n[Options]\nIgnoreCase=0\n");
 }
 
 TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndsOfAWindowsFile)
 {
-    WriteBytes(m_path, "\xEF\xBB\xBF[Options]\r\nIgnoreCase=0\r\n");
+    writeBytes(m_path, "\xEF\xBB\xBF[Options]\r\nIgnoreCase=0\r\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
     ASSERT_TRUE(m_settings.WriteProfileInt("Settings", "PreviewPages", 2));
-    EXPECT_EQ(ReadBytes(m_path), "\xEF\xBB\xBF[Options]\r\nIgnoreCase=1\r\n[Settings]\r\nPreviewPages=2\r\n");
+    EXPECT_EQ(readBytes(m_path), "\xEF\xBB\xBF[Options]\r\nIgnoreCase=1\r\n[Settings]\r\nPreviewPages=2\r\n");
 }
 
 TEST_F(SettingsFileTest, RemovingKeysAndRefusedValues)
 {
-    WriteBytes(m_path, "[Recent File List]\nFile1=/a.bin\nFile2=/b.bin\n[Options]\nIgnoreCase=1\n");
+    writeBytes(m_path, "[Recent File List]\nFile1=/a.bin\nFile2=/b.bin\n[Options]\nIgnoreCase=1\n");
     ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File2", std::nullopt));
     ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File3", std::nullopt));
-    EXPECT_EQ(ReadBytes(m_path), "[Recent File List]\nFile1=/a.bin\n[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(readBytes(m_path), "[Recent File List]\nFile1=/a.bin\n[Options]\nIgnoreCase=1\n");
     ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File1", std::nullopt));
-    EXPECT_EQ(ReadBytes(m_path), "[Recent File List]\n[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(readBytes(m_path), "[Recent File List]\n[Options]\nIgnoreCase=1\n");
 
     // A line break would smuggle in keys of its own.
-    const std::string before = ReadBytes(m_path);
+    const std::string before = readBytes(m_path);
     EXPECT_FALSE(m_settings.WriteProfileString("Recent File List", "File1", "/x.bin\n[Options]"));
     EXPECT_FALSE(m_settings.WriteProfileString("Options", "", "1"));
     EXPECT_FALSE(m_settings.WriteProfileString("Opt\rions", "IgnoreCase", "1"));
-    EXPECT_EQ(ReadBytes(m_path), before);
+    EXPECT_EQ(readBytes(m_path), before);
 }
 
 // A settings file kept elsewhere (a dotfiles folder) through a symbolic
@@ -221,11 +221,11 @@ TEST_F(SettingsFileTest, ASymbolicLinkIsWrittenThrough)
     std::filesystem::create_symlink("dotfiles/halquorv.ini", m_path);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0)); // dangling: creates the file
     EXPECT_TRUE(std::filesystem::is_symlink(m_path));
-    EXPECT_EQ(ReadBytes(target), "[Options]\nIgnoreCase=0\n");
-    WriteBytes(target, "; mine\n[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(readBytes(target), "[Options]\nIgnoreCase=0\n");
+    writeBytes(target, "; mine\n[Options]\nIgnoreCase=0\n");
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
     EXPECT_TRUE(std::filesystem::is_symlink(m_path));
-    EXPECT_EQ(ReadBytes(target), "; mine\n[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(readBytes(target), "; mine\n[Options]\nIgnoreCase=1\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 1);
     EXPECT_EQ(m_dir.listing(), "dotfiles halquorv.ini");
 }
@@ -272,10 +272,10 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveDefaultsAndAreNeverOverwritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(m_path, c.contents);
+        writeBytes(m_path, c.contents);
         EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
         EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
-        EXPECT_EQ(ReadBytes(m_path), c.contents);
+        EXPECT_EQ(readBytes(m_path), c.contents);
     }
 
     // A folder where the file should be.
@@ -304,29 +304,29 @@ TEST_F(SettingsFileTest, SpecialFilesAreWrittenDirectlyOrLeftAlone)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     paths.push_back({fifo, false});
     const std::string socket = m_dir.file("socket");
-    ASSERT_TRUE(MakeSocket(socket));
+    ASSERT_TRUE(makeSocket(socket));
     paths.push_back({socket, false});
     const std::string listing = m_dir.listing();
     for (const auto& [path, written] : paths) {
         SettingsFile settings(path);
-        const std::string kind = KindOf(path);
+        const std::string kind = kindOf(path);
         EXPECT_EQ(settings.GetProfileInt("Options", "IgnoreCase", 7), 7) << path;
         EXPECT_EQ(settings.WriteProfileInt("Options", "IgnoreCase", 0), written) << path;
-        EXPECT_EQ(KindOf(path), kind) << path;
+        EXPECT_EQ(kindOf(path), kind) << path;
     }
     EXPECT_EQ(m_dir.listing(), listing);
 }
 
 TEST_F(SettingsFileTest, UnwritableFileIsToleratedAndLeftAlone)
 {
-    WriteBytes(m_path, "[Options]\nIgnoreCase=1\n");
+    writeBytes(m_path, "[Options]\nIgnoreCase=1\n");
     ::chmod(m_path.c_str(), 0444);
     EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_path), "[Options]\nIgnoreCase=1\n");
+    EXPECT_EQ(readBytes(m_path), "[Options]\nIgnoreCase=1\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 0), 1);
 
     // Below a regular file no folder can be made.
-    WriteBytes(m_dir.file("plain"), "x");
+    writeBytes(m_dir.file("plain"), "x");
     SettingsFile blocked(m_dir.file("plain/sub/halquorv.ini"));
     EXPECT_EQ(blocked.GetProfileInt("Options", "IgnoreCase", 1), 1);
     EXPECT_FALSE(blocked.WriteProfileInt("Options", "IgnoreCase", 0));
@@ -340,7 +340,7 @@ TEST_F(SettingsFileTest, MissingFoldersAreCreatedPrivate)
 {
     SettingsFile nested(m_dir.file("config/halquorv/halquorv.ini"));
     ASSERT_TRUE(nested.WriteProfileInt("Options", "IgnoreCase", 0));
-    EXPECT_EQ(ReadBytes(m_dir.file("config/halquorv/halquorv.ini")), "[Options]\nIgnoreCase=0\n");
+    EXPECT_EQ(readBytes(m_dir.file("config/halquorv/halquorv.ini")), "[Options]\nIgnoreCase=0\n");
     struct stat st {};
     ASSERT_EQ(::stat(m_dir.file("config").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -365,12 +365,12 @@ TEST(SettingsFileParse, ValueIsReadAsSignAndLeadingDigits)
         {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsFile::ParseProfileInt(c.text), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(SettingsFile::parseProfileInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(SettingsFileTest, OutOfRangeAndMalformedValuesGiveTheirReading)
 {
-    WriteBytes(m_path, "[Options]\nIgnoreCase=99999999999\n[Settings]\nPreviewPages=two\n[Broken\nx\n");
+    writeBytes(m_path, "[Options]\nIgnoreCase=99999999999\n[Settings]\nPreviewPages=two\n[Broken\nx\n");
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
     EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", 3), 0);
 }
@@ -403,22 +403,22 @@ TEST(SettingsFilePath, EnvironmentChoosesTheFile)
 {
     {
         ScopedEnv settings("HALQUORV_SETTINGS", "/tmp/elsewhere/test.ini");
-        EXPECT_EQ(SettingsFile::DefaultPath(), "/tmp/elsewhere/test.ini");
+        EXPECT_EQ(SettingsFile::defaultPath(), "/tmp/elsewhere/test.ini");
     }
     ScopedEnv settings("HALQUORV_SETTINGS", nullptr);
     ScopedEnv home("HOME", "/home/ann");
     {
         ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
-        EXPECT_EQ(SettingsFile::DefaultPath(), "/cfg/halquorv.ini");
+        EXPECT_EQ(SettingsFile::defaultPath(), "/cfg/halquorv.ini");
     }
     {
         // A relative XDG_CONFIG_HOME is to be ignored.
         ScopedEnv config("XDG_CONFIG_HOME", "cfg");
-        EXPECT_EQ(SettingsFile::DefaultPath(), "/home/ann/.config/halquorv.ini");
+        EXPECT_EQ(SettingsFile::defaultPath(), "/home/ann/.config/halquorv.ini");
     }
     ScopedEnv config("XDG_CONFIG_HOME", nullptr);
-    EXPECT_EQ(SettingsFile::DefaultPath(), "/home/ann/.config/halquorv.ini");
-    EXPECT_EQ(SettingsFile::DefaultPath("other"), "/home/ann/.config/other.ini");
+    EXPECT_EQ(SettingsFile::defaultPath(), "/home/ann/.config/halquorv.ini");
+    EXPECT_EQ(SettingsFile::defaultPath("other"), "/home/ann/.config/other.ini");
 }
 
 } // namespace

@@ -50,7 +50,7 @@ int FailingOps::rename(int dirFd, const std::string& from, const std::string& to
     return fails(SaveStep::rename) ? -1 : FileOps::rename(dirFd, from, to, replace);
 }
 
-const char* SaveStepName(SaveStep step)
+const char* saveStepName(SaveStep step)
 {
     switch (step) {
     case SaveStep::open:

@@ -42,4 +42,4 @@ private:
 };
 
 // "createTemp", "write", ...: for test failure messages.
-const char* SaveStepName(SaveStep step);
+const char* saveStepName(SaveStep step);

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool RunsWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& work)
+bool runsWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& work)
 {
     const pid_t child = ::fork();
     if (child < 0)

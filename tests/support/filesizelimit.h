@@ -6,4 +6,4 @@
 // Runs `work` in a forked child whose file-size limit is `limitBytes`, with
 // SIGXFSZ ignored, so that a write past the limit fails with EFBIG as on a
 // full disk. True when the child ran to its end and `work` returned true.
-bool RunsWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& work);
+bool runsWithFileSizeLimit(rlim_t limitBytes, const std::function<bool()>& work);

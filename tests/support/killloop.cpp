@@ -11,7 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
-int KillRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::function<void()>& work,
+int killRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::function<void()>& work,
                    const std::function<bool(int round)>& check)
 {
     std::mt19937 random(seed);
@@ -37,17 +37,17 @@ int KillRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::functi
     return kills;
 }
 
-int KillDuringWrites(const std::string& path, const std::string& either, const std::string& or_, unsigned seed,
+int killDuringWrites(const std::string& path, const std::string& either, const std::string& or_, unsigned seed,
                      const std::function<void(int i)>& write)
 {
-    return KillRepeatedly(
+    return killRepeatedly(
         220, 3'000'000, seed,
         [&] {
             for (int i = 0;; ++i)
                 write(i);
         },
         [&](int round) {
-            const std::string now = ReadBytes(path);
+            const std::string now = readBytes(path);
             EXPECT_TRUE(now == either || now == or_) << "round " << round << ": " << now.size() << " bytes";
             return now == either || now == or_;
         });

@@ -8,7 +8,7 @@
 // to `maxPauseNs` (from a generator seeded with `seed`). After each child is
 // reaped, `check` is called with the round number; a false result stops the
 // loop. Returns how many children died by the signal.
-int KillRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::function<void()>& work,
+int killRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::function<void()>& work,
                    const std::function<bool(int round)>& check);
 
 // Kills, 220 times at random moments (pauses of up to 3 ms), a child that
@@ -16,5 +16,5 @@ int KillRepeatedly(int rounds, long maxPauseNs, unsigned seed, const std::functi
 // at `path` with `either` or `or_`. After each kill the file must hold one of
 // them byte for byte; a gtest failure names the round otherwise, and ends the
 // loop. Returns how many children died by the signal.
-int KillDuringWrites(const std::string& path, const std::string& either, const std::string& or_, unsigned seed,
+int killDuringWrites(const std::string& path, const std::string& either, const std::string& or_, unsigned seed,
                      const std::function<void(int i)>& write);

@@ -37,7 +37,7 @@ LockHolder::~LockHolder()
     ::waitpid(m_pid, &status, 0);
 }
 
-long ElapsedMs(std::chrono::steady_clock::time_point start)
+long elapsedMs(std::chrono::steady_clock::time_point start)
 {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());

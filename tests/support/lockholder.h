@@ -19,4 +19,4 @@ private:
 };
 
 // Milliseconds since `start`, on the steady clock.
-long ElapsedMs(std::chrono::steady_clock::time_point start);
+long elapsedMs(std::chrono::steady_clock::time_point start);

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input)
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input)
 {
     std::signal(SIGPIPE, SIG_IGN); // a child that exits early must not kill the test
     int in[2], out[2], err[2];
@@ -83,7 +83,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
-pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+pid_t startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {

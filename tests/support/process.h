@@ -12,9 +12,9 @@ struct ProcessResult {
 
 // Runs a program with the given arguments (argv[0] included), feeding `input`
 // on its standard input, and collects both output streams.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {});
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {});
 
 // Starts a program with its standard streams on /dev/null and returns its
 // process id; the caller reaps it. `environment` entries ("NAME=value")
 // replace or add to the test's own environment.
-pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+pid_t startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     // The dialogs look as in the editor.
-    SetDialogColours();
+    setDialogColours();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

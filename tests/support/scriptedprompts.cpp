@@ -5,7 +5,7 @@
 UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QString& caption, Buttons buttons,
                                          Icon icon)
 {
-    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, buttons, icon, {}});
+    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, buttons, icon, {}});
     if (buttons == Buttons::ok)
         return Answer::ok;
     if (answers.empty()) {
@@ -20,7 +20,7 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
 int ScriptedPrompts::choose(QWidget*, const QString& text, const QString& caption, Icon icon,
                             const QStringList& offered)
 {
-    asked.push_back({text, caption.isEmpty() ? AppTitle() : caption, Buttons::ok, icon, offered});
+    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, Buttons::ok, icon, offered});
     if (choices.empty()) {
         ADD_FAILURE() << "unscripted choice: " << text.toStdString();
         return -1;

@@ -14,7 +14,7 @@ constexpr const char* kProtectedSymlinks = "/proc/sys/fs/protected_symlinks";
 
 } // namespace
 
-std::string KindOf(const std::string& path)
+std::string kindOf(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
@@ -38,7 +38,7 @@ std::string KindOf(const std::string& path)
     return "?";
 }
 
-bool MakeSocket(const std::string& path)
+bool makeSocket(const std::string& path)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;

@@ -5,11 +5,11 @@
 
 // What stands at `path` itself, a link not followed: "file", "link", "fifo",
 // "character device", "block device", "socket", "folder" or "nothing".
-std::string KindOf(const std::string& path);
+std::string kindOf(const std::string& path);
 
 // Binds a Unix socket at `path`, as a program listening there leaves it;
 // false when that fails.
-bool MakeSocket(const std::string& path);
+bool makeSocket(const std::string& path);
 
 // fs.protected_symlinks switched on for the object's life and back as it
 // was, where this process may set it (the setting is the whole system's).

@@ -1,6 +1,6 @@
 #include "support/taggedtable.h"
 
-ScenarioTable TaggedTable(const std::string& tag, const TableShape& shape)
+ScenarioTable taggedTable(const std::string& tag, const TableShape& shape)
 {
     ScenarioTable t;
     for (int i = 0; i < shape.filledSlots; ++i) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-// How TaggedTable fills the slots. By default slot i is named "TAG i" and
+// How taggedTable fills the slots. By default slot i is named "TAG i" and
 // described "About i", the even slots are active, and the last two slots
 // keep their reset state.
 struct TableShape {
@@ -18,4 +18,4 @@ struct TableShape {
 };
 
 // A table whose names carry `tag`, which tells tables apart.
-ScenarioTable TaggedTable(const std::string& tag, const TableShape& shape = {});
+ScenarioTable taggedTable(const std::string& tag, const TableShape& shape = {});

@@ -21,5 +21,5 @@ private:
     std::string m_path;
 };
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, std::string_view bytes);
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, std::string_view bytes);

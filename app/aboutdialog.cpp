@@ -1,4 +1,4 @@
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 
 #include "app/appicon.h"
 
@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent), m_pIcon(new QLabel(this)), m_pText(new QLabel(QLatin1String(kAboutVersionText), this)),
       m_pOk(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QLatin1String(kAboutCaption));
-    const QIcon icon = ApplicationIcon();
+    const QIcon icon = applicationIcon();
     setWindowIcon(icon);
 
     m_pIcon->setObjectName(QStringLiteral("iconLabel"));

@@ -10,11 +10,11 @@ inline constexpr const char* kAboutVersionText = "Halvex (DOS) Quorvald.bin Edit
 
 // The About box, dialog 100: the application icon, the name and version, and
 // OK as the default button. Nothing to exchange; OK closes it.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
 private:
     QLabel* m_pIcon;

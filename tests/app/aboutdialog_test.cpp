@@ -1,4 +1,4 @@
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 
 #include "app/appicon.h"
 #include "support/findcontrol.h"
@@ -15,13 +15,13 @@
 namespace {
 
 // The box's controls, found by their names.
-QLabel* iconLabel(const CAboutDlg& about) { return findControl<QLabel>(about, "iconLabel"); }
-QLabel* versionLabel(const CAboutDlg& about) { return findControl<QLabel>(about, "versionLabel"); }
-QPushButton* okButton(const CAboutDlg& about) { return findControl<QPushButton>(about, "okButton"); }
+QLabel* iconLabel(const AboutDialog& about) { return findControl<QLabel>(about, "iconLabel"); }
+QLabel* versionLabel(const AboutDialog& about) { return findControl<QLabel>(about, "versionLabel"); }
+QPushButton* okButton(const AboutDialog& about) { return findControl<QPushButton>(about, "okButton"); }
 
 TEST(AboutBox, CaptionTextIconAndDefaultButton)
 {
-    CAboutDlg about;
+    AboutDialog about;
     EXPECT_EQ(about.windowTitle(), "About Halvex (DOS) QUORVALD Editor");
     EXPECT_EQ(versionLabel(about)->text(), "Halvex (DOS) Quorvald.bin Editor 0.9.3");
     EXPECT_EQ(okButton(about)->text(), "OK");
@@ -32,7 +32,7 @@ TEST(AboutBox, CaptionTextIconAndDefaultButton)
 
 TEST(Version, TheEditorPrintsItsVersion)
 {
-    const ProcessResult r = RunProcess({HALQUORV_EDITOR_PATH, "--version"});
+    const ProcessResult r = runProcess({HALQUORV_EDITOR_PATH, "--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "halquorv 0.9.3\n");
     EXPECT_EQ(r.err, "");
@@ -41,7 +41,7 @@ TEST(Version, TheEditorPrintsItsVersion)
 TEST(AboutBox, OkAndEnterClose)
 {
     for (const bool byKey : {false, true}) {
-        CAboutDlg about;
+        AboutDialog about;
         about.show();
         QSignalSpy accepted(&about, &QDialog::accepted);
         if (byKey)
@@ -53,9 +53,9 @@ TEST(AboutBox, OkAndEnterClose)
     }
 }
 
-TEST(ApplicationIcon, ComesFromTheCompiledInImages)
+TEST(applicationIcon, ComesFromTheCompiledInImages)
 {
-    const QIcon icon = ApplicationIcon();
+    const QIcon icon = applicationIcon();
     ASSERT_FALSE(icon.isNull());
     const QImage image = icon.pixmap(48, 48).toImage();
     ASSERT_EQ(image.size(), QSize(48, 48));
