@@ -118,31 +118,31 @@ FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
 {
     SetModifiedFlag(true);
     const FileStatus status = readScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status) {
-        m_diskImage = scenarioFileImage(m_aScenarios);
-        SetModifiedFlag(false);
-    }
+    if (status)
+        tableIsOnDisk();
     return status;
 }
 
 FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
 {
     const FileStatus status = writeScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status) {
-        m_diskImage = scenarioFileImage(m_aScenarios);
-        SetModifiedFlag(false);
-    }
+    if (status)
+        tableIsOnDisk();
     return status;
 }
 
 CompareWriteResult CQuorvaldDoc::saveIfUnchanged(const QString& path)
 {
     const CompareWriteResult result = writeScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
-    if (result) {
-        m_diskImage = scenarioFileImage(m_aScenarios);
-        SetModifiedFlag(false);
-    }
+    if (result)
+        tableIsOnDisk();
     return result;
+}
+
+void CQuorvaldDoc::tableIsOnDisk()
+{
+    m_diskImage = scenarioFileImage(m_aScenarios);
+    SetModifiedFlag(false);
 }
 
 void CQuorvaldDoc::setFileMissing()
@@ -154,8 +154,7 @@ void CQuorvaldDoc::setFileMissing()
 void CQuorvaldDoc::reload(const ScenarioTable& table)
 {
     replaceTable(table, tr("Reload"));
-    m_diskImage = scenarioFileImage(table);
-    SetModifiedFlag(false);
+    tableIsOnDisk();
 }
 
 void CQuorvaldDoc::UpdateAllViews(QObject* sender, qint32 hint) { emit viewsUpdated(sender, hint); }

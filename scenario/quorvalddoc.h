@@ -90,6 +90,8 @@ signals:
 
 private:
     void updateModified();
+    // The file now holds the table, as read or written: the clean state.
+    void tableIsOnDisk();
 
     QString m_strPathName;
     QString m_strTitle;

@@ -2,6 +2,7 @@
 
 #include "scenario/scenariofile.h"
 #include "support/process.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ class CliCompare : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScenarioTable reference;
-        for (int i = 0; i < 30; ++i) {
-            reference[i].SetName("Field " + std::to_string(i));
-            reference[i].SetDescription("Orders for field " + std::to_string(i));
-            reference[i].bActive = 1;
-        }
+        ScenarioTable reference = taggedTable("Field", kFields);
         reference[3].SetName("Caf\xE9 Ridge");
         ScenarioTable target = reference;
         std::swap(target[1], target[2]);

@@ -17,5 +17,9 @@ struct TableShape {
     int filledSlots = MAX_SCENARIOS - 2;
 };
 
+// Thirty active slots "Field i" with their "Orders for field i": the comparisons' fixture.
+inline const TableShape kFields{false, [](int slot) { return "Orders for field " + std::to_string(slot); },
+                                [](int) { return true; }, 30};
+
 // A table whose names carry `tag`, which tells tables apart.
 ScenarioTable taggedTable(const std::string& tag, const TableShape& shape = {});
