@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/recentfilelist.h"
-#include "settings/settingsfile.h"
 #include "gui/editoroptions.h"
+#include "settings/settingsfile.h"
 
 #include <QStringList>
 

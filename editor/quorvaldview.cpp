@@ -1,9 +1,9 @@
 #include "editor/quorvaldview.h"
 
-#include "gui/editoroptions.h"
 #include "editor/editshortcutfilter.h"
 #include "editor/scenarioclipboard.h"
 #include "gui/codepagetext.h"
+#include "gui/editoroptions.h"
 #include "gui/userprompts.h"
 #include "gui/widgets.h"
 #include "scenario/fieldcheck.h"

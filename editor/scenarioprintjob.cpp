@@ -1,8 +1,8 @@
 #include "editor/scenarioprintjob.h"
 
-#include "gui/codepagetext.h"
 #include "editor/printlayout.h"
 #include "editor/scenarioprintdata.h"
+#include "gui/codepagetext.h"
 
 #include <QFontMetrics>
 #include <QPageRanges>

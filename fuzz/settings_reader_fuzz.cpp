@@ -1,8 +1,8 @@
 // Any bytes as the settings file: reading never crashes and follows the
 // profile rules; a write either fails, leaving the file as it was, or reads
 // back as written while every other value stays as it was read.
-#include "settings/settingsfile.h"
 #include "fuzz/fuzzsupport.h"
+#include "settings/settingsfile.h"
 
 #include <cstdlib>
 #include <string>

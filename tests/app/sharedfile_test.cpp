@@ -1,8 +1,8 @@
 #include "apptestfixture.h"
 
 #include "compare/compareresultsdlg.h"
-#include "settings/settingsfile.h"
 #include "scenario/filestore.h"
+#include "settings/settingsfile.h"
 
 #include <QListWidget>
 #include <QStatusBar>

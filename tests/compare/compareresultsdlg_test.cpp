@@ -1,9 +1,9 @@
 #include "compare/compareresultsdlg.h"
 
 #include "compare/comparescenarios.h"
-#include "settings/settingsfile.h"
 #include "gui/codepagetext.h"
 #include "scenario/scenariofile.h"
+#include "settings/settingsfile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 

@@ -1,8 +1,8 @@
 #include "csv/csvcommands.h"
 
 #include "csv/scenariocsv.h"
-#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
+#include "gui/editoroptions.h"
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
 #include "editor/scenarioclipboard.h"
+#include "gui/editoroptions.h"
 
 #include "scenario/quorvalddoc.h"
 #include "support/scriptedprompts.h"

@@ -2,8 +2,8 @@
 // editor copies under Xvfb and xclip, another process, reads the clipboard.
 // Skipped where Xvfb or xclip is not installed.
 
-#include "gui/editoroptions.h"
 #include "editor/quorvaldview.h"
+#include "gui/editoroptions.h"
 
 #include "editor/scenarioclipboard.h"
 #include "scenario/quorvalddoc.h"
