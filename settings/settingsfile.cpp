@@ -64,8 +64,10 @@ public:
             m_lines.push_back({std::string(line), std::string(end)});
             start = next;
         }
+        // Appended rather than assigned: GCC 12 warns falsely of an overlap
+        // at -O3 on the assignment (GCC bug 105329).
         if (m_lineEnd.empty())
-            m_lineEnd = "\n";
+            m_lineEnd.push_back('\n');
     }
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const
