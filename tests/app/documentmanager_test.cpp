@@ -482,6 +482,18 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     EXPECT_EQ(readBytes(c.toStdString()), scenarioFileImage(edited));
 }
 
+TEST_F(Documents, NoWindowShowsWhileAFileThatFailsIsReported)
+{
+    open(write("first.bin"));
+    int windowsMeanwhile = -1;
+    prompts.whileAsking = [&] { windowsMeanwhile = static_cast<int>(frame.mdiArea()->subWindowList().size()); };
+    EXPECT_EQ(open(QString::fromStdString(dir.file("missing.bin"))), nullptr);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    // Only the window of the file that opened, then and afterwards.
+    EXPECT_EQ(windowsMeanwhile, 1);
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
+}
+
 TEST_F(Documents, NewIsRefused)
 {
     EXPECT_FALSE(frame.commands().fileNew->isEnabled());

@@ -251,4 +251,24 @@ TEST_F(CsvCommands, CancelDoesNothing)
     EXPECT_EQ(doc.m_aScenarios, original);
 }
 
+TEST_F(CsvCommands, TheSpreadsheetTypeWritesUtf8ThatTheImportReadsBack)
+{
+    doc.setPathName(path("q.bin"));
+    doc.GetScenario(7).SetName("Caf\x82 \x01");
+    const ScenarioTable before = doc.m_aScenarios;
+    prompts.files.push_back(path("sheet"));
+    prompts.saveFilters.push_back(1);
+    EXPECT_EQ(OnFileExport(doc, CodePage::dos437, prompts, nullptr), "Exported the 40 slots of q.bin to sheet.csv.");
+    const std::string written = readBytes(dir.file("sheet.csv"));
+    EXPECT_EQ(written.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(written.find("\"Caf\u00e9 \u263a\""), std::string::npos);
+
+    // Back through the same code page: the bytes as they were.
+    doc.GetScenario(7).SetName("Other");
+    prompts.files.push_back(path("sheet.csv"));
+    EXPECT_EQ(OnFileImport(doc, CodePage::dos437, prompts, nullptr), "Imported 40 lines from sheet.csv.");
+    EXPECT_EQ(doc.m_aScenarios, before);
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
 } // namespace

@@ -6,6 +6,8 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
                                          Icon icon)
 {
     asked.push_back({text, caption.isEmpty() ? appTitle() : caption, buttons, icon, {}});
+    if (whileAsking)
+        whileAsking();
     if (buttons == Buttons::ok)
         return Answer::ok;
     if (answers.empty()) {

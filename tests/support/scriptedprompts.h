@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     std::deque<Answer> answers;
     // The button each choice presses, by its text.
     std::deque<QString> choices;
+    // Runs while a box is up, to see what the windows show meanwhile.
+    std::function<void()> whileAsking;
     // File dialog answers; an empty name cancels the dialog.
     std::deque<QString> files;
     // The file type each save dialog selects (its index); 0 when none is scripted.
