@@ -83,19 +83,10 @@ public:
     bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value)
     {
         if (!value) {
-            std::vector<Line> kept;
-            bool inSection = false;
-            for (std::size_t i = 0; i < m_lines.size(); ++i) {
-                const Meaning m = meaning(i);
-                if (m.kind == Meaning::section)
-                    inSection = sameName(m.name, section);
-                else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
-                    continue;
-                kept.push_back(std::move(m_lines[i]));
-            }
-            const bool removed = kept.size() != m_lines.size();
-            m_lines = std::move(kept);
-            return removed;
+            const std::vector<std::size_t> lines = keyLines(section, key);
+            for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+                m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
+            return !lines.empty();
         }
         const std::string entry = std::string(key) + "=" + std::string(*value);
         if (const auto at = findKey(section, key)) {
@@ -175,17 +166,25 @@ private:
         return m;
     }
 
-    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const
+    // Every line of the key, in every section of the name, in order.
+    std::vector<std::size_t> keyLines(std::string_view section, std::string_view key) const
     {
+        std::vector<std::size_t> lines;
         bool inSection = false;
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const Meaning m = meaning(i);
             if (m.kind == Meaning::section)
                 inSection = sameName(m.name, section);
             else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
-                return i;
+                lines.push_back(i);
         }
-        return std::nullopt;
+        return lines;
+    }
+
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const
+    {
+        const std::vector<std::size_t> lines = keyLines(section, key);
+        return lines.empty() ? std::nullopt : std::optional(lines.front());
     }
 
     // A new line before `index`; the line before it gets a line end if it had none.

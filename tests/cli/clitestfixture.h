@@ -2,6 +2,7 @@
 
 #include "scenario/scenariofile.h"
 #include "support/process.h"
+#include "support/taggedtable.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,26 @@ inline ProcessResult RunCli(std::vector<std::string> args, const std::string& in
 {
     args.insert(args.begin(), HALQUORV_CLI_PATH);
     return runProcess(args, input);
+}
+
+// The comparisons' fixture: thirty fields, with slot 3 named `name3`, and a
+// target that swaps slots 1 and 2, gives slot 3 the flag -1, renames and
+// redescribes slot 4 and redescribes slot 6.
+struct ComparedTables {
+    ScenarioTable reference;
+    ScenarioTable target;
+};
+inline ComparedTables comparedTables(const std::string& name3)
+{
+    ComparedTables t{taggedTable("Field", kFields), {}};
+    t.reference[3].SetName(name3);
+    t.target = t.reference;
+    std::swap(t.target[1], t.target[2]);
+    t.target[3].bActive = -1;
+    t.target[4].SetName("Marsh");
+    t.target[4].SetDescription("Flooded");
+    t.target[6].SetDescription("Orders, revised");
+    return t;
 }
 
 // A temporary folder with a copy of the sample as `file`.

@@ -13,16 +13,9 @@ class CliCompare : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScenarioTable reference = taggedTable("Field", kFields);
-        reference[3].SetName("Caf\xE9 Ridge");
-        ScenarioTable target = reference;
-        std::swap(target[1], target[2]);
-        target[3].bActive = -1;
-        target[4].SetName("Marsh");
-        target[4].SetDescription("Flooded");
-        target[6].SetDescription("Orders, revised");
-        ASSERT_TRUE(writeScenarioFile(ref, reference));
-        ASSERT_TRUE(writeScenarioFile(tgt, target));
+        const ComparedTables t = comparedTables("Caf\xE9 Ridge");
+        ASSERT_TRUE(writeScenarioFile(ref, t.reference));
+        ASSERT_TRUE(writeScenarioFile(tgt, t.target));
     }
 
     std::string matches(int first, int last)

@@ -328,19 +328,14 @@ class CompareJson : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScenarioTable reference = taggedTable("Field", kFields);
-        reference[3].SetName("Caf\xE9 (Ridge)");
-        reference[8].SetName("A) (B");
-        ScenarioTable target = reference;
-        std::swap(target[1], target[2]);
-        target[3].bActive = -1;
-        target[4].SetName("Marsh");
-        target[4].SetDescription("Flooded");
-        target[6].SetDescription("Orders, revised");
-        target[7].SetName("Field 7 (new)");
-        target[7].bActive = 0;
-        ASSERT_TRUE(writeScenarioFile(ref, reference));
-        ASSERT_TRUE(writeScenarioFile(tgt, target));
+        ComparedTables t = comparedTables("Caf\xE9 (Ridge)");
+        // Names with parentheses, which the text lines cannot tell apart.
+        t.reference[8].SetName("A) (B");
+        t.target[8] = t.reference[8];
+        t.target[7].SetName("Field 7 (new)");
+        t.target[7].bActive = 0;
+        ASSERT_TRUE(writeScenarioFile(ref, t.reference));
+        ASSERT_TRUE(writeScenarioFile(tgt, t.target));
     }
 
     static Json side(int slot, const std::string& name) { return Json{{"slot", slot}, {"name", name}}; }
