@@ -1,8 +1,8 @@
 // Time per operation of the core on a real table. Files go to the folder in
 // HALQUORV_BENCH_DIR (default: the system's temporary folder).
-#include "compare/comparescenarios.h"
-#include "csv/scenariocsv.h"
-#include "scenario/scenariofile.h"
+#include "core/compare/comparescenarios.h"
+#include "core/csv/scenariocsv.h"
+#include "core/scenario/scenariofile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 //   history_kib   the heap that a history of 10,000 applied changes holds
 //   reload_ms     from another program's replacement of the file (written
 //                 elsewhere, renamed over it) to the reloaded table: median
-#include "app/documentwatcher.h"
-#include "gui/userprompts.h"
-#include "scenario/filestore.h"
-#include "scenario/quorvalddoc.h"
-#include "scenario/scenariofile.h"
+#include "gui/app/documentwatcher.h"
+#include "gui/common/userprompts.h"
+#include "core/io/filestore.h"
+#include "gui/document/quorvalddoc.h"
+#include "core/scenario/scenariofile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

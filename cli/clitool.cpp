@@ -1,10 +1,10 @@
 #include "cli/clitool.h"
 
 #include "cli/slotedits.h"
-#include "compare/comparekinds.h"
-#include "compare/comparescenarios.h"
-#include "scenario/fieldcheck.h"
-#include "scenario/scenariofile.h"
+#include "core/compare/comparekinds.h"
+#include "core/compare/comparescenarios.h"
+#include "core/scenario/fieldcheck.h"
+#include "core/scenario/scenariofile.h"
 
 #include <nlohmann/json.hpp>
 

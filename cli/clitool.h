@@ -1,9 +1,9 @@
 #pragma once
 
-#include "csv/scenariocsv.h"
-#include "scenario/codepage.h"
-#include "scenario/fileerror.h"
-#include "scenario/scenario.h"
+#include "core/csv/scenariocsv.h"
+#include "core/text/codepage.h"
+#include "core/io/fileerror.h"
+#include "core/scenario/scenario.h"
 
 #include <iosfwd>
 #include <optional>

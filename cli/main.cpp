@@ -1,7 +1,7 @@
 #include "cli/clitool.h"
-#include "compare/comparekinds.h"
-#include "scenario/codepage.h"
-#include "scenario/scenariofile.h"
+#include "core/compare/comparekinds.h"
+#include "core/text/codepage.h"
+#include "core/scenario/scenariofile.h"
 
 #include <CLI/CLI.hpp>
 

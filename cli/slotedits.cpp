@@ -1,7 +1,7 @@
 #include "cli/slotedits.h"
 
-#include "scenario/fieldcheck.h"
-#include "scenario/scenario.h"
+#include "core/scenario/fieldcheck.h"
+#include "core/scenario/scenario.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/codepage.h"
+#include "core/text/codepage.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // Any two tables built from the bytes: the comparison gives 40 to 80 lines,
 // one per reference slot first, in slot order, then one added line per target
 // slot that nothing accounts for, and each line's text says what its kind says.
-#include "compare/comparescenarios.h"
+#include "core/compare/comparescenarios.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

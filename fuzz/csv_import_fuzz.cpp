@@ -3,9 +3,9 @@
 // bytes or UTF-8 into 1252) and as UTF-8 into 437: the table either takes the
 // import or stays exactly as it was, byte for byte, and every question is one
 // of the import's, on a line of the text, in order.
-#include "csv/scenariocsv.h"
+#include "core/csv/scenariocsv.h"
 #include "fuzz/fuzzsupport.h"
-#include "scenario/scenariofile.h"
+#include "core/scenario/scenariofile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // its shape, the error code agrees with the result, it reads every physical
 // line before it reports the end, and whatever a line yields reads back
 // unchanged after the writer has written it.
-#include "csv/csvfile.h"
+#include "core/csv/csvfile.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <algorithm>

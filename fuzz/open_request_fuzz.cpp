@@ -1,7 +1,7 @@
 // Any bytes from the single-instance socket: the parser never crashes, a
 // complete request keeps its limits, and encoding its paths gives the same
 // bytes back.
-#include "app/openrequest.h"
+#include "core/app/openrequest.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -2,7 +2,7 @@
 // profile rules; a write either fails, leaving the file as it was, or reads
 // back as written while every other value stays as it was read.
 #include "fuzz/fuzzsupport.h"
-#include "settings/settingsfile.h"
+#include "core/settings/settingsfile.h"
 
 #include <cstdlib>
 #include <string>

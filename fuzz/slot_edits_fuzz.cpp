@@ -3,7 +3,7 @@
 // array, and every edit it accepts can be stored as it is.
 #include "cli/slotedits.h"
 #include "fuzz/fuzzsupport.h"
-#include "scenario/scenario.h"
+#include "core/scenario/scenario.h"
 
 #include <cstdint>
 #include <string>

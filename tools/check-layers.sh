@@ -1,43 +1,28 @@
 #!/usr/bin/env bash
 # Checks that the source folders include each other only in the allowed
-# directions (ARCHITECTURE.md):
-#   - a core file (listed for halquorv_core in its folder's CMakeLists.txt)
-#     and every file of cli/ include no Qt header and no GUI file;
-#   - no GUI file outside app/ includes anything from app/;
-#   - a GUI file outside app/ includes GUI files only of its own folder, of
-#     gui/ and of scenario/ (the document); gui/ only its own;
-#   - the folders, joined by their includes, form no circle.
+# directions (ARCHITECTURE.md). A file's folder says its layer:
+#   - core/ and cli/ include no Qt header and nothing of gui/;
+#   - cli/ is included by nobody;
+#   - no folder of gui/ but gui/app/ includes gui/app/;
+#   - gui/common/ includes no other GUI folder; gui/document/ only
+#     gui/common/; the window folders (gui/editor/, gui/compare/, gui/csv/)
+#     only gui/common/ and gui/document/ besides their own;
+#   - the folders (core/io, gui/editor, cli, ...), joined by their includes,
+#     form no circle.
 # Prints each breach and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(scenario settings csv compare editor gui app cli)
-
-declare -A layer # file -> core | gui | cli
-
-# The files listed in a target_sources(<target> ...) block of a CMakeLists.txt.
-listed() {
-    awk -v target="$2" '
-        $0 ~ "target_sources\\(" target "( |$)" { inside = 1; next }
-        inside && /\)/ { inside = 0 }
-        inside { for (i = 1; i <= NF; i++) print $i }
-    ' "$1/CMakeLists.txt"
+# The folder of a file or include path: core/io, gui/app, cli.
+folder_of() {
+    case $1 in
+    core/*/* | gui/*/*)
+        local rest=${1#*/}
+        echo "${1%%/*}/${rest%%/*}"
+        ;;
+    *) echo "${1%%/*}" ;;
+    esac
 }
-
-for folder in "${folders[@]}"; do
-    [ -f "$folder/CMakeLists.txt" ] || continue
-    for file in $(listed "$folder" halquorv_core); do layer["$folder/$file"]=core; done
-    for file in $(listed "$folder" halquorv_gui); do layer["$folder/$file"]=gui; done
-    for file in "$folder"/*.h "$folder"/*.cpp; do
-        [ -e "$file" ] || continue
-        if [ "$folder" = cli ]; then
-            layer["$file"]=cli
-        elif [ -z "${layer[$file]:-}" ]; then
-            # Not in a library: a program's own files (the editor's main.cpp).
-            layer["$file"]=gui
-        fi
-    done
-done
 
 breaches=0
 breach() {
@@ -45,45 +30,49 @@ breach() {
     breaches=$((breaches + 1))
 }
 
-# Whether a GUI file of folder $1 (not app/) may include a GUI file of folder $2.
-allowed_gui_include() {
-    [ "$2" = "$1" ] && return 0
-    [ "$1" = gui ] && return 1
-    [ "$2" = gui ] || [ "$2" = scenario ]
+# Whether a file of folder $1 may include a file of folder $2 (another folder).
+allowed() {
+    local from=$1 to=$2
+    case $to in cli) return 1 ;; esac
+    case $from in
+    core/* | cli) [[ $to == core/* ]] ;;
+    gui/app) return 0 ;;
+    gui/common) [[ $to == core/* ]] ;;
+    gui/document) [[ $to == core/* || $to == gui/common ]] ;;
+    gui/*) [[ $to == core/* || $to == gui/common || $to == gui/document ]] ;;
+    *) return 0 ;;
+    esac
 }
 
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 
-for file in "${!layer[@]}"; do
-    folder=${file%%/*}
-    kind=${layer[$file]}
+files=0
+while IFS= read -r file; do
+    files=$((files + 1))
+    from=$(folder_of "$file")
     while IFS= read -r line; do
         case $line in
         *'#include <Q'*)
-            [ "$kind" = gui ] || breach "$file: a $kind file includes Qt: $line"
+            [[ $from == gui/* ]] || breach "$file: a file of $from/ includes Qt: $line"
             ;;
         *'#include "'*/*'"'*)
             target=${line#*\"}
             target=${target%%\"*}
-            to=${target%%/*}
-            target_kind=${layer[$target]:-}
-            [ -n "$target_kind" ] || continue
-            [ "$to" = "$folder" ] || echo "$folder $to" >>"$edges"
-            if [ "$kind" != gui ] && [ "$target_kind" = gui ]; then
-                breach "$file: a $kind file includes the GUI file $target"
-            fi
-            if [ "$kind" = gui ] && [ "$folder" != app ] && [ "$to" = app ]; then
-                breach "$file: only app/ may include app/ ($target)"
-            fi
-            if [ "$kind" = gui ] && [ "$folder" != app ] && [ "$to" != app ] && [ "$target_kind" = gui ] \
-                && ! allowed_gui_include "$folder" "$to"; then
-                breach "$file: a GUI file of $folder/ includes the GUI file $target of another folder"
+            [ -e "$target" ] || continue
+            to=$(folder_of "$target")
+            [ "$to" = "$from" ] && continue
+            echo "$from $to" >>"$edges"
+            if ! allowed "$from" "$to"; then
+                case $to in
+                gui/app) breach "$file: only gui/app/ may include gui/app/ ($target)" ;;
+                *) breach "$file: a file of $from/ includes $target of $to/" ;;
+                esac
             fi
             ;;
         esac
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done
+done < <(find core gui cli -name '*.h' -o -name '*.cpp' | grep -v '^gui/res/' | sort)
 
 if ! loop=$(sort -u "$edges" | tsort 2>&1 >/dev/null); then
     breach "the folders include each other in a circle: $(echo "$loop" | grep -v 'input contains a loop' | sed 's/^tsort: //' | tr '\n' ' ')"
@@ -93,4 +82,4 @@ if [ "$breaches" -gt 0 ]; then
     echo "$breaches breach(es) of the layers; see ARCHITECTURE.md"
     exit 1
 fi
-echo "layers: ok (${#layer[@]} files)"
+echo "layers: ok ($files files)"

@@ -1,6 +1,6 @@
-#include "app/aboutdialog.h"
+#include "gui/app/aboutdialog.h"
 
-#include "app/appicon.h"
+#include "gui/app/appicon.h"
 #include "support/findcontrol.h"
 #include "support/process.h"
 

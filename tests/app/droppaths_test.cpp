@@ -1,4 +1,4 @@
-#include "app/droppaths.h"
+#include "gui/app/droppaths.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "apptestfixture.h"
 
-#include "editor/editshortcutfilter.h"
-#include "editor/scenarioclipboard.h"
+#include "gui/editor/editshortcutfilter.h"
+#include "gui/editor/scenarioclipboard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "apptestfixture.h"
 
-#include "app/maintoolbar.h"
-#include "app/quorvaldapp.h"
-#include "app/recentfilemenu.h"
-#include "app/statusbarpanes.h"
+#include "gui/app/maintoolbar.h"
+#include "gui/app/quorvaldapp.h"
+#include "gui/app/recentfilemenu.h"
+#include "gui/app/statusbarpanes.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/openrequest.h"
+#include "core/app/openrequest.h"
 
 #include <gtest/gtest.h>
 

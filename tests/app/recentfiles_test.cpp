@@ -1,6 +1,6 @@
-#include "app/recentfilelist.h"
-#include "app/recentfilemenu.h"
-#include "settings/settingsfile.h"
+#include "core/app/recentfilelist.h"
+#include "gui/app/recentfilemenu.h"
+#include "core/settings/settingsfile.h"
 
 #include "support/tempdir.h"
 

@@ -1,8 +1,8 @@
 #include "apptestfixture.h"
 
-#include "compare/compareresultsdlg.h"
-#include "scenario/filestore.h"
-#include "settings/settingsfile.h"
+#include "gui/compare/compareresultsdlg.h"
+#include "core/io/filestore.h"
+#include "core/settings/settingsfile.h"
 
 #include <QListWidget>
 #include <QStatusBar>

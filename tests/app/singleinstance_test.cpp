@@ -1,6 +1,6 @@
-#include "app/singleinstance.h"
+#include "gui/app/singleinstance.h"
 
-#include "app/openrequest.h"
+#include "core/app/openrequest.h"
 
 #include "support/tempdir.h"
 

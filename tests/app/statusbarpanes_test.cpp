@@ -1,4 +1,4 @@
-#include "app/statusbarpanes.h"
+#include "gui/app/statusbarpanes.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "apptestfixture.h"
 
-#include "csv/scenariocsv.h"
+#include "core/csv/scenariocsv.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

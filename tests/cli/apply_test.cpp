@@ -1,6 +1,6 @@
 #include "clitestfixture.h"
 
-#include "scenario/scenariofile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 

@@ -1,8 +1,8 @@
 #include "clitestfixture.h"
 
-#include "csv/scenariocsv.h"
-#include "scenario/heldfile.h"
-#include "scenario/scenariofile.h"
+#include "core/csv/scenariocsv.h"
+#include "core/io/heldfile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 

@@ -3,9 +3,9 @@
 // seen to go wrong, run against the real tool.
 #include "clitestfixture.h"
 
-#include "csv/scenariocsv.h"
-#include "scenario/heldfile.h"
-#include "scenario/scenariofile.h"
+#include "core/csv/scenariocsv.h"
+#include "core/io/heldfile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/lockholder.h"
 #include "support/process.h"
 #include "support/specialfiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/scenariofile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"

@@ -1,7 +1,7 @@
 #include "clitestfixture.h"
 
-#include "csv/scenariocsv.h"
-#include "scenario/scenariofile.h"
+#include "core/csv/scenariocsv.h"
+#include "core/scenario/scenariofile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 

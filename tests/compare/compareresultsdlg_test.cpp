@@ -1,9 +1,9 @@
-#include "compare/compareresultsdlg.h"
+#include "gui/compare/compareresultsdlg.h"
 
-#include "compare/comparescenarios.h"
-#include "gui/codepagetext.h"
-#include "scenario/scenariofile.h"
-#include "settings/settingsfile.h"
+#include "core/compare/comparescenarios.h"
+#include "gui/common/codepagetext.h"
+#include "core/scenario/scenariofile.h"
+#include "core/settings/settingsfile.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 

@@ -1,4 +1,4 @@
-#include "compare/comparescenarios.h"
+#include "core/compare/comparescenarios.h"
 
 #include "support/taggedtable.h"
 

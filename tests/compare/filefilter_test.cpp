@@ -1,4 +1,4 @@
-#include "compare/filefilter.h"
+#include "core/compare/filefilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "csv/csvfile.h"
+#include "core/csv/csvfile.h"
 
 #include <gtest/gtest.h>
 

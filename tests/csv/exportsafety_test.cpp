@@ -1,4 +1,4 @@
-#include "csv/scenariocsv.h"
+#include "core/csv/scenariocsv.h"
 #include "support/failingops.h"
 #include "support/filesizelimit.h"
 #include "support/killloop.h"

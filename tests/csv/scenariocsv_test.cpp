@@ -1,6 +1,6 @@
-#include "csv/scenariocsv.h"
-#include "scenario/codepage.h"
-#include "scenario/scenariofile.h"
+#include "core/csv/scenariocsv.h"
+#include "core/text/codepage.h"
+#include "core/scenario/scenariofile.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
 

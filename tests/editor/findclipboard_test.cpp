@@ -1,6 +1,6 @@
-#include "editor/quorvaldview.h"
+#include "gui/editor/quorvaldview.h"
 
-#include "editor/scenarioclipboard.h"
+#include "gui/editor/scenarioclipboard.h"
 #include "viewtestfixture.h"
 
 #include <QAction>

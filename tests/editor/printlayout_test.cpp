@@ -1,4 +1,4 @@
-#include "editor/printlayout.h"
+#include "core/print/printlayout.h"
 
 #include <gtest/gtest.h>
 

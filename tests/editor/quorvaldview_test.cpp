@@ -1,6 +1,6 @@
-#include "editor/quorvaldview.h"
+#include "gui/editor/quorvaldview.h"
 
-#include "scenario/quorvalddoc.h"
+#include "gui/document/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 #include "viewtestfixture.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/quorvaldview.h"
-#include "editor/scenarioclipboard.h"
-#include "gui/editoroptions.h"
+#include "gui/editor/quorvaldview.h"
+#include "gui/editor/scenarioclipboard.h"
+#include "gui/common/editoroptions.h"
 
-#include "scenario/quorvalddoc.h"
+#include "gui/document/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/viewcontrols.h"

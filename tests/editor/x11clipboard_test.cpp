@@ -2,11 +2,11 @@
 // editor copies under Xvfb and xclip, another process, reads the clipboard.
 // Skipped where Xvfb or xclip is not installed.
 
-#include "editor/quorvaldview.h"
-#include "gui/editoroptions.h"
+#include "gui/editor/quorvaldview.h"
+#include "gui/common/editoroptions.h"
 
-#include "editor/scenarioclipboard.h"
-#include "scenario/quorvalddoc.h"
+#include "gui/editor/scenarioclipboard.h"
+#include "gui/document/quorvalddoc.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gui/codepagetext.h"
+#include "gui/common/codepagetext.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "gui/dialogcolours.h"
+#include "gui/common/dialogcolours.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "scenario/codepage.h"
+#include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
 

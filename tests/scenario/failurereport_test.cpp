@@ -1,4 +1,4 @@
-#include "scenario/fileerror.h"
+#include "core/io/fileerror.h"
 
 #include <gtest/gtest.h>
 

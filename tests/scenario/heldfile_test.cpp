@@ -1,9 +1,9 @@
 // Locks held from the read to the replace: waiting for another program's
 // lock, files replaced while waiting, the compare-and-write step and the
 // scenario update that reads and writes back under one lock.
-#include "scenario/filestore.h"
-#include "scenario/heldfile.h"
-#include "scenario/scenariofile.h"
+#include "core/io/filestore.h"
+#include "core/io/heldfile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/lockholder.h"
 #include "support/tempdir.h"
 

@@ -1,4 +1,4 @@
-#include "scenario/scenariofile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/killloop.h"
 #include "support/tempdir.h"
 

@@ -1,5 +1,5 @@
-#include "scenario/fieldcheck.h"
-#include "scenario/scenario.h"
+#include "core/scenario/fieldcheck.h"
+#include "core/scenario/scenario.h"
 
 #include <gtest/gtest.h>
 

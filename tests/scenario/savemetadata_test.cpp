@@ -1,9 +1,9 @@
 // What a save keeps of the file it replaces: extended attributes and ACLs,
 // owner and group where permitted, and the file itself when it has other
 // hard links.
-#include "scenario/filestore.h"
-#include "scenario/heldfile.h"
-#include "scenario/scenariofile.h"
+#include "core/io/filestore.h"
+#include "core/io/heldfile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/failingops.h"
 #include "support/tempdir.h"
 

@@ -1,5 +1,5 @@
-#include "scenario/filestore.h"
-#include "scenario/scenariofile.h"
+#include "core/io/filestore.h"
+#include "core/scenario/scenariofile.h"
 #include "support/failingops.h"
 #include "support/filesizelimit.h"
 #include "support/tempdir.h"

@@ -2,9 +2,9 @@
 // atomic save, character devices and FIFOs are written directly, the rest is
 // refused; symbolic links are followed only as the kernel follows them; names
 // up to the file system's limit save.
-#include "scenario/filestore.h"
-#include "scenario/heldfile.h"
-#include "scenario/scenariofile.h"
+#include "core/io/filestore.h"
+#include "core/io/heldfile.h"
+#include "core/scenario/scenariofile.h"
 #include "support/specialfiles.h"
 #include "support/tempdir.h"
 

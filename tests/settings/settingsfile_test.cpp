@@ -1,4 +1,4 @@
-#include "settings/settingsfile.h"
+#include "core/settings/settingsfile.h"
 
 #include "support/specialfiles.h"
 #include "support/tempdir.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/fileops.h"
+#include "core/io/fileops.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Test main for widget tests: a QApplication on the offscreen platform unless
 // the caller chose another one.
-#include "gui/dialogcolours.h"
+#include "gui/common/dialogcolours.h"
 
 #include <QApplication>
 

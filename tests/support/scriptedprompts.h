@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/userprompts.h"
+#include "gui/common/userprompts.h"
 #include "support/qtprinters.h"
 
 #include <QString>

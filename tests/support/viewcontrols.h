@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/quorvaldview.h"
+#include "gui/editor/quorvaldview.h"
 #include "support/findcontrol.h"
 
 #include <QCheckBox>

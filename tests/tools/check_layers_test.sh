@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 while IFS='|' read -r file line expected; do
     rm -rf "$work/tree"
     mkdir "$work/tree"
-    for folder in scenario settings csv compare editor gui app cli tools; do
+    for folder in core gui cli tools; do
         cp -r "$source/$folder" "$work/tree/"
     done
     echo "$line" >>"$work/tree/$file"
@@ -23,12 +23,15 @@ while IFS='|' read -r file line expected; do
     fi
     echo "$out" | grep -q "$expected" || { echo "unexpected report for $file: $out" >&2; exit 1; }
 done <<'CASES'
-scenario/scenario.cpp|#include <QString>|core file includes Qt
-cli/clitool.cpp|#include "csv/csvcommands.h"|cli file includes the GUI file
-compare/comparedlg.cpp|#include "app/mainframe.h"|only app/ may include app/
-gui/widgets.cpp|#include "editor/quorvaldview.h"|GUI file of gui/ includes the GUI file
-gui/widgets.cpp|#include "scenario/quorvalddoc.h"|GUI file of gui/ includes the GUI file
-editor/quorvaldview.cpp|#include "compare/comparedlg.h"|GUI file of editor/ includes the GUI file
-scenario/fileerror.cpp|#include "csv/scenariocsv.h"|circle
+core/scenario/scenario.cpp|#include <QString>|core/scenario/ includes Qt
+cli/clitool.cpp|#include <QString>|cli/ includes Qt
+cli/clitool.cpp|#include "gui/csv/csvcommands.h"|includes gui/csv/csvcommands.h
+core/io/heldfile.cpp|#include "gui/document/quorvalddoc.h"|includes gui/document/quorvalddoc.h
+core/io/heldfile.cpp|#include "cli/clitool.h"|includes cli/clitool.h
+gui/compare/comparedlg.cpp|#include "gui/app/mainframe.h"|only gui/app/ may include gui/app/
+gui/common/widgets.cpp|#include "gui/editor/quorvaldview.h"|gui/common/ includes
+gui/common/widgets.cpp|#include "gui/document/quorvalddoc.h"|gui/common/ includes
+gui/editor/quorvaldview.cpp|#include "gui/compare/comparedlg.h"|gui/editor/ includes
+core/io/fileerror.cpp|#include "core/csv/scenariocsv.h"|circle
 CASES
 echo "check-layers: every breach is caught"

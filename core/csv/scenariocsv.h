@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/text/codepage.h"
+#include "core/io/fileerror.h"
+#include "core/io/fileops.h"
+#include "core/scenario/scenario.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The export and import of a scenario table as comma-delimited text: a quoted
+// header "Number","Active","Name","Description", then one line per slot.
+
+// The column names of the layout, ended by a null entry.
+inline constexpr const char* kScenarioColumns[] = {"Number", "Active", "Name", "Description", nullptr};
+
+// Asks a Yes/No question of the import ("%d" already filled); true for Yes.
+using ImportQuestion = std::function<bool(const std::string& question)>;
+
+// How the text of a comma-delimited file stands for the scenario bytes.
+enum class CsvEncoding {
+    raw,  // the bytes as the scenario file holds them (its own code page)
+    utf8, // UTF-8, the bytes read as characters through a code page
+};
+
+// The UTF-8 byte-order mark that starts a UTF-8 export, and by which an
+// import recognises a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// How an export writes its text. The default is the raw bytes.
+struct CsvExportOptions {
+    CsvEncoding encoding = CsvEncoding::raw;
+    // For utf8: the code page through which the bytes are read as characters.
+    CodePage codePage = CodePage::windows1252;
+};
+
+// How an import reads its text.
+struct CsvImportOptions {
+    // Nothing (the default): a text that starts with the byte-order mark is
+    // UTF-8, any other is raw bytes. raw or utf8 force that reading; a mark
+    // before a UTF-8 text is skipped, before a raw text it is part of it.
+    std::optional<CsvEncoding> encoding;
+    // For UTF-8: the code page into which the characters are stored.
+    CodePage codePage = CodePage::windows1252;
+    // When set, receives how many lines a completed import took into the table.
+    int* linesTaken = nullptr;
+};
+
+// True when the path is at least four characters long and ends in ".csv",
+// the letters in either case.
+bool hasCsvExtension(std::string_view path);
+
+// The exact bytes of the export: the header and the 40 slots, 41 lines, each
+// ending in CR LF. Texts are quoted with double quotes doubled and line breaks
+// written as CR LF; the flag is written as an unsigned 16-bit number. In
+// UTF-8 the text starts with the byte-order mark and every name and
+// description is its bytes read through the code page, written as UTF-8 (a
+// CR LF stays CR LF); the tables are lossless, so every byte has a character.
+std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options = {});
+
+// Writes scenarioCsvImage atomically to `path`: a failed export leaves any
+// earlier file there byte-identical. Failures to create the file report
+// "Invalid filename.", failures while writing "Failed to save document."
+// (report them in the writing direction).
+FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table,
+                             const CsvExportOptions& options = {}, FileOps& ops = FileOps::host());
+
+// Imports comma-delimited text into the table by the import's rules, asking
+// `ask` at each bad line; any No (and a missing `ask`) stops. The import
+// either completes, or stops and leaves the table exactly as it was: a
+// header that cannot be read (an empty text, a header line that is too long,
+// holds a NUL or has more than four fields) or a No gives the cause
+// invalidFile with the prompt "Failed to open document.".
+//
+// The import never ends before the end of the text: a last line without a
+// line end is read like any other, and a record that is too long (a physical
+// line of 4095 or more bytes before its line end), holds a NUL or has more
+// than four fields asks "Line %d is too long or has too many fields.
+// Continue (Y/N)?"; Yes skips the whole record (all its physical lines) and
+// goes on. In UTF-8, a record whose bytes are not UTF-8 or hold a character
+// that the code page has no byte for asks "Line %d contains a character that
+// cannot be stored in a scenario file. Continue (Y/N)?"; Yes skips it. Line
+// numbers count physical lines from 1 after the header; a question names the
+// line on which its record starts. Lengths are checked on the stored bytes.
+FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
+                                 const CsvImportOptions& options = {});
+
+// Reads the file at `path` and imports it as above. A path without the ".csv"
+// extension is refused with "Invalid filename." (no cause) before anything is
+// opened; a file that cannot be opened or read reports "Failed to open
+// document.". Report failures in the reading direction. The table changes
+// only on success, so a caller marks its document modified only then.
+FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
+                             const CsvImportOptions& options = {}, FileOps& ops = FileOps::host());

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/io/fileerror.h"
+#include "core/io/fileops.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+// How long a reader or a writer waits for another program's lock on a file
+// before it reports the file as opened by someone else.
+inline constexpr std::chrono::milliseconds kLockWait {2000};
+
+// The name every temporary file of a save starts with, followed by a random
+// part: a hidden file that fits beside a target of any name.
+inline constexpr std::string_view kTempPrefix = ".halquorv-";
+
+// One path held open under a lock, from the read of its file to its
+// replacement, so that no program that honours the locks (flock) reads a
+// half-done change or slips a change of its own in between. The lock goes
+// with the object.
+//
+// What a writer does with the path depends on what it names:
+// - a regular file (or nothing, or a dangling symbolic link: the file it
+//   names): replaced atomically by a temporary file in the same folder that
+//   gets the old file's permissions, owner and group where permitted, and
+//   extended attributes and ACLs; a file with more than one hard link is
+//   written in place instead, after a backup copy beside it;
+// - a character device or a FIFO: written directly, as a shell redirection
+//   writes it, and never replaced;
+// - anything else (folder, block device, socket): refused with accessDenied
+//   before anything is opened or written.
+// Symbolic links are followed only where the kernel lets this process open
+// the path for writing (fs.protected_symlinks); the folder and the name the
+// replacement goes to are then checked to hold the very file the kernel
+// opened, so a link swapped in between gains nothing.
+class HeldFile {
+public:
+    explicit HeldFile(FileOps& ops = FileOps::host());
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    // Opens the file at `path` for reading and locks it, shared or (for a
+    // reader that writes the file back) exclusive. A lock held by another
+    // program is waited for up to kLockWait; a file replaced while waiting is
+    // opened again. Failures report `prompt`: fileNotFound, accessDenied (a
+    // lock still held after the wait, no permission) and the like.
+    FileStatus holdForReading(const std::string& path, bool exclusive, std::string_view prompt = kPromptFailedToOpen);
+
+    // Opens the path a save writes, as described above, and takes the
+    // writer's (exclusive) lock on a regular file, waiting as a reader does.
+    // A path naming nothing is held as the place of a new file. `locked` is
+    // a file this process already holds under an exclusive lock; when `path`
+    // names that same file, its lock is not taken a second time.
+    FileStatus holdForWriting(const std::string& path, std::string_view prompt = kPromptInvalidFilename,
+                              const HeldFile* locked = nullptr);
+
+    // True when the held path names a file, false for the place of a new one.
+    bool exists() const;
+    // True when it names a regular file (which read() reads).
+    bool isRegular() const;
+
+    // The whole held file, which must be a regular file of at most `maxSize`
+    // bytes (else invalidFile).
+    FileStatus read(std::string& contents, std::size_t maxSize);
+
+    // Writes `contents` to a path held for writing, by the rules above; the
+    // lock stays until the object goes. On any failure a replaced file is
+    // left byte-identical and no temporary file remains (a file written in
+    // place is restored from its backup). Failures before a temporary file
+    // exists report `createPrompt`, later ones `writePrompt`. Once only.
+    FileStatus replace(std::string_view contents, std::string_view createPrompt = kPromptInvalidFilename,
+                       std::string_view writePrompt = kPromptFailedToSave);
+
+    // Lets the file go (lock and descriptors); close(2)'s result for the file.
+    int close();
+
+private:
+    enum class Kind { none, absent, regular, special };
+    enum class Try { held, busy, moved, failed };
+
+    Try tryReading(const std::string& path, bool exclusive, std::string_view prompt, FileStatus& status);
+    Try tryWriting(const std::string& path, std::string_view prompt, const HeldFile* locked, FileStatus& status);
+    Try tryCreating(const std::string& path, std::string_view prompt, FileStatus& status);
+    Try lock(int fd, bool exclusive, std::string_view prompt, FileStatus& status);
+    Try locate(const std::string& path, std::string_view prompt, FileStatus& status);
+    FileStatus hold(std::string_view prompt, const std::function<Try(FileStatus&)>& attempt);
+
+    FileStatus replaceAtomically(std::string_view contents, std::string_view createPrompt,
+                                 std::string_view writePrompt);
+    FileStatus replaceInPlace(std::string_view contents, std::string_view createPrompt,
+                              std::string_view writePrompt);
+    FileStatus writeDirectly(std::string_view contents, std::string_view writePrompt);
+    int createTemp(mode_t mode, std::string& name);
+    void closeFolder();
+
+    FileOps& m_ops;
+    Kind m_kind = Kind::none;
+    bool m_writer = false;
+    bool m_exclusive = false;
+    bool m_replaced = false;
+    int m_fd = -1;     // the file, holding the lock
+    int m_dirFd = -1;  // writers: the folder the replacement goes to
+    std::string m_name; // writers: the file's name in that folder
+    struct stat m_stat {};
+};

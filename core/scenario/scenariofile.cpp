@@ -1,0 +1,129 @@
+#include "core/scenario/scenariofile.h"
+
+#include "core/io/pathsuffix.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t kNamesAt = MAX_SCENARIOS;
+constexpr std::size_t kDescriptionsAt = kNamesAt + MAX_SCENARIOS * SCENARIO_NAME_LEN;
+static_assert(kDescriptionsAt + MAX_SCENARIOS * SCENARIO_DESC_LEN == QUORVALD_FILE_SIZE);
+
+// Anything longer than the format is refused by length, so reading more
+// than one byte past it is never needed.
+constexpr std::size_t kReadLimit = QUORVALD_FILE_SIZE + 1;
+
+FileStatus loadImage(const FileStatus& status, std::string& image, ScenarioTable& table)
+{
+    if (!status)
+        return status;
+    if (image.size() != static_cast<std::size_t>(QUORVALD_FILE_SIZE))
+        return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
+    loadScenarioImage(image, table);
+    return FileStatus::success();
+}
+
+} // namespace
+
+bool hasScenarioExtension(std::string_view path)
+{
+    return endsWithIgnoringCase(path, ".bin");
+}
+
+std::string scenarioFileImage(const ScenarioTable& table)
+{
+    std::string image(QUORVALD_FILE_SIZE, '\0');
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        const SCENARIO& s = table[i];
+        image[i] = static_cast<char>(static_cast<std::uint16_t>(s.bActive) & 0xFF);
+        // Fields keep the NUL-padding invariant, so copying them whole writes
+        // the text up to its first NUL and NUL bytes after it.
+        std::copy(s.szName.begin(), s.szName.end(), image.begin() + kNamesAt + i * SCENARIO_NAME_LEN);
+        std::copy(s.szDescription.begin(), s.szDescription.end(),
+                  image.begin() + kDescriptionsAt + i * SCENARIO_DESC_LEN);
+    }
+    return image;
+}
+
+void loadScenarioImage(std::string_view image, ScenarioTable& table)
+{
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        SCENARIO& s = table[i];
+        s.bActive = static_cast<std::int16_t>(static_cast<signed char>(image[i]));
+        s.SetName(image.substr(kNamesAt + i * SCENARIO_NAME_LEN, SCENARIO_NAME_LEN));
+        s.SetDescription(image.substr(kDescriptionsAt + i * SCENARIO_DESC_LEN, SCENARIO_DESC_LEN));
+    }
+}
+
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
+{
+    if (!hasScenarioExtension(path))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    std::string bytes;
+    bool opened = false;
+    const FileStatus status = readWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
+    if (opened)
+        resetTable(table);
+    const FileStatus loaded = loadImage(status, bytes, table);
+    if (loaded)
+        image = std::move(bytes);
+    return loaded;
+}
+
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
+{
+    std::string image;
+    return readScenarioFile(path, table, image, ops);
+}
+
+FileStatus writeScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops)
+{
+    if (!hasScenarioExtension(path))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    return atomicWriteFile(path, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
+}
+
+CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
+                                                const ScenarioTable& table, FileOps& ops)
+{
+    if (!hasScenarioExtension(path))
+        return {CompareWriteOutcome::failed, FileStatus::failure(std::nullopt, kPromptInvalidFilename)};
+    return compareAndWriteFile(path, expected, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
+                               ops);
+}
+
+ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)
+    : m_path(std::move(path)), m_output(std::move(output)), m_source(ops), m_target(ops)
+{
+}
+
+FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
+{
+    if (!hasScenarioExtension(m_path))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    // Written back to itself (by whatever name): nobody else may even read it
+    // until the new bytes are in place.
+    struct stat source {};
+    struct stat output {};
+    const bool itself = m_output == m_path || (::stat(m_path.c_str(), &source) == 0 &&
+                                               ::stat(m_output.c_str(), &output) == 0 &&
+                                               source.st_dev == output.st_dev && source.st_ino == output.st_ino);
+    if (FileStatus status = m_source.holdForReading(m_path, itself, kPromptFailedToOpen); !status)
+        return status;
+    resetTable(table);
+    std::string image;
+    return loadImage(m_source.read(image, kReadLimit), image, table);
+}
+
+FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
+{
+    if (!m_source.isRegular())
+        return FileStatus::failure(FileCause::generic, kPromptFailedToSave, EBADF);
+    if (!hasScenarioExtension(m_output))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    if (FileStatus status = m_target.holdForWriting(m_output, kPromptInvalidFilename, &m_source); !status)
+        return status;
+    return m_target.replace(scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave);
+}

@@ -1,0 +1,44 @@
+#include "gui/app/appicon.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(halquorv);
+}
+
+void initApplicationResources()
+{
+    static const bool done = (initResources(), true);
+    (void)done;
+}
+
+QIcon applicationIcon()
+{
+    initApplicationResources();
+    // Sizes given, so that each picture is read only when it is drawn.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/halquorv-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QIcon toolBarImage(int index)
+{
+    // The button images, 16 x 15 pixels side by side in button order, as one
+    // small picture: quicker to load than a theme lookup or a vector icon each.
+    static const QPixmap strip = [] {
+        initApplicationResources();
+        return QPixmap(QStringLiteral(":/icons/toolbar.png"));
+    }();
+    return QIcon(strip.copy(16 * index, 0, 16, 15));
+}
+
+QIcon documentIcon()
+{
+    // The toolbar's blank page, made once for every document window.
+    static const QIcon icon = toolBarImage(0);
+    return icon;
+}

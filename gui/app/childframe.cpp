@@ -1,0 +1,51 @@
+#include "gui/app/childframe.h"
+
+#include "gui/editor/quorvaldview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+
+#include <utility>
+
+namespace {
+
+// The status-bar prompts of the window menu's items, by their text without the mnemonic.
+const std::pair<const char*, const char*> kSystemMenuPrompts[] = {
+    {"Restore", "Restore the window to normal size"},
+    {"Move", "Change the window position"},
+    {"Size", "Change the window size"},
+    {"Minimize", "Reduce the window to an icon"},
+    {"Maximize", "Enlarge the window to full size"},
+    {"Close", "Close the active window and prompts to save the documents"},
+};
+
+} // namespace
+
+ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<void(ChildFrame*)> closed,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), m_canClose(std::move(canClose)), m_closed(std::move(closed))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* item : menu->actions()) {
+            const QString text = QString(item->text()).remove(QLatin1Char('&'));
+            for (const auto& [name, prompt] : kSystemMenuPrompts)
+                if (text == QLatin1String(name))
+                    item->setStatusTip(QLatin1String(prompt));
+        }
+    }
+}
+
+CQuorvaldView* ChildFrame::getView() const { return qobject_cast<CQuorvaldView*>(widget()); }
+
+void ChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_canClose && !m_canClose(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && m_closed)
+        m_closed(this);
+}

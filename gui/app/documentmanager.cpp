@@ -1,0 +1,332 @@
+#include "gui/app/documentmanager.h"
+
+#include "gui/app/appicon.h"
+#include "gui/app/childframe.h"
+#include "gui/editor/quorvaldview.h"
+#include "gui/common/filedialogs.h"
+#include "gui/common/filefailure.h"
+#include "gui/common/unsavedmark.h"
+#include "gui/common/userprompts.h"
+#include "gui/common/waitcursor.h"
+#include "core/io/filestore.h"
+#include "gui/document/quorvalddoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+
+#include <new>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Quorvald Files (*.bin)");
+const QString kDefaultExtension = QStringLiteral(".bin");
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+} // namespace
+
+DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
+                                 QObject* parent)
+    : QObject(parent), m_area(area), m_watcher(prompts), m_prompts(prompts), m_options(options)
+{
+}
+
+void DocumentManager::setDialogParent(QWidget* parent)
+{
+    m_pDialogParent = parent;
+    m_watcher.setDialogParent(parent);
+}
+
+DocumentManager::~DocumentManager()
+{
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        if (auto* frame = qobject_cast<ChildFrame*>(window))
+            delete frame;
+    }
+    qDeleteAll(m_docs);
+}
+
+CQuorvaldDoc* DocumentManager::findDocument(const QString& path) const
+{
+    const QString wanted = canonical(path);
+    if (wanted.isEmpty())
+        return nullptr;
+    for (CQuorvaldDoc* doc : m_docs) {
+        if (canonical(doc->getPathName()) == wanted)
+            return doc;
+    }
+    return nullptr;
+}
+
+ChildFrame* DocumentManager::activeFrame() const { return qobject_cast<ChildFrame*>(m_area.currentSubWindow()); }
+
+CQuorvaldDoc* DocumentManager::activeDocument() const
+{
+    const ChildFrame* frame = activeFrame();
+    const CQuorvaldView* view = frame ? frame->getView() : nullptr;
+    return view ? view->GetDocument() : nullptr;
+}
+
+QList<ChildFrame*> DocumentManager::framesOf(const CQuorvaldDoc& doc) const
+{
+    QList<ChildFrame*> frames;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = qobject_cast<ChildFrame*>(window);
+        if (frame && frame->getView() && frame->getView()->GetDocument() == &doc)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (CQuorvaldDoc* open = findDocument(fullPath)) {
+        const auto frames = framesOf(*open);
+        if (!frames.isEmpty()) {
+            if (frames.constFirst()->isMinimized())
+                frames.constFirst()->showNormal();
+            m_area.setActiveSubWindow(frames.constFirst());
+        }
+        return open;
+    }
+
+    CQuorvaldDoc* doc = nullptr;
+    ChildFrame* frame = nullptr;
+    try {
+        doc = new CQuorvaldDoc;
+        frame = createNewFrame(*doc);
+    } catch (const std::bad_alloc&) {
+        frame = nullptr;
+    }
+    if (!frame) {
+        delete doc;
+        m_prompts.message(m_pDialogParent, tr("Failed to create empty document."));
+        return nullptr;
+    }
+    // The window joins the area only once its file has loaded, so that no
+    // empty window shows or is listed while a failure is being reported.
+    if (!readDocument(*doc, fullPath)) {
+        delete frame;
+        delete doc;
+        return nullptr;
+    }
+    doc->setPathName(fullPath);
+    m_docs.append(doc);
+    connect(doc, &CQuorvaldDoc::titleChanged, this, [this, doc] {
+        updateFrameTitles(*doc);
+        emit documentsChanged();
+    });
+    connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { updateFrameTitles(*doc); });
+    m_watcher.watch(*doc);
+    emit documentPathTaken(fullPath);
+    initialUpdateFrame(*frame);
+    updateFrameTitles(*doc);
+    emit documentsChanged();
+    return doc;
+}
+
+bool DocumentManager::readDocument(CQuorvaldDoc& doc, const QString& path)
+{
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        status = doc.OnOpenDocument(path);
+    }
+    if (!status)
+        reportFileFailure(m_prompts, m_pDialogParent, path, status, FileDirection::reading);
+    return static_cast<bool>(status);
+}
+
+CQuorvaldDoc* DocumentManager::onFileOpen()
+{
+    const auto path =
+        m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {kFilter, QStringLiteral("All Files (*.*)")}, {}, {}});
+    return path ? OpenDocumentFile(*path) : nullptr;
+}
+
+void DocumentManager::onFileNew()
+{
+    CQuorvaldDoc doc;
+    // Refused by the document: no window is made and nothing is shown.
+    doc.OnNewDocument();
+}
+
+ChildFrame* DocumentManager::createNewFrame(CQuorvaldDoc& doc)
+{
+    auto* frame = new ChildFrame([this](ChildFrame* f) { return canCloseFrame(f); },
+                                  [this](ChildFrame* f) { frameClosed(f); });
+    frame->setWidget(new CQuorvaldView(doc, m_prompts, m_options));
+    frame->setWindowIcon(documentIcon());
+    return frame;
+}
+
+void DocumentManager::initialUpdateFrame(ChildFrame& frame)
+{
+    m_area.addSubWindow(&frame);
+    frame.getView()->OnInitialUpdate();
+    frame.show();
+    m_area.setActiveSubWindow(&frame);
+}
+
+ChildFrame* DocumentManager::onWindowNew(CQuorvaldDoc& doc)
+{
+    ChildFrame* frame = createNewFrame(doc);
+    initialUpdateFrame(*frame);
+    updateFrameTitles(doc);
+    emit documentsChanged();
+    return frame;
+}
+
+void DocumentManager::updateFrameTitles(const CQuorvaldDoc& doc)
+{
+    const auto frames = framesOf(doc);
+    for (int i = 0; i < frames.size(); ++i) {
+        const QString title =
+            frames.size() == 1 ? doc.getTitle() : QStringLiteral("%1:%2").arg(doc.getTitle()).arg(i + 1);
+        showUnsavedMark(*frames[i], title, doc.IsModified());
+    }
+}
+
+bool DocumentManager::onFileSave(CQuorvaldDoc& doc)
+{
+    // A file that vanished is written again where it was, while its folder
+    // is there; a read-only one goes to Save As.
+    const QString path = doc.getPathName();
+    const QFileInfo file(path);
+    const bool writable = !path.isEmpty()
+                          && (file.exists() ? !isReadOnlyTarget(fileSystemPath(path)) : file.dir().exists());
+    return doSave(doc, writable ? path : QString());
+}
+
+bool DocumentManager::onFileSaveAs(CQuorvaldDoc& doc) { return doSave(doc, QString()); }
+
+bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        const auto chosen = chooseFileToWrite(m_prompts, m_pDialogParent,
+                                              {tr("File Save As"), {kFilter}, doc.getPathName(), kDefaultExtension});
+        if (!chosen)
+            return false;
+        target = chosen->path;
+    }
+    if (!writeDocument(doc, target))
+        return false;
+    if (target != doc.getPathName()) {
+        doc.setPathName(target);
+        m_watcher.watch(doc);
+        emit documentPathTaken(target);
+    }
+    emit documentSaved(&doc);
+    return true;
+}
+
+bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
+{
+    FileStatus status;
+    if (target == doc.getPathName()) {
+        // Its own file: never over a change that the document has not seen;
+        // a file that is gone is written again.
+        if (!doc.isFileMissing() && !QFileInfo::exists(target))
+            doc.setFileMissing();
+        CompareWriteResult result;
+        {
+            const WaitCursor wait;
+            result = doc.saveIfUnchanged(target);
+        }
+        status = result.status;
+        if (result.outcome == CompareWriteOutcome::changedOnDisk) {
+            const auto answer = m_prompts.ask(
+                m_pDialogParent,
+                tr("%1 has been changed on disk since you opened it.\nOverwrite it with your version?")
+                    .arg(doc.getTitle()),
+                appTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
+            if (answer != UserPrompts::Answer::yes)
+                return false;
+            const WaitCursor wait;
+            status = doc.OnSaveDocument(target);
+        }
+    } else {
+        const WaitCursor wait;
+        status = doc.OnSaveDocument(target);
+    }
+    if (!status)
+        reportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
+    return static_cast<bool>(status);
+}
+
+bool DocumentManager::saveModified(CQuorvaldDoc& doc)
+{
+    if (!doc.IsModified())
+        return true;
+    const auto answer = m_prompts.ask(m_pDialogParent, tr("Save Changes to %1?").arg(doc.getPathName()), appTitle(),
+                                      UserPrompts::Buttons::yesNoCancel, UserPrompts::Icon::question);
+    switch (answer) {
+    case UserPrompts::Answer::yes:
+        return onFileSave(doc);
+    case UserPrompts::Answer::no:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentManager::onFileClose(CQuorvaldDoc& doc)
+{
+    if (!saveModified(doc))
+        return false;
+    m_closing.insert(&doc);
+    QList<QPointer<ChildFrame>> frames;
+    for (ChildFrame* frame : framesOf(doc))
+        frames.append(frame);
+    // The document goes with the last of its windows.
+    for (const auto& frame : frames) {
+        if (frame)
+            frame->close();
+    }
+    return true;
+}
+
+bool DocumentManager::closeAllForExit()
+{
+    for (CQuorvaldDoc* doc : m_docs) {
+        if (!saveModified(*doc))
+            return false;
+    }
+    const auto docs = m_docs;
+    for (CQuorvaldDoc* doc : docs) {
+        m_closing.insert(doc);
+        for (ChildFrame* frame : framesOf(*doc))
+            frame->close();
+    }
+    return true;
+}
+
+bool DocumentManager::canCloseFrame(ChildFrame* frame)
+{
+    CQuorvaldView* view = frame->getView();
+    CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || m_closing.contains(doc) || framesOf(*doc).size() > 1)
+        return true;
+    return saveModified(*doc);
+}
+
+void DocumentManager::frameClosed(ChildFrame* frame)
+{
+    CQuorvaldView* view = frame->getView();
+    CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
+    // The view leaves its document now; the empty frame itself goes later.
+    delete view;
+    if (doc && framesOf(*doc).isEmpty()) {
+        m_docs.removeAll(doc);
+        m_closing.remove(doc);
+        doc->DeleteContents();
+        delete doc;
+    } else if (doc) {
+        updateFrameTitles(*doc);
+    }
+    emit documentsChanged();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gui/app/documentwatcher.h"
+
+class ChildFrame;
+class CQuorvaldDoc;
+struct EditorOptions;
+class QMdiArea;
+class QWidget;
+class UserPrompts;
+
+// The life cycle of the open documents: the open-document step, the
+// windows on each document, Save and Save As, and the save question on
+// closing a document, its last window or the application. A document is
+// destroyed with its last window.
+class DocumentManager : public QObject {
+    Q_OBJECT
+
+public:
+    // The views of every document read `options`, which outlive the manager.
+    DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options, QObject* parent = nullptr);
+    ~DocumentManager() override;
+
+    // Parent of the dialogs and questions the manager shows.
+    void setDialogParent(QWidget* parent);
+
+    // Watches the files of the open documents for changes by other programs.
+    DocumentWatcher& watcher() { return m_watcher; }
+
+    // The open-document step: activates the window of a document already
+    // open on the same file; otherwise reads the file into a new document
+    // and shows it in a new window. Null when nothing was opened, after the
+    // user has been told why.
+    CQuorvaldDoc* OpenDocumentFile(const QString& path);
+    // File Open: the dialog, then the open-document step.
+    CQuorvaldDoc* onFileOpen();
+    // New documents are refused: nothing is opened and nothing shown.
+    void onFileNew();
+
+    // Another window on a document, shown and active.
+    ChildFrame* onWindowNew(CQuorvaldDoc& doc);
+
+    // Save: to the document's file, or as Save As when that file is
+    // read-only or gone. True when the document was saved.
+    bool onFileSave(CQuorvaldDoc& doc);
+    bool onFileSaveAs(CQuorvaldDoc& doc);
+    // Asks "Save Changes to %1?" for a modified document; false on Cancel
+    // or when the save failed.
+    bool saveModified(CQuorvaldDoc& doc);
+    // Close: the save question, then every window of the document goes.
+    bool onFileClose(CQuorvaldDoc& doc);
+    // Leaving the application: asks about every modified document, then
+    // closes them all. False, with everything still open, on a Cancel.
+    bool closeAllForExit();
+
+    const QList<CQuorvaldDoc*>& getDocuments() const { return m_docs; }
+    CQuorvaldDoc* findDocument(const QString& path) const;
+    ChildFrame* activeFrame() const;
+    CQuorvaldDoc* activeDocument() const;
+    QList<ChildFrame*> framesOf(const CQuorvaldDoc& doc) const;
+
+signals:
+    // A document took this path by an open or a Save As (for the recent-file list).
+    void documentPathTaken(const QString& path);
+    // Documents or their titles changed.
+    void documentsChanged();
+    // The document was written to its file (by Save, Save As or the save question).
+    void documentSaved(const CQuorvaldDoc* doc);
+
+private:
+    ChildFrame* createNewFrame(CQuorvaldDoc& doc);
+    void initialUpdateFrame(ChildFrame& frame);
+    // Reads the file into the document; a failure is reported.
+    bool readDocument(CQuorvaldDoc& doc, const QString& path);
+    bool doSave(CQuorvaldDoc& doc, const QString& path);
+    // Writes the document to `target`; a failure is reported.
+    bool writeDocument(CQuorvaldDoc& doc, const QString& target);
+    bool canCloseFrame(ChildFrame* frame);
+    void frameClosed(ChildFrame* frame);
+    void updateFrameTitles(const CQuorvaldDoc& doc);
+
+    QMdiArea& m_area;
+    DocumentWatcher m_watcher;
+    UserPrompts& m_prompts;
+    const EditorOptions& m_options;
+    QWidget* m_pDialogParent = nullptr;
+    QList<CQuorvaldDoc*> m_docs;
+    // Documents whose windows are being closed without a further question.
+    QSet<CQuorvaldDoc*> m_closing;
+};

@@ -1,0 +1,117 @@
+#include "gui/app/quorvaldapp.h"
+
+#include "gui/app/aboutdialog.h"
+#include "gui/app/appicon.h"
+#include "gui/app/documentmanager.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/singleinstance.h"
+#include "gui/editor/scenarioclipboard.h"
+#include "gui/common/dialogcolours.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kOptionsSection = "Options";
+constexpr std::string_view kIgnoreCaseKey = "IgnoreCase";
+constexpr std::string_view kCodePageKey = "CodePage";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kPreviewPagesKey = "PreviewPages";
+
+} // namespace
+
+CQuorvaldApp::CQuorvaldApp(UserPrompts& prompts, std::string settingsPath)
+    : m_prompts(prompts), m_settings(std::move(settingsPath))
+{
+}
+
+CQuorvaldApp::~CQuorvaldApp() = default;
+
+void CQuorvaldApp::loadStdProfileSettings()
+{
+    m_recentFiles.readList(m_settings);
+    m_nNumPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
+}
+
+bool CQuorvaldApp::InitInstance(const QStringList& files)
+{
+    setDialogColours();
+    loadStdProfileSettings();
+    m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
+    // Any value but the two code pages reads as Windows-1252.
+    m_options.m_codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
+                               .value_or(CodePage::windows1252);
+    m_options.m_strScenarioFormat = ScenarioClipboard::Format();
+    // The one document type, the scenario document in its form view, is the
+    // document manager's: nothing to register.
+    m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
+    m_pMainFrame->setSettings(m_settings);
+    m_pMainFrame->printing().setNumPreviewPages(m_nNumPreviewPages);
+    // The main window takes the application's icon.
+    QApplication::setWindowIcon(applicationIcon());
+
+    CMainFrame* frame = m_pMainFrame.get();
+    QObject::connect(frame->commands().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
+    QObject::connect(frame->commands().optionsIgnoreCase, &QAction::triggered, frame,
+                     [this] { OnOptionsIgnoreCase(); });
+    QObject::connect(frame->commands().optionsCodePage1252, &QAction::triggered, frame,
+                     [this] { onOptionsCodePage(CodePage::windows1252); });
+    QObject::connect(frame->commands().optionsCodePage437, &QAction::triggered, frame,
+                     [this] { onOptionsCodePage(CodePage::dos437); });
+    QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
+
+    for (const QString& file : files)
+        frame->docManager().OpenDocumentFile(file);
+    frame->DragAcceptFiles();
+    frame->show();
+    return true;
+}
+
+void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)
+{
+    QObject::connect(&instance, &SingleInstance::openRequested, &instance,
+                     [this](const QString& path) { onOpenRequest(path); });
+}
+
+void CQuorvaldApp::onOpenRequest(const QString& path)
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->activateFrame();
+    m_pMainFrame->docManager().OpenDocumentFile(path);
+}
+
+void CQuorvaldApp::OnAppAbout()
+{
+    AboutDialog dialog(m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CQuorvaldApp::OnOptionsIgnoreCase()
+{
+    m_options.m_bIgnoreCase = !m_options.m_bIgnoreCase;
+    m_settings.WriteProfileInt(kOptionsSection, kIgnoreCaseKey, m_options.m_bIgnoreCase ? 1 : 0);
+    if (m_pMainFrame)
+        m_pMainFrame->updateActions();
+}
+
+void CQuorvaldApp::onOptionsCodePage(CodePage page)
+{
+    m_options.m_codePage = page;
+    m_settings.WriteProfileInt(kOptionsSection, kCodePageKey, codepage::number(page));
+    if (m_pMainFrame)
+        m_pMainFrame->showTextsAgain();
+}
+
+void CQuorvaldApp::saveStdProfileSettings()
+{
+    m_recentFiles.writeList(m_settings);
+    if (m_pMainFrame)
+        m_nNumPreviewPages = m_pMainFrame->printing().getNumPreviewPages();
+    if (m_nNumPreviewPages != 0)
+        m_settings.WriteProfileInt(kSettingsSection, kPreviewPagesKey, m_nNumPreviewPages);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/app/recentfilelist.h"
+#include "gui/common/editoroptions.h"
+#include "core/settings/settingsfile.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class SingleInstance;
+class UserPrompts;
+
+// The application object: reads the settings, registers the clipboard
+// format, creates the main window and opens the files named on the command
+// line. It owns the application's commands (About, Ignore case) and writes
+// the recent-file list and the preview page count when the main window
+// closes for good.
+class CQuorvaldApp {
+public:
+    CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::defaultPath());
+    ~CQuorvaldApp();
+
+    // Start-up; `files` are opened one after another. False when the main
+    // window could not be made. Writes no settings.
+    bool InitInstance(const QStringList& files);
+
+    // Files handed over by a second launch are opened in the main window.
+    void serveOpenRequests(SingleInstance& instance);
+    // Brings the main window to the front and opens `path` there.
+    void onOpenRequest(const QString& path);
+
+    void OnAppAbout();
+    void OnOptionsIgnoreCase();
+    // Options > Character Set: every window shows the texts through `page`
+    // at once, and the choice is stored.
+    void onOptionsCodePage(CodePage page);
+    // The recent-file list and the preview page count, written on exit.
+    void saveStdProfileSettings();
+
+    CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
+    const EditorOptions& Options() const { return m_options; }
+    SettingsFile& Settings() { return m_settings; }
+
+private:
+    void loadStdProfileSettings();
+
+    UserPrompts& m_prompts;
+    SettingsFile m_settings;
+    RecentFileList m_recentFiles;
+    EditorOptions m_options;
+    int m_nNumPreviewPages = 0;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

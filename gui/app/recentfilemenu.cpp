@@ -1,0 +1,46 @@
+#include "gui/app/recentfilemenu.h"
+
+#include "core/app/commandtexts.h"
+#include "core/app/recentfilelist.h"
+
+#include <QAction>
+#include <QMenu>
+
+RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
+    : QObject(parent), m_list(list), m_pPlaceholder(new QAction(QLatin1String(kRecentFilePlaceholder), this))
+{
+    const QString prompt = QString::fromLatin1(kPromptOpenRecentFile);
+    m_pPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
+    m_pPlaceholder->setStatusTip(prompt);
+    m_pPlaceholder->setEnabled(false);
+    for (int i = 0; i < m_list.getSize(); ++i) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
+        action->setData(ID_FILE_MRU_FILE1 + i);
+        action->setStatusTip(prompt);
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (i < m_list.getCount())
+                emit openRecentFile(i, QString::fromStdString(m_list[i]));
+        });
+        m_entries << action;
+    }
+    Update();
+}
+
+void RecentFileMenu::attachTo(QMenu* menu, QAction* before)
+{
+    menu->insertAction(before, m_pPlaceholder);
+    menu->insertActions(before, m_entries);
+    connect(menu, &QMenu::aboutToShow, this, &RecentFileMenu::Update, Qt::UniqueConnection);
+}
+
+void RecentFileMenu::Update()
+{
+    m_pPlaceholder->setVisible(m_list.getCount() == 0);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        QAction* action = m_entries[i];
+        const bool used = i < m_list.getCount();
+        action->setVisible(used);
+        action->setText(used ? QString::fromStdString(m_list.getDisplayName(i)) : QString());
+    }
+}

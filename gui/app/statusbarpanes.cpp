@@ -1,0 +1,94 @@
+#include "gui/app/statusbarpanes.h"
+
+#include "core/app/commandtexts.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+QLabel* makeIndicator(QStatusBar* bar, const char* name, const char* widest)
+{
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(QLatin1String(name));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setAccessibleName(QLatin1String(widest));
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 12);
+    bar->addPermanentWidget(pane);
+    return pane;
+}
+
+void showIndicator(QLabel* pane, LockState state, const char* text)
+{
+    pane->setText(state == LockState::on ? QLatin1String(text) : QString());
+}
+
+} // namespace
+
+StatusBarPanes::StatusBarPanes(QStatusBar* statusBar, std::unique_ptr<LockKeyState> lockKeys)
+    : QObject(statusBar), m_pLockKeys(std::move(lockKeys)), m_pMessage(new QLabel(statusBar))
+{
+    m_pMessage->setObjectName(QStringLiteral("messagePane"));
+    m_pMessage->setAccessibleName(QStringLiteral("Message"));
+    statusBar->addWidget(m_pMessage, 1);
+    m_pCapsLock = makeIndicator(statusBar, "capsLockPane", kIndicatorCaps);
+    m_pNumLock = makeIndicator(statusBar, "numLockPane", kIndicatorNum);
+    m_pScrollLock = makeIndicator(statusBar, "scrollLockPane", kIndicatorScroll);
+
+    showMessage(statusBar->currentMessage());
+    connect(statusBar, &QStatusBar::messageChanged, this, &StatusBarPanes::showMessage);
+    refreshLockKeys();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+StatusBarPanes::~StatusBarPanes() = default;
+
+QString StatusBarPanes::messageText() const
+{
+    return m_pMessage->text();
+}
+
+void StatusBarPanes::showMessage(const QString& message)
+{
+    m_pMessage->setText(message.isEmpty() ? QLatin1String(kPromptReady) : message);
+}
+
+void StatusBarPanes::refreshLockKeys()
+{
+    const LockKeys keys = m_pLockKeys ? m_pLockKeys->query() : LockKeys {};
+    showIndicator(m_pCapsLock, keys.capsLock, kIndicatorCaps);
+    showIndicator(m_pNumLock, keys.numLock, kIndicatorNum);
+    showIndicator(m_pScrollLock, keys.scrollLock, kIndicatorScroll);
+}
+
+bool StatusBarPanes::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Only the lock keys change the state while we have the keyboard.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            refreshLockKeys();
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::ApplicationActivate:
+    case QEvent::ApplicationStateChange:
+        refreshLockKeys();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

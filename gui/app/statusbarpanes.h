@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gui/app/lockkeystate.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QLabel;
+class QStatusBar;
+
+// The panes of the main window's status bar: the message pane (the prompt of
+// the highlighted command, "Ready" otherwise) and "CAP", "NUM", "SCRL",
+// each shown while its lock is on. The lock panes are refreshed on every key
+// press and release of a lock key and when the application becomes active; when the
+// platform does not tell the lock state they stay blank.
+class StatusBarPanes : public QObject {
+    Q_OBJECT
+
+public:
+    StatusBarPanes(QStatusBar* statusBar, std::unique_ptr<LockKeyState> lockKeys);
+    ~StatusBarPanes() override;
+
+    // What the message pane shows now.
+    QString messageText() const;
+    QLabel* messagePane() const { return m_pMessage; }
+    QLabel* capsLockPane() const { return m_pCapsLock; }
+    QLabel* numLockPane() const { return m_pNumLock; }
+    QLabel* scrollLockPane() const { return m_pScrollLock; }
+
+    void refreshLockKeys();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMessage(const QString& message);
+
+    std::unique_ptr<LockKeyState> m_pLockKeys;
+    QLabel* m_pMessage;
+    QLabel* m_pCapsLock;
+    QLabel* m_pNumLock;
+    QLabel* m_pScrollLock;
+};

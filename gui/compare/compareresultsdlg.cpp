@@ -1,0 +1,156 @@
+#include "gui/compare/compareresultsdlg.h"
+
+#include "gui/common/codepagetext.h"
+#include "gui/common/widgets.h"
+#include "core/settings/settingsfile.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kCompareSection = "Compare";
+
+// The check boxes in the window's tab order, down the columns of a grid two rows high.
+constexpr CCompareResult::Kind kTabOrder[] = {CCompareResult::kindMatch, CCompareResult::kindModified,
+                                              CCompareResult::kindAdded, CCompareResult::kindDeleted,
+                                              CCompareResult::kindMoved};
+
+QString text(std::string_view latin1) { return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())); }
+
+} // namespace
+
+CCompareResultsDlg::CCompareResultsDlg(SettingsFile& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Comparison Results"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto* label = new QLabel(tr("Results"), this);
+    label->setAlignment(Qt::AlignCenter);
+
+    m_listResults = new QListWidget(this);
+    m_listResults->setObjectName(QStringLiteral("listResults"));
+    m_listResults->setAccessibleName(tr("Results"));
+    m_listResults->setSortingEnabled(false);
+    m_listResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    label->setBuddy(m_listResults);
+
+    auto* group = new QGroupBox(tr("Display options"), this);
+    group->setAccessibleName(tr("Display options"));
+    auto* grid = new QGridLayout(group);
+    QWidget* previous = m_listResults;
+    for (int i = 0; i < static_cast<int>(std::size(kTabOrder)); ++i) {
+        const CompareKind& kind = kCompareKinds[kTabOrder[i]];
+        QCheckBox* box = makeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
+        m_checkShow[kind.kind] = box;
+        grid->addWidget(box, i % 2, i / 2);
+        setTabOrder(previous, box);
+        previous = box;
+        connect(box, &QCheckBox::clicked, this, &CCompareResultsDlg::OnShowOption);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_listResults, 1);
+    layout->addWidget(group);
+
+    // 244 by 198 dialog units of the 8-point system font.
+    resize(366, 322);
+}
+
+CCompareResultsDlg::~CCompareResultsDlg() = default;
+
+void CCompareResultsDlg::OnInitDialog()
+{
+    for (const CompareKind& kind : kCompareKinds)
+        m_bShow[kind.kind] = m_settings.GetProfileInt(kCompareSection, kind.settingsKey, 1);
+    DoDataExchange(false);
+    FillResultList();
+}
+
+QString CCompareResultsDlg::captionOf(const QString& reference, const QString& target)
+{
+    return tr("Comparison of %1 to %2").arg(reference, target);
+}
+
+CCompareResultsDlg* CCompareResultsDlg::Open(SettingsFile& settings, QWidget* owner,
+                                             std::vector<CCompareResult> results, const QString& reference,
+                                             const QString& target, CodePage page)
+{
+    auto* window = new CCompareResultsDlg(settings, owner);
+    window->m_codePage = page;
+    window->m_results = std::move(results);
+    window->OnInitDialog();
+    window->setWindowTitle(captionOf(reference, target));
+    window->showNormal();
+    return window;
+}
+
+void CCompareResultsDlg::setCodePage(CodePage page)
+{
+    m_codePage = page;
+    FillResultList();
+}
+
+void CCompareResultsDlg::DoDataExchange(bool save)
+{
+    for (const CompareKind& kind : kCompareKinds) {
+        QCheckBox* box = m_checkShow[kind.kind];
+        int& flag = m_bShow[kind.kind];
+        if (save) {
+            flag = box->isChecked() ? 1 : 0;
+        } else {
+            // A check box holds 0, 1 or 2; anything else is taken as 0.
+            if (flag < 0 || flag > 2)
+                flag = 0;
+            box->setChecked(flag != 0);
+        }
+    }
+}
+
+void CCompareResultsDlg::OnShowOption()
+{
+    DoDataExchange(true);
+    // The five options in one write of the settings file.
+    std::vector<SettingsFile::IntEntry> values;
+    for (const CompareKind& kind : kCompareKinds)
+        values.emplace_back(kind.settingsKey, m_bShow[kind.kind]);
+    m_settings.WriteProfileInts(kCompareSection, values);
+    FillResultList();
+}
+
+void CCompareResultsDlg::FillResultList()
+{
+    m_listResults->setUpdatesEnabled(false);
+    m_listResults->clear();
+    for (const CCompareResult& result : m_results) {
+        const CompareKind* kind = findCompareKind(result.m_nKind);
+        if (kind && m_bShow[kind->kind] != 0)
+            m_listResults->addItem(CodePageText::toUnicode(result.m_strText, m_codePage));
+    }
+    m_listResults->setUpdatesEnabled(true);
+    m_listResults->viewport()->update();
+}
+
+void CCompareResultsDlg::keyPressEvent(QKeyEvent* event)
+{
+    // With no buttons, Enter dismisses the window as Escape does.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            close();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}

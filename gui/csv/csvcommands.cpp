@@ -1,0 +1,86 @@
+#include "gui/csv/csvcommands.h"
+
+#include "core/csv/scenariocsv.h"
+#include "gui/common/filedialogs.h"
+#include "gui/common/filefailure.h"
+#include "gui/common/userprompts.h"
+#include "gui/common/waitcursor.h"
+#include "gui/document/quorvalddoc.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QObject>
+
+namespace {
+
+const QString kInitialName = QStringLiteral("quorvald.csv");
+const QString kExtension = QStringLiteral("csv");
+
+// The export's file types, in the order of CsvEncoding.
+const QStringList kExportTypes = {QStringLiteral("CSV in the file's code page (*.csv)"),
+                                  QStringLiteral("CSV in UTF-8 for spreadsheets (*.csv)")};
+
+} // namespace
+
+QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
+{
+    const auto chosen =
+        chooseFileToWrite(prompts, parent, {QObject::tr("Save As"), kExportTypes, kInitialName, kExtension});
+    if (!chosen)
+        return {};
+    const CsvExportOptions options{chosen->filter == 1 ? CsvEncoding::utf8 : CsvEncoding::raw, page};
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        status = exportScenarioCsv(fileSystemPath(chosen->path), doc.m_aScenarios, options);
+    }
+    if (!status) {
+        reportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
+        return {};
+    }
+    return QObject::tr("Exported the %1 slots of %2 to %3.")
+        .arg(MAX_SCENARIOS)
+        .arg(doc.getTitle(), QFileInfo(chosen->path).fileName());
+}
+
+QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
+{
+    const auto chosen = prompts.chooseOpenFile(
+        parent, {QObject::tr("Open"),
+                 {QStringLiteral("Comma delimited files (*.csv)"), QStringLiteral("All files (*.*)")},
+                 kInitialName,
+                 kExtension});
+    if (!chosen)
+        return {};
+    if (!hasCsvExtension(fileSystemPath(*chosen))) {
+        reportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
+                          FileDirection::reading);
+        return {};
+    }
+
+    ScenarioTable imported = doc.m_aScenarios;
+    int linesTaken = 0;
+    FileStatus status;
+    {
+        const WaitCursor wait;
+        const ImportQuestion ask = [&prompts, parent](const std::string& question) {
+            // The question is answered with the ordinary cursor.
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            const auto answer = prompts.ask(parent, QString::fromLatin1(question), appTitle(),
+                                            UserPrompts::Buttons::yesNo, UserPrompts::Icon::stop);
+            QGuiApplication::restoreOverrideCursor();
+            return answer == UserPrompts::Answer::yes;
+        };
+        CsvImportOptions options;
+        options.codePage = page;
+        options.linesTaken = &linesTaken;
+        status = importScenarioCsv(fileSystemPath(*chosen), imported, ask, options);
+    }
+    if (!status) {
+        reportFileFailure(prompts, parent, *chosen, status, FileDirection::reading);
+        return {};
+    }
+    // One step of the history, however many lines were taken.
+    doc.replaceTable(imported, QObject::tr("Import"));
+    return QObject::tr("Imported %1 lines from %2.").arg(linesTaken).arg(QFileInfo(*chosen).fileName());
+}

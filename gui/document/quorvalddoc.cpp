@@ -1,0 +1,161 @@
+#include "gui/document/quorvalddoc.h"
+
+#include "core/scenario/scenariofile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoCommand>
+
+#include <utility>
+
+namespace {
+
+std::string fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The names of the steps, shared by every command of a kind.
+const QString& applyText()
+{
+    static const QString text = QObject::tr("Apply Changes");
+    return text;
+}
+
+// One applied change of a slot. It keeps the one record that the table does
+// not hold at the moment and swaps it in and out: a long history stays small.
+class ApplyScenarioCommand : public QUndoCommand {
+public:
+    ApplyScenarioCommand(CQuorvaldDoc& doc, int slot, const SCENARIO& after, QObject* sender)
+        : QUndoCommand(applyText()), m_doc(doc), m_other(after), m_sender(sender), m_slot(slot)
+    {
+    }
+
+    void redo() override { swap(); }
+    void undo() override { swap(); }
+
+private:
+    void swap()
+    {
+        std::swap(m_doc.GetScenario(m_slot), m_other);
+        // The view that applied the change has shown it already; after that
+        // every view follows.
+        m_doc.UpdateAllViews(std::exchange(m_sender, nullptr), m_slot);
+    }
+
+    CQuorvaldDoc& m_doc;
+    SCENARIO m_other;
+    QObject* m_sender;
+    int m_slot;
+};
+
+// A change of the whole table: an import or a reload.
+class ReplaceTableCommand : public QUndoCommand {
+public:
+    ReplaceTableCommand(CQuorvaldDoc& doc, const ScenarioTable& after, const QString& text)
+        : QUndoCommand(text), m_doc(doc), m_other(after)
+    {
+    }
+
+    void redo() override { swap(); }
+    void undo() override { swap(); }
+
+private:
+    void swap()
+    {
+        std::swap(m_doc.m_aScenarios, m_other);
+        m_doc.UpdateAllViews(nullptr, 0);
+    }
+
+    CQuorvaldDoc& m_doc;
+    ScenarioTable m_other;
+};
+
+} // namespace
+
+CQuorvaldDoc::CQuorvaldDoc(QObject* parent) : QObject(parent)
+{
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &CQuorvaldDoc::updateModified);
+}
+
+void CQuorvaldDoc::setPathName(const QString& path)
+{
+    m_strPathName = path;
+    const QString title = QFileInfo(path).fileName();
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    emit titleChanged();
+}
+
+void CQuorvaldDoc::SetModifiedFlag(bool modified)
+{
+    m_bMarkedModified = modified;
+    if (!modified)
+        m_undoStack.setClean();
+    updateModified();
+}
+
+void CQuorvaldDoc::updateModified()
+{
+    const bool modified = m_bMarkedModified || !m_undoStack.isClean();
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CQuorvaldDoc::applyScenario(int n, const SCENARIO& scenario, QObject* sender)
+{
+    m_undoStack.push(new ApplyScenarioCommand(*this, n, scenario, sender));
+}
+
+void CQuorvaldDoc::replaceTable(const ScenarioTable& table, const QString& text)
+{
+    m_undoStack.push(new ReplaceTableCommand(*this, table, text));
+}
+
+void CQuorvaldDoc::DeleteContents() { resetTable(m_aScenarios); }
+
+FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
+{
+    SetModifiedFlag(true);
+    const FileStatus status = readScenarioFile(fileSystemPath(path), m_aScenarios);
+    if (status)
+        tableIsOnDisk();
+    return status;
+}
+
+FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
+{
+    const FileStatus status = writeScenarioFile(fileSystemPath(path), m_aScenarios);
+    if (status)
+        tableIsOnDisk();
+    return status;
+}
+
+CompareWriteResult CQuorvaldDoc::saveIfUnchanged(const QString& path)
+{
+    const CompareWriteResult result = writeScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
+    if (result)
+        tableIsOnDisk();
+    return result;
+}
+
+void CQuorvaldDoc::tableIsOnDisk()
+{
+    m_diskImage = scenarioFileImage(m_aScenarios);
+    SetModifiedFlag(false);
+}
+
+void CQuorvaldDoc::setFileMissing()
+{
+    m_diskImage.reset();
+    SetModifiedFlag(true);
+}
+
+void CQuorvaldDoc::reload(const ScenarioTable& table)
+{
+    replaceTable(table, tr("Reload"));
+    tableIsOnDisk();
+}
+
+void CQuorvaldDoc::UpdateAllViews(QObject* sender, qint32 hint) { emit viewsUpdated(sender, hint); }
+

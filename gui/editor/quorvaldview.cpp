@@ -1,0 +1,412 @@
+#include "gui/editor/quorvaldview.h"
+
+#include "gui/editor/editshortcutfilter.h"
+#include "gui/editor/scenarioclipboard.h"
+#include "gui/common/codepagetext.h"
+#include "gui/common/editoroptions.h"
+#include "gui/common/userprompts.h"
+#include "gui/common/widgets.h"
+#include "core/scenario/fieldcheck.h"
+#include "gui/document/quorvalddoc.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The control shows a line break of any kind as one; compare against the
+// stored text read the same way.
+QString asShownInControl(std::string_view description, CodePage page)
+{
+    QString text = CodePageText::descriptionToControl(description, page);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Names the first character of `text` that the code page cannot hold.
+QString unmappableMessage(const QString& text, const QString& field, CodePage page)
+{
+    const char32_t code = CodePageText::firstUnmappable(text, page).value_or(0);
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
+                          "Remove it from the scenario %3.")
+        .arg(QString::fromUcs4(&code, 1), hex, field);
+}
+
+} // namespace
+
+CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
+                             QWidget* parent)
+    : QWidget(parent), m_pDocument(&document), m_prompts(prompts), m_options(options)
+{
+    buildForm();
+    connect(&document, &CQuorvaldDoc::viewsUpdated, this, [this](QObject* sender, qint32 hint) {
+        if (sender != this)
+            OnUpdate(sender, hint);
+    });
+
+    connect(m_btnApply, &QPushButton::clicked, this, &CQuorvaldView::OnApplyChanges);
+    connect(m_checkActive, &QCheckBox::clicked, this, &CQuorvaldView::CheckForChanges);
+    connect(m_listScenarios, &QListWidget::currentRowChanged, this, &CQuorvaldView::OnSelChangeScenarios);
+    connect(m_editDescription, &QPlainTextEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
+    connect(m_editName, &QLineEdit::textChanged, this, &CQuorvaldView::CheckForChanges);
+    connect(m_btnFindFirst, &QPushButton::clicked, this, &CQuorvaldView::OnFindFirst);
+    connect(m_btnFindNext, &QPushButton::clicked, this, &CQuorvaldView::OnFindNext);
+    connect(m_editFind, &QLineEdit::textChanged, this, &CQuorvaldView::OnChangeFindText);
+
+    auto* editKeys = new EditShortcutFilter(this);
+    for (QWidget* field : {static_cast<QWidget*>(m_editName), static_cast<QWidget*>(m_editDescription),
+                           static_cast<QWidget*>(m_editFind)})
+        field->installEventFilter(editKeys);
+}
+
+CQuorvaldView::~CQuorvaldView() = default;
+
+CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
+
+void CQuorvaldView::buildForm()
+{
+    setObjectName(QStringLiteral("IDD_SCENARIO_FORM"));
+    setAutoFillBackground(true);
+
+    auto* scenariosLabel = new QLabel(tr("Scenarios"), this);
+    scenariosLabel->setAlignment(Qt::AlignHCenter);
+    m_listScenarios = new QListWidget(this);
+    m_listScenarios->setObjectName(QStringLiteral("IDC_SCENARIO_LIST"));
+    m_listScenarios->setAccessibleName(tr("Scenarios"));
+    m_listScenarios->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listScenarios->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_listScenarios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_listScenarios->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listScenarios->setUniformItemSizes(true);
+    m_listScenarios->setMinimumSize(dialogUnitsX(this, 95), dialogUnitsY(this, 160));
+    scenariosLabel->setBuddy(m_listScenarios);
+
+    auto* current = new QGroupBox(tr("Current Scenario"), this);
+    auto* nameLabel = new QLabel(tr("Name:"), current);
+    m_editName = new QLineEdit(current);
+    m_editName->setObjectName(QStringLiteral("IDC_NAME"));
+    m_editName->setAccessibleName(tr("Name"));
+    m_editName->setMinimumWidth(dialogUnitsX(this, 65));
+    nameLabel->setBuddy(m_editName);
+    m_checkActive = new QCheckBox(tr("Active"), current);
+    m_checkActive->setObjectName(QStringLiteral("IDC_ACTIVE"));
+    m_checkActive->setAccessibleName(tr("Active"));
+    auto* descriptionLabel = new QLabel(tr("Description"), current);
+    m_editDescription = new QPlainTextEdit(current);
+    m_editDescription->setObjectName(QStringLiteral("IDC_DESCRIPTION"));
+    m_editDescription->setAccessibleName(tr("Description"));
+    m_editDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editDescription->setTabChangesFocus(true);
+    m_editDescription->setMinimumSize(dialogUnitsX(this, 95), dialogUnitsY(this, 45));
+    descriptionLabel->setBuddy(m_editDescription);
+    m_btnApply = new QPushButton(tr("Apply Changes"), current);
+    m_btnApply->setObjectName(QStringLiteral("IDC_APPLY"));
+    m_btnApply->setAccessibleName(tr("Apply Changes"));
+    m_btnApply->setAutoDefault(false);
+    m_btnApply->setMinimumWidth(dialogUnitsX(this, 75));
+
+    auto* currentLayout = new QGridLayout(current);
+    currentLayout->addWidget(nameLabel, 0, 0);
+    currentLayout->addWidget(m_editName, 0, 1);
+    currentLayout->addWidget(m_checkActive, 1, 0, 1, 2);
+    currentLayout->addWidget(descriptionLabel, 2, 0, 1, 2);
+    currentLayout->addWidget(m_editDescription, 3, 0, 1, 2);
+    currentLayout->addWidget(m_btnApply, 4, 0, 1, 2, Qt::AlignHCenter);
+    currentLayout->setRowStretch(3, 1);
+    currentLayout->setColumnStretch(1, 1);
+
+    auto* find = new QGroupBox(tr("Find"), this);
+    m_editFind = new QLineEdit(find);
+    m_editFind->setObjectName(QStringLiteral("IDC_FIND_TEXT"));
+    m_editFind->setAccessibleName(tr("Find"));
+    m_btnFindFirst = new QPushButton(tr("Find &First"), find);
+    m_btnFindFirst->setObjectName(QStringLiteral("IDC_FIND_FIRST"));
+    m_btnFindFirst->setAccessibleName(tr("Find First"));
+    m_btnFindFirst->setAutoDefault(false);
+    m_btnFindNext = new QPushButton(tr("Find &Next"), find);
+    m_btnFindNext->setObjectName(QStringLiteral("IDC_FIND_NEXT"));
+    m_btnFindNext->setAccessibleName(tr("Find Next"));
+    m_btnFindNext->setAutoDefault(false);
+    auto* findLayout = new QGridLayout(find);
+    findLayout->addWidget(m_editFind, 0, 0, 1, 3);
+    findLayout->addWidget(m_btnFindFirst, 1, 0);
+    findLayout->setColumnStretch(1, 1);
+    findLayout->addWidget(m_btnFindNext, 1, 2);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(scenariosLabel);
+    left->addWidget(m_listScenarios, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(current, 1);
+    right->addWidget(find);
+    auto* form = new QHBoxLayout(this);
+    form->addLayout(left, 1);
+    form->addLayout(right, 1);
+
+    // The template's order: list, name, active, description, apply, find text, find buttons.
+    setTabOrder(m_listScenarios, m_editName);
+    setTabOrder(m_editName, m_checkActive);
+    setTabOrder(m_checkActive, m_editDescription);
+    setTabOrder(m_editDescription, m_btnApply);
+    setTabOrder(m_btnApply, m_editFind);
+    setTabOrder(m_editFind, m_btnFindFirst);
+    setTabOrder(m_btnFindFirst, m_btnFindNext);
+}
+
+QString CQuorvaldView::descriptionText() const
+{
+    // The raw text keeps a no-break space as it is; paragraph and line
+    // separators are the control's line breaks.
+    QString text = m_editDescription->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void CQuorvaldView::OnInitialUpdate()
+{
+    UpdateData(false);
+    OnUpdate(nullptr, 0);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->adjustSize();
+    FillScenarioList();
+}
+
+void CQuorvaldView::OnUpdate(QObject*, qint32)
+{
+    update();
+    FillScenarioList();
+}
+
+void CQuorvaldView::FillScenarioList()
+{
+    if (!m_pDocument)
+        return;
+    const CodePage page = m_options.m_codePage;
+    const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
+    {
+        const QSignalBlocker block(m_listScenarios);
+        m_listScenarios->setUpdatesEnabled(false);
+        m_listScenarios->clear();
+        for (int i = 0; i < MAX_SCENARIOS; ++i) {
+            m_listScenarios->addItem(CodePageText::toUnicode(scenarioListLine(i, m_pDocument->GetScenario(i)), page));
+            if (m_listScenarios->count() != i + 1) {
+                m_prompts.message(this, tr("Error adding scenario to the list box"));
+                std::abort();
+            }
+        }
+        if (m_nCurScenario == -1)
+            m_nCurScenario = 0;
+        m_listScenarios->setCurrentRow(m_nCurScenario);
+        if (top >= 0) {
+            m_listScenarios->doItemsLayout();
+            m_listScenarios->verticalScrollBar()->setValue(top);
+        }
+        m_listScenarios->setUpdatesEnabled(true);
+    }
+    m_listScenarios->viewport()->update();
+
+    m_scenario = m_pDocument->GetScenario(m_nCurScenario);
+    ShowScenario(m_scenario);
+    EnableApply(false);
+}
+
+void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
+{
+    const CodePage page = m_options.m_codePage;
+    m_editName->setText(CodePageText::toUnicode(scenario.GetName(), page));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription(), page));
+    m_checkActive->setChecked(scenario.bActive != 0);
+}
+
+void CQuorvaldView::EnableApply(bool enable)
+{
+    m_bApplyEnabled = enable;
+    m_btnApply->setEnabled(enable);
+}
+
+void CQuorvaldView::CheckForChanges()
+{
+    if (m_bLoading)
+        return;
+    const QString name = m_editName->text();
+    const QString description = descriptionText();
+    if (name.isEmpty() || description.isEmpty())
+        return;
+    const CodePage page = m_options.m_codePage;
+    const bool changed = name != CodePageText::toUnicode(m_scenario.GetName(), page)
+                         || description != asShownInControl(m_scenario.GetDescription(), page)
+                         || m_checkActive->isChecked() != (m_scenario.bActive != 0);
+    EnableApply(changed);
+}
+
+void CQuorvaldView::loadScenario(int slot)
+{
+    m_nCurScenario = slot;
+    m_scenario = m_pDocument->GetScenario(slot);
+    m_bLoading = true;
+    ShowScenario(m_scenario);
+    m_bLoading = false;
+}
+
+void CQuorvaldView::OnSelChangeScenarios()
+{
+    const int selection = m_listScenarios->currentRow();
+    if (selection == m_nCurScenario || selection < 0 || m_bLoading || !m_pDocument)
+        return;
+    loadScenario(selection);
+    EnableApply(false);
+}
+
+bool CQuorvaldView::UpdateData(bool bSaveAndValidate) { return DoDataExchange(bSaveAndValidate); }
+
+bool CQuorvaldView::refuseField(QWidget* field, const QString& text)
+{
+    m_prompts.message(this, text, appTitle(), UserPrompts::Icon::stop);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
+{
+    if (!bSaveAndValidate) {
+        const int selection = m_listScenarios->currentRow();
+        m_nCurScenario = selection;
+        if (selection >= 0 && m_pDocument)
+            loadScenario(selection);
+        return true;
+    }
+
+    const QString nameText = m_editName->text();
+    const CodePage page = m_options.m_codePage;
+    const auto name = CodePageText::fromUnicode(nameText, page);
+    if (!name)
+        return refuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
+    if (const auto failure = checkScenarioFields(*name, {}))
+        return refuseField(m_editName, QString::fromLatin1(fieldCheckMessage(*failure)));
+
+    const QString typedDescription = descriptionText();
+    const auto description = CodePageText::descriptionFromControl(typedDescription, page);
+    if (!description)
+        return refuseField(m_editDescription, unmappableMessage(typedDescription, tr("description"), page));
+    if (const auto failure = checkScenarioFields({}, *description))
+        return refuseField(m_editDescription, QString::fromLatin1(fieldCheckMessage(*failure)));
+
+    m_scenario.bActive = m_checkActive->isChecked() ? 1 : 0;
+    m_scenario.SetName(*name);
+    m_scenario.SetDescription(*description);
+    return true;
+}
+
+void CQuorvaldView::OnApplyChanges()
+{
+    if (!m_pDocument || !UpdateData(true))
+        return;
+    if (isUnusedByGame(m_nCurScenario)) {
+        const auto answer = m_prompts.ask(this, QString::fromLatin1(kUnusedSlotQuestion), tr("Warning"),
+                                          UserPrompts::Buttons::yesNo, UserPrompts::Icon::question);
+        if (answer != UserPrompts::Answer::yes)
+            return;
+    }
+    m_pDocument->applyScenario(m_nCurScenario, m_scenario, this);
+    FillScenarioList();
+}
+
+void CQuorvaldView::OnFindFirst() { findFrom(0); }
+
+void CQuorvaldView::OnFindNext() { findFrom(m_nCurScenario + 1); }
+
+void CQuorvaldView::findFrom(int first)
+{
+    const QString text = m_editFind->text();
+    if (text.isEmpty() || !m_pDocument)
+        return;
+    // Read at every search, so that a change of the option applies at once.
+    const bool ignoreCase = m_options.m_bIgnoreCase;
+    // A text with a character outside the code page occurs in no stored name.
+    const CodePage page = m_options.m_codePage;
+    const std::optional<std::string> typed = CodePageText::fromUnicode(text, page);
+    if (typed) {
+        const std::string wanted = ignoreCase ? codepage::toLower(page, *typed) : *typed;
+        for (int i = std::max(first, 0); i < MAX_SCENARIOS; ++i) {
+            const std::string name = m_pDocument->GetScenario(i).GetName();
+            if ((ignoreCase ? codepage::toLower(page, name) : name).find(wanted) == std::string::npos)
+                continue;
+            {
+                const QSignalBlocker block(m_listScenarios);
+                m_listScenarios->setCurrentRow(i);
+            }
+            OnSelChangeScenarios();
+            return;
+        }
+    }
+    m_prompts.message(this, tr("String not found in this list"), tr("Find"), UserPrompts::Icon::none);
+}
+
+void CQuorvaldView::OnChangeFindText()
+{
+    const bool hasText = !m_editFind->text().isEmpty();
+    m_btnFindFirst->setEnabled(hasText);
+    m_btnFindNext->setEnabled(hasText);
+}
+
+void CQuorvaldView::OnEditCopy()
+{
+    const SCENARIO kept = m_scenario;
+    // On a failed check its message has been shown and the working copy
+    // still holds the scenario as loaded, which is what gets copied.
+    UpdateData(true);
+    const SCENARIO::Image image = m_scenario.toImage();
+    m_scenario = kept;
+    ScenarioClipboard::put(*QGuiApplication::clipboard(), image);
+}
+
+void CQuorvaldView::onEditPaste()
+{
+    const auto record = ScenarioClipboard::Get(*QGuiApplication::clipboard());
+    if (!record)
+        return;
+    // As if typed: nothing is stored before Apply Changes, whose checks and
+    // questions apply as for typing. The texts end at their first NUL, as
+    // the file's reader takes them.
+    const CodePage page = m_options.m_codePage;
+    m_editName->setText(CodePageText::toUnicode(record->GetName(), page));
+    m_editDescription->setPlainText(CodePageText::descriptionToControl(record->GetDescription(), page));
+    m_checkActive->setChecked(record->bActive != 0);
+    CheckForChanges();
+}
+
+void CQuorvaldView::OnUpdateEditCut(QAction& command) const { command.setEnabled(false); }
+
+void CQuorvaldView::OnUpdateEditCopy(QAction& command) const
+{
+    command.setEnabled(m_options.isScenarioFormatRegistered());
+}
+
+void CQuorvaldView::OnUpdateEditPaste(QAction& command) const
+{
+    command.setEnabled(ScenarioClipboard::holds(*QGuiApplication::clipboard()));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/scenario/scenario.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class CQuorvaldDoc;
+struct EditorOptions;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class UserPrompts;
+
+// The form in which one document's 40 scenarios are listed and edited. It
+// edits a working copy of the selected slot and writes it back whole on
+// Apply Changes; each view has its own selection and working copy.
+class CQuorvaldView : public QWidget {
+    Q_OBJECT
+
+public:
+    // `options` are the application's and outlive the view.
+    CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
+                  QWidget* parent = nullptr);
+    ~CQuorvaldView() override;
+
+    // Null once the document has gone.
+    CQuorvaldDoc* GetDocument() const;
+    // The application's options (Ignore case, the clipboard format).
+    const EditorOptions& getEditorOptions() const { return m_options; }
+
+    void OnInitialUpdate();
+    void OnUpdate(QObject* sender, qint32 hint);
+    void FillScenarioList();
+    void ShowScenario(const SCENARIO& scenario);
+    void EnableApply(bool enable);
+    void CheckForChanges();
+    void OnSelChangeScenarios();
+    void OnApplyChanges();
+    // Runs the data exchange one way; false when a field check failed,
+    // after its message was shown and the focus put on the field.
+    bool UpdateData(bool bSaveAndValidate = true);
+
+    // The text of the description control with each line break one "\n".
+    QString descriptionText() const;
+
+    // Selects the first slot, from slot 0 or after the current one, whose
+    // stored name holds the find text; says so when none does.
+    void OnFindFirst();
+    void OnFindNext();
+    // The find buttons are enabled exactly while the find field holds text.
+    void OnChangeFindText();
+    // Puts the scenario shown in the form on the clipboard in the private
+    // format; the working copy stays as it was.
+    void OnEditCopy();
+    // Fills the form from the record on the clipboard, as if typed.
+    void onEditPaste();
+    // The states of the Edit commands while this view is active.
+    void OnUpdateEditCut(QAction& command) const;
+    void OnUpdateEditCopy(QAction& command) const;
+    void OnUpdateEditPaste(QAction& command) const;
+
+    // The slot whose scenario the form holds, the one Apply Changes writes
+    // and Find Next starts after; -1 until the list is first filled.
+    int currentSlot() const { return m_nCurScenario; }
+    // The copy of that slot against which the fields are judged changed.
+    const SCENARIO& workingCopy() const { return m_scenario; }
+
+private:
+    bool DoDataExchange(bool bSaveAndValidate);
+    void loadScenario(int slot);
+    bool refuseField(QWidget* field, const QString& text);
+    void buildForm();
+    void findFrom(int first);
+
+    QListWidget* m_listScenarios;
+    QLineEdit* m_editName;
+    QLineEdit* m_editFind;
+    QPushButton* m_btnFindNext;
+    QPushButton* m_btnFindFirst;
+    QPlainTextEdit* m_editDescription;
+    QPushButton* m_btnApply;
+    QCheckBox* m_checkActive;
+
+    int m_nCurScenario = -1;
+    bool m_bApplyEnabled = false;
+    SCENARIO m_scenario;
+    bool m_bLoading = false;
+
+    QPointer<CQuorvaldDoc> m_pDocument;
+    UserPrompts& m_prompts;
+    const EditorOptions& m_options;
+};
