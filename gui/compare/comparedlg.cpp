@@ -250,7 +250,7 @@ void CCompareDlg::OnOK()
         return;
 
     std::vector<CCompareResult> results;
-    CompareScenarios(referenceDoc->m_aScenarios, targetDoc->m_aScenarios, results);
+    CompareScenarios(referenceDoc->table(), targetDoc->table(), results);
     hiddenReference.reset();
     hiddenTarget.reset();
 
