@@ -4,11 +4,10 @@
 //   history_kib   the heap that a history of 10,000 applied changes holds
 //   reload_ms     from another program's replacement of the file (written
 //                 elsewhere, renamed over it) to the reloaded table: median
-#include "gui/app/documentwatcher.h"
-#include "gui/common/userprompts.h"
 #include "core/io/filestore.h"
-#include "gui/document/quorvalddoc.h"
 #include "core/scenario/scenariofile.h"
+#include "gui/app/documentwatcher.h"
+#include "gui/document/quorvalddoc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Nothing is asked: the benchmark's documents are never modified when their
-// file changes.
-class SilentPrompts : public UserPrompts {
-public:
-    Answer ask(QWidget*, const QString&, const QString&, Buttons, Icon) override { return Answer::no; }
-    int choose(QWidget*, const QString&, const QString&, Icon, const QStringList&) override { return -1; }
-    std::optional<QString> chooseOpenFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<ChosenFile> chooseSaveFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-};
 
 constexpr int kSteps = 10000;
 
@@ -66,12 +55,14 @@ void reloadFigure()
     ScenarioTable table;
     if (!writeScenarioFile(path, table))
         std::abort();
-    SilentPrompts prompts;
-    DocumentWatcher watcher(prompts);
+    DocumentWatcher watcher;
     CQuorvaldDoc doc;
     if (!doc.OnOpenDocument(QString::fromStdString(path)))
         std::abort();
     doc.setPathName(QString::fromStdString(path));
+    // What the document manager does for a document that is not modified.
+    QObject::connect(&watcher, &DocumentWatcher::changed, &watcher,
+                     [](CQuorvaldDoc* changed, const ScenarioTable& onDisk) { changed->file().reload(onDisk); });
     watcher.watch(doc);
 
     std::vector<double> latencies;

@@ -1,15 +1,15 @@
 #include "gui/app/documentmanager.h"
 
+#include "core/io/filestore.h"
 #include "gui/app/appicon.h"
 #include "gui/app/childframe.h"
-#include "gui/editor/quorvaldview.h"
 #include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
 #include "gui/common/unsavedmark.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/waitcursor.h"
-#include "core/io/filestore.h"
 #include "gui/document/quorvalddoc.h"
+#include "gui/editor/quorvaldview.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,15 +29,14 @@ QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePat
 
 DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
                                  QObject* parent)
-    : QObject(parent), m_area(area), m_watcher(prompts), m_prompts(prompts), m_options(options)
+    : QObject(parent), m_area(area), m_prompts(prompts), m_options(options)
 {
+    connect(&m_watcher, &DocumentWatcher::changed, this, &DocumentManager::fileChanged);
+    connect(&m_watcher, &DocumentWatcher::missing, this, &DocumentManager::fileMissing);
+    connect(&m_watcher, &DocumentWatcher::unreadable, this, &DocumentManager::fileUnreadable);
 }
 
-void DocumentManager::setDialogParent(QWidget* parent)
-{
-    m_pDialogParent = parent;
-    m_watcher.setDialogParent(parent);
-}
+void DocumentManager::setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
 
 DocumentManager::~DocumentManager()
 {
@@ -147,13 +146,6 @@ CQuorvaldDoc* DocumentManager::onFileOpen()
     return path ? OpenDocumentFile(*path) : nullptr;
 }
 
-void DocumentManager::onFileNew()
-{
-    CQuorvaldDoc doc;
-    // Refused by the document: no window is made and nothing is shown.
-    doc.OnNewDocument();
-}
-
 ChildFrame* DocumentManager::createNewFrame(CQuorvaldDoc& doc)
 {
     auto* frame = new ChildFrame([this](ChildFrame* f) { return canCloseFrame(f); },
@@ -230,12 +222,13 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
     if (target == doc.getPathName()) {
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
-        if (!doc.isFileMissing() && !QFileInfo::exists(target))
-            doc.setFileMissing();
+        DocumentFile& file = doc.file();
+        if (!file.isFileMissing() && !QFileInfo::exists(target))
+            file.setFileMissing();
         CompareWriteResult result;
         {
             const WaitCursor wait;
-            result = doc.saveIfUnchanged(target);
+            result = file.saveIfUnchanged(target);
         }
         status = result.status;
         if (result.outcome == CompareWriteOutcome::changedOnDisk) {
@@ -323,10 +316,48 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     if (doc && framesOf(*doc).isEmpty()) {
         m_docs.removeAll(doc);
         m_closing.remove(doc);
-        doc->DeleteContents();
         delete doc;
     } else if (doc) {
         updateFrameTitles(*doc);
     }
     emit documentsChanged();
+}
+
+void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
+{
+    const QString name = doc->getTitle();
+    if (!doc->IsModified()) {
+        doc->file().reload(onDisk);
+        emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
+        return;
+    }
+    const QPointer<CQuorvaldDoc> asked = doc;
+    const QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
+    const int answer = m_prompts.choose(m_pDialogParent,
+                                        tr("%1 has been changed on disk by another program.\n"
+                                           "Reload it and lose your changes, or keep your version?")
+                                            .arg(name),
+                                        appTitle(), UserPrompts::Icon::question, choices);
+    // The document may have closed while the box was open.
+    if (!asked)
+        return;
+    if (answer == 0)
+        asked->file().reload(onDisk);
+    else if (answer == 2)
+        emit compareWithDisk(asked, onDisk);
+    // Keep, or the box closed: the document stays as it is, and its next
+    // save asks before it overwrites the file.
+}
+
+void DocumentManager::fileMissing(CQuorvaldDoc* doc)
+{
+    if (doc->file().isFileMissing())
+        return;
+    doc->file().setFileMissing();
+    emit statusMessage(tr("%1 was deleted or moved on disk.").arg(doc->getTitle()));
+}
+
+void DocumentManager::fileUnreadable(CQuorvaldDoc* doc)
+{
+    emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(doc->getTitle()));
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "core/scenario/scenario.h"
+#include "gui/app/documentwatcher.h"
+
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
-
-#include <functional>
-#include <memory>
-#include <optional>
-
-#include "gui/app/documentwatcher.h"
 
 class ChildFrame;
 class CQuorvaldDoc;
@@ -19,9 +16,10 @@ class QWidget;
 class UserPrompts;
 
 // The life cycle of the open documents: the open-document step, the
-// windows on each document, Save and Save As, and the save question on
-// closing a document, its last window or the application. A document is
-// destroyed with its last window.
+// windows on each document, Save and Save As, the save question on closing
+// a document, its last window or the application, and what becomes of a
+// document whose file another program changed (reported by the watcher).
+// A document is destroyed with its last window.
 class DocumentManager : public QObject {
     Q_OBJECT
 
@@ -33,9 +31,6 @@ public:
     // Parent of the dialogs and questions the manager shows.
     void setDialogParent(QWidget* parent);
 
-    // Watches the files of the open documents for changes by other programs.
-    DocumentWatcher& watcher() { return m_watcher; }
-
     // The open-document step: activates the window of a document already
     // open on the same file; otherwise reads the file into a new document
     // and shows it in a new window. Null when nothing was opened, after the
@@ -44,7 +39,7 @@ public:
     // File Open: the dialog, then the open-document step.
     CQuorvaldDoc* onFileOpen();
     // New documents are refused: nothing is opened and nothing shown.
-    void onFileNew();
+    void onFileNew() {}
 
     // Another window on a document, shown and active.
     ChildFrame* onWindowNew(CQuorvaldDoc& doc);
@@ -75,6 +70,10 @@ signals:
     void documentsChanged();
     // The document was written to its file (by Save, Save As or the save question).
     void documentSaved(const CQuorvaldDoc* doc);
+    // A few words for the status bar.
+    void statusMessage(const QString& text);
+    // The user asked to see how the document differs from its file on disk.
+    void compareWithDisk(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
 
 private:
     ChildFrame* createNewFrame(CQuorvaldDoc& doc);
@@ -87,6 +86,13 @@ private:
     bool canCloseFrame(ChildFrame* frame);
     void frameClosed(ChildFrame* frame);
     void updateFrameTitles(const CQuorvaldDoc& doc);
+    // Another program's change of a document's file: an unmodified document
+    // reloads as one undoable step; a modified one asks whether to reload,
+    // keep its version, or compare the two.
+    void fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
+    // A file that vanished leaves its document open and modified.
+    void fileMissing(CQuorvaldDoc* doc);
+    void fileUnreadable(CQuorvaldDoc* doc);
 
     QMdiArea& m_area;
     DocumentWatcher m_watcher;

@@ -1,10 +1,9 @@
 #include "gui/app/documentwatcher.h"
 
-#include "gui/common/filefailure.h"
-#include "gui/common/userprompts.h"
 #include "core/io/filestore.h"
-#include "gui/document/quorvalddoc.h"
 #include "core/scenario/scenariofile.h"
+#include "gui/common/filefailure.h"
+#include "gui/document/quorvalddoc.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -20,7 +19,7 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 } // namespace
 
-DocumentWatcher::DocumentWatcher(UserPrompts& prompts, QObject* parent) : QObject(parent), m_prompts(prompts)
+DocumentWatcher::DocumentWatcher(QObject* parent) : QObject(parent)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentWatcher::pathChanged);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DocumentWatcher::pathChanged);
@@ -128,8 +127,8 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     if (it == m_entries.end())
         return;
     Entry& entry = *it;
-    if (entry.asking) {
-        // A change while its question is open is looked at once it is answered.
+    if (entry.reporting) {
+        // A change while its report is being answered is looked at afterwards.
         entry.timer->start();
         return;
     }
@@ -153,49 +152,26 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
         return;
     entry.lastSeen = seen;
 
-    const QString name = doc.getTitle();
+    // The receivers may ask the user; meanwhile this file's checks wait.
+    setReporting(&doc, true);
     switch (seen.state) {
     case Observed::State::missing:
-        if (!doc.isFileMissing()) {
-            doc.setFileMissing();
-            emit statusMessage(tr("%1 was deleted or moved on disk.").arg(name));
-        }
-        return;
+        emit missing(&doc);
+        break;
     case Observed::State::refused:
-        emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(name));
-        return;
+        emit unreadable(&doc);
+        break;
     case Observed::State::readable:
+        if (seen.bytes != doc.file().diskImage())
+            emit changed(&doc, onDisk);
         break;
     }
-    if (seen.bytes == doc.diskImage())
-        return;
-    if (!doc.IsModified()) {
-        doc.reload(onDisk);
-        emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
-        return;
-    }
-    Ask(entry, onDisk);
+    setReporting(&doc, false);
 }
 
-void DocumentWatcher::Ask(Entry& entry, const ScenarioTable& onDisk)
+void DocumentWatcher::setReporting(CQuorvaldDoc* doc, bool reporting)
 {
-    const QPointer<CQuorvaldDoc> doc = entry.doc;
-    const QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
-    entry.asking = true;
-    const int answer = m_prompts.choose(m_pDialogParent,
-                                        tr("%1 has been changed on disk by another program.\n"
-                                           "Reload it and lose your changes, or keep your version?")
-                                            .arg(doc->getTitle()),
-                                        appTitle(), UserPrompts::Icon::question, choices);
-    // The document may have closed, and the entry with it, while the box was open.
-    if (!doc)
-        return;
-    if (auto it = m_entries.find(doc.data()); it != m_entries.end())
-        it->asking = false;
-    if (answer == 0)
-        doc->reload(onDisk);
-    else if (answer == 2)
-        emit compareWithDisk(doc, onDisk);
-    // Keep, or the box closed: the document stays as it is, and its next
-    // save asks before it overwrites the file.
+    // The document may have closed, and its entry with it, during a report.
+    if (auto it = m_entries.find(doc); it != m_entries.end())
+        it->reporting = reporting;
 }

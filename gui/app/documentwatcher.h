@@ -12,43 +12,43 @@
 
 class CQuorvaldDoc;
 class QTimer;
-class QWidget;
-class UserPrompts;
 
 // Notices when another program (the game, a script) changes the file of an
-// open document, and brings the document up to date: an unmodified document
-// reloads as one undoable step; a modified one asks once per change whether
-// to reload, keep its version, or compare the two; a file that vanishes
-// leaves its document open and modified. What counts is the file's content:
-// a touch that leaves the bytes alone is no change, and the editor's own
-// saves are none either. Each file and its folder are watched, so that a
-// replacement by rename is seen; a burst of events is one check, about
-// 300 ms after the first, and a folder event that leaves the file as it was
-// (another file of the folder changed) is none. Nothing runs while nothing
-// changes.
+// open document, and reports what it found, once per change: new content
+// (changed), no file (missing), or a file that the reader refuses
+// (unreadable). It shows nothing and leaves the document alone; whoever
+// receives the reports decides. What counts is the file's content against
+// the document's DocumentFile::diskImage: a touch that leaves the bytes
+// alone is no change, and the editor's own saves are none either. Each file
+// and its folder are watched, so that a replacement by rename is seen; a
+// burst of events is one check, about 300 ms after the first, and a folder
+// event that leaves the file as it was (another file of the folder changed)
+// is none. Nothing runs while nothing changes.
 class DocumentWatcher : public QObject {
     Q_OBJECT
 
 public:
-    DocumentWatcher(UserPrompts& prompts, QObject* parent = nullptr);
+    explicit DocumentWatcher(QObject* parent = nullptr);
     ~DocumentWatcher() override;
-
-    // Parent of the questions.
-    void setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
 
     // Starts or stops watching a document's file; Watch again after its
     // path changed.
     void watch(CQuorvaldDoc& doc);
     void unwatch(CQuorvaldDoc& doc);
 
-    // What a change of the document's file leads to, at once.
+    // Checks the document's file at once and reports what is new.
     void checkNow(CQuorvaldDoc& doc);
 
 signals:
-    // A few words for the status bar.
-    void statusMessage(const QString& text);
-    // The user asked to see how the document differs from its file on disk.
-    void compareWithDisk(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
+    // The receivers deal with a report before it returns, questions
+    // included; a change of the same file meanwhile is checked afterwards.
+    //
+    // The file holds a readable table other than the one last read or written.
+    void changed(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
+    // The file is gone from disk.
+    void missing(CQuorvaldDoc* doc);
+    // The file changed into one that the reader refuses.
+    void unreadable(CQuorvaldDoc* doc);
 
 private:
     // What a check found on disk.
@@ -73,15 +73,13 @@ private:
         Stamp stamp;
         // The last check's finding, so that one change is reported once.
         std::optional<Observed> lastSeen;
-        bool asking = false;
+        bool reporting = false;
     };
 
     void pathChanged(const QString& path);
     void resync();
-    void Ask(Entry& entry, const ScenarioTable& onDisk);
+    void setReporting(CQuorvaldDoc* doc, bool reporting);
 
-    UserPrompts& m_prompts;
-    QWidget* m_pDialogParent = nullptr;
     QFileSystemWatcher m_watcher;
     QHash<CQuorvaldDoc*, Entry> m_entries;
 };

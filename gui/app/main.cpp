@@ -37,7 +37,6 @@ int main(int argc, char* argv[])
     MessageBoxPrompts prompts;
     CQuorvaldApp app(prompts);
     app.serveOpenRequests(instance);
-    if (!app.InitInstance(files))
-        return 1;
+    app.InitInstance(files);
     return QApplication::exec();
 }

@@ -85,8 +85,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         updateCaption();
     });
     connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::addRecentFile);
-    connect(&m_pDocManager->watcher(), &DocumentWatcher::statusMessage, this, &CMainFrame::showConfirmation);
-    connect(&m_pDocManager->watcher(), &DocumentWatcher::compareWithDisk, this, &CMainFrame::showDiskComparison);
+    connect(m_pDocManager.get(), &DocumentManager::statusMessage, this, &CMainFrame::showConfirmation);
+    connect(m_pDocManager.get(), &DocumentManager::compareWithDisk, this, &CMainFrame::showDiskComparison);
     connect(m_pDocManager.get(), &DocumentManager::documentSaved, this,
             [this](const CQuorvaldDoc* doc) { showConfirmation(tr("Saved %1.").arg(doc->getTitle())); });
     // The toolbar follows the clipboard as Paste does.
@@ -316,7 +316,7 @@ void CMainFrame::showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDi
         return;
     // The file on disk is the reference, the document the target.
     std::vector<CCompareResult> results;
-    CompareScenarios(onDisk, doc->m_aScenarios, results);
+    CompareScenarios(onDisk, doc->table(), results);
     CCompareResultsDlg::Open(*m_pSettings, this, std::move(results), tr("%1 (on disk)").arg(doc->getTitle()),
                              doc->getTitle(), m_options.m_codePage);
 }
@@ -448,7 +448,7 @@ void CMainFrame::OnFilePrint()
     if (!doc)
         return;
     m_printCommands.setCodePage(m_options.m_codePage);
-    if (m_printCommands.filePrint(this, doc->m_aScenarios, doc->getTitle(), doc->getPathName())
+    if (m_printCommands.filePrint(this, doc->table(), doc->getTitle(), doc->getPathName())
         == PrintCommands::Result::Failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
@@ -457,7 +457,7 @@ void CMainFrame::OnFilePrintPreview()
 {
     if (CQuorvaldDoc* doc = m_pDocManager->activeDocument()) {
         m_printCommands.setCodePage(m_options.m_codePage);
-        m_printCommands.filePrintPreview(this, doc->m_aScenarios);
+        m_printCommands.filePrintPreview(this, doc->table());
     }
 }
 

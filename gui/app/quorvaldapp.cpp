@@ -37,7 +37,7 @@ void CQuorvaldApp::loadStdProfileSettings()
     m_nNumPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
 }
 
-bool CQuorvaldApp::InitInstance(const QStringList& files)
+void CQuorvaldApp::InitInstance(const QStringList& files)
 {
     setDialogColours();
     loadStdProfileSettings();
@@ -68,7 +68,6 @@ bool CQuorvaldApp::InitInstance(const QStringList& files)
         frame->docManager().OpenDocumentFile(file);
     frame->DragAcceptFiles();
     frame->show();
-    return true;
 }
 
 void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)

@@ -23,9 +23,8 @@ public:
     CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::defaultPath());
     ~CQuorvaldApp();
 
-    // Start-up; `files` are opened one after another. False when the main
-    // window could not be made. Writes no settings.
-    bool InitInstance(const QStringList& files);
+    // Start-up; `files` are opened one after another. Writes no settings.
+    void InitInstance(const QStringList& files);
 
     // Files handed over by a second launch are opened in the main window.
     void serveOpenRequests(SingleInstance& instance);

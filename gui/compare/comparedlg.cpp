@@ -1,12 +1,12 @@
 #include "gui/compare/comparedlg.h"
 
-#include "gui/compare/compareresultsdlg.h"
 #include "core/compare/comparescenarios.h"
 #include "core/compare/filefilter.h"
-#include "gui/compare/openhiddendocument.h"
-#include "gui/compare/selectdocdlg.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/widgets.h"
+#include "gui/compare/comparedfile.h"
+#include "gui/compare/compareresultsdlg.h"
+#include "gui/compare/selectdocdlg.h"
 #include "gui/document/quorvalddoc.h"
 
 #include <QFile>
@@ -215,14 +215,14 @@ bool CCompareDlg::checkSide(const Side& side)
     return true;
 }
 
-const CQuorvaldDoc* CCompareDlg::sideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden)
+const ScenarioTable* CCompareDlg::sideTable(const Side& side, std::optional<ScenarioTable>& fromFile)
 {
     // A side in File mode is the named file as it is on disk, even when a
     // document was chosen for it before the mode was switched.
     if (side.document->isChecked())
-        return side.doc;
-    hidden = OpenHiddenDocument(m_services, this, side.name);
-    return hidden.get();
+        return &side.doc->table();
+    fromFile = readComparedFile(m_services, this, side.name);
+    return fromFile ? &*fromFile : nullptr;
 }
 
 void CCompareDlg::OnOK()
@@ -237,22 +237,19 @@ void CCompareDlg::OnOK()
         return;
     }
 
-    // Files read for the comparison are closed again when this ends; a file
-    // that cannot be read has been reported by the reader, and the dialog
-    // stays open for another try.
-    std::unique_ptr<CQuorvaldDoc> hiddenReference;
-    std::unique_ptr<CQuorvaldDoc> hiddenTarget;
-    const CQuorvaldDoc* referenceDoc = sideDocument(reference, hiddenReference);
-    if (!referenceDoc)
+    // A file that cannot be read has been reported by the reader, and the
+    // dialog stays open for another try.
+    std::optional<ScenarioTable> referenceFile;
+    std::optional<ScenarioTable> targetFile;
+    const ScenarioTable* referenceTable = sideTable(reference, referenceFile);
+    if (!referenceTable)
         return;
-    const CQuorvaldDoc* targetDoc = sideDocument(target, hiddenTarget);
-    if (!targetDoc)
+    const ScenarioTable* targetTable = sideTable(target, targetFile);
+    if (!targetTable)
         return;
 
     std::vector<CCompareResult> results;
-    CompareScenarios(referenceDoc->m_aScenarios, targetDoc->m_aScenarios, results);
-    hiddenReference.reset();
-    hiddenTarget.reset();
+    CompareScenarios(*referenceTable, *targetTable, results);
 
     CCompareResultsDlg::Open(m_services.settings, m_services.resultsOwner, std::move(results), m_strReference,
                              m_strTarget, m_services.codePage);

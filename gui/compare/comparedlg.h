@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/scenario/scenario.h"
 #include "gui/compare/compareservices.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
-#include <memory>
+#include <optional>
 
 class CQuorvaldDoc;
 class QLineEdit;
@@ -44,9 +45,9 @@ private:
     void Browse(const Side& side);
     bool checkSide(const Side& side);
     bool refuse(QLineEdit* focus, const QString& text);
-    // The table a side stands for: its stored document, or in File mode the
-    // file read into `hidden`. Null when the file could not be read.
-    const CQuorvaldDoc* sideDocument(const Side& side, std::unique_ptr<CQuorvaldDoc>& hidden);
+    // The table a side stands for: its stored document's, or in File mode
+    // the file's, read into `fromFile`. Null when the file could not be read.
+    const ScenarioTable* sideTable(const Side& side, std::optional<ScenarioTable>& fromFile);
     Side referenceSide();
     Side targetSide();
 

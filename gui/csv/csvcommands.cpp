@@ -32,7 +32,7 @@ QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompt
     FileStatus status;
     {
         const WaitCursor wait;
-        status = exportScenarioCsv(fileSystemPath(chosen->path), doc.m_aScenarios, options);
+        status = exportScenarioCsv(fileSystemPath(chosen->path), doc.table(), options);
     }
     if (!status) {
         reportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
@@ -58,7 +58,7 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
         return {};
     }
 
-    ScenarioTable imported = doc.m_aScenarios;
+    ScenarioTable imported = doc.table();
     int linesTaken = 0;
     FileStatus status;
     {

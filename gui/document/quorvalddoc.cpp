@@ -1,16 +1,11 @@
 #include "gui/document/quorvalddoc.h"
 
-#include "core/scenario/scenariofile.h"
-
-#include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
 
 #include <utility>
 
 namespace {
-
-std::string fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The names of the steps, shared by every command of a kind.
 const QString& applyText()
@@ -19,9 +14,11 @@ const QString& applyText()
     return text;
 }
 
+} // namespace
+
 // One applied change of a slot. It keeps the one record that the table does
 // not hold at the moment and swaps it in and out: a long history stays small.
-class ApplyScenarioCommand : public QUndoCommand {
+class CQuorvaldDoc::ApplyScenarioCommand : public QUndoCommand {
 public:
     ApplyScenarioCommand(CQuorvaldDoc& doc, int slot, const SCENARIO& after, QObject* sender)
         : QUndoCommand(applyText()), m_doc(doc), m_other(after), m_sender(sender), m_slot(slot)
@@ -34,7 +31,7 @@ public:
 private:
     void swap()
     {
-        std::swap(m_doc.GetScenario(m_slot), m_other);
+        std::swap(m_doc.m_aScenarios[static_cast<std::size_t>(m_slot)], m_other);
         // The view that applied the change has shown it already; after that
         // every view follows.
         m_doc.UpdateAllViews(std::exchange(m_sender, nullptr), m_slot);
@@ -47,7 +44,7 @@ private:
 };
 
 // A change of the whole table: an import or a reload.
-class ReplaceTableCommand : public QUndoCommand {
+class CQuorvaldDoc::ReplaceTableCommand : public QUndoCommand {
 public:
     ReplaceTableCommand(CQuorvaldDoc& doc, const ScenarioTable& after, const QString& text)
         : QUndoCommand(text), m_doc(doc), m_other(after)
@@ -67,8 +64,6 @@ private:
     CQuorvaldDoc& m_doc;
     ScenarioTable m_other;
 };
-
-} // namespace
 
 CQuorvaldDoc::CQuorvaldDoc(QObject* parent) : QObject(parent)
 {
@@ -112,49 +107,10 @@ void CQuorvaldDoc::replaceTable(const ScenarioTable& table, const QString& text)
     m_undoStack.push(new ReplaceTableCommand(*this, table, text));
 }
 
-void CQuorvaldDoc::DeleteContents() { resetTable(m_aScenarios); }
-
-FileStatus CQuorvaldDoc::OnOpenDocument(const QString& path)
+void CQuorvaldDoc::startHistory(const ScenarioTable& table)
 {
-    SetModifiedFlag(true);
-    const FileStatus status = readScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status)
-        tableIsOnDisk();
-    return status;
-}
-
-FileStatus CQuorvaldDoc::OnSaveDocument(const QString& path)
-{
-    const FileStatus status = writeScenarioFile(fileSystemPath(path), m_aScenarios);
-    if (status)
-        tableIsOnDisk();
-    return status;
-}
-
-CompareWriteResult CQuorvaldDoc::saveIfUnchanged(const QString& path)
-{
-    const CompareWriteResult result = writeScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_aScenarios);
-    if (result)
-        tableIsOnDisk();
-    return result;
-}
-
-void CQuorvaldDoc::tableIsOnDisk()
-{
-    m_diskImage = scenarioFileImage(m_aScenarios);
-    SetModifiedFlag(false);
-}
-
-void CQuorvaldDoc::setFileMissing()
-{
-    m_diskImage.reset();
-    SetModifiedFlag(true);
-}
-
-void CQuorvaldDoc::reload(const ScenarioTable& table)
-{
-    replaceTable(table, tr("Reload"));
-    tableIsOnDisk();
+    m_undoStack.clear();
+    m_aScenarios = table;
 }
 
 void CQuorvaldDoc::UpdateAllViews(QObject* sender, qint32 hint) { emit viewsUpdated(sender, hint); }

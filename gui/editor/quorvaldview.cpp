@@ -192,7 +192,6 @@ void CQuorvaldView::OnInitialUpdate()
     OnUpdate(nullptr, 0);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->adjustSize();
-    FillScenarioList();
 }
 
 void CQuorvaldView::OnUpdate(QObject*, qint32)
@@ -242,11 +241,7 @@ void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
     m_checkActive->setChecked(scenario.bActive != 0);
 }
 
-void CQuorvaldView::EnableApply(bool enable)
-{
-    m_bApplyEnabled = enable;
-    m_btnApply->setEnabled(enable);
-}
+void CQuorvaldView::EnableApply(bool enable) { m_btnApply->setEnabled(enable); }
 
 void CQuorvaldView::CheckForChanges()
 {
@@ -281,8 +276,6 @@ void CQuorvaldView::OnSelChangeScenarios()
     EnableApply(false);
 }
 
-bool CQuorvaldView::UpdateData(bool bSaveAndValidate) { return DoDataExchange(bSaveAndValidate); }
-
 bool CQuorvaldView::refuseField(QWidget* field, const QString& text)
 {
     m_prompts.message(this, text, appTitle(), UserPrompts::Icon::stop);
@@ -290,7 +283,7 @@ bool CQuorvaldView::refuseField(QWidget* field, const QString& text)
     return false;
 }
 
-bool CQuorvaldView::DoDataExchange(bool bSaveAndValidate)
+bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
 {
     if (!bSaveAndValidate) {
         const int selection = m_listScenarios->currentRow();

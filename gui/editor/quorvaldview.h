@@ -42,8 +42,10 @@ public:
     void CheckForChanges();
     void OnSelChangeScenarios();
     void OnApplyChanges();
-    // Runs the data exchange one way; false when a field check failed,
-    // after its message was shown and the focus put on the field.
+    // The data exchange between the form and the working copy: loading (false)
+    // takes the list's selection and shows that slot; saving (true) checks
+    // the fields and takes them into the working copy. False when a field
+    // check failed, after its message was shown and the focus put on the field.
     bool UpdateData(bool bSaveAndValidate = true);
 
     // The text of the description control with each line break one "\n".
@@ -72,7 +74,6 @@ public:
     const SCENARIO& workingCopy() const { return m_scenario; }
 
 private:
-    bool DoDataExchange(bool bSaveAndValidate);
     void loadScenario(int slot);
     bool refuseField(QWidget* field, const QString& text);
     void buildForm();
@@ -88,7 +89,6 @@ private:
     QCheckBox* m_checkActive;
 
     int m_nCurScenario = -1;
-    bool m_bApplyEnabled = false;
     SCENARIO m_scenario;
     bool m_bLoading = false;
 

@@ -34,7 +34,7 @@ protected:
         table[1].SetName("A\x01\xE9");
         writeBytes(dir.file("q.bin"), scenarioFileImage(table));
         app = std::make_unique<CQuorvaldApp>(prompts, ini);
-        EXPECT_TRUE(app->InitInstance({QString::fromStdString(dir.file("q.bin"))}));
+        app->InitInstance({QString::fromStdString(dir.file("q.bin"))});
         return *app->mainFrame();
     }
 

@@ -174,7 +174,7 @@ TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was changed on disk, but the new file cannot be read.");
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->m_aScenarios, taggedTable("Map"));
+    EXPECT_EQ(doc->table(), taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
 
     // The next save asks before it overwrites what is there.

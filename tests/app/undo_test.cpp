@@ -115,7 +115,7 @@ TEST_F(Undo, AnImportIsOneStep)
     EXPECT_EQ(frame.statusBar()->currentMessage(), "Imported 3 lines from in.csv.");
 
     a.editUndo->trigger();
-    EXPECT_EQ(doc->m_aScenarios, taggedTable("Map"));
+    EXPECT_EQ(doc->table(), taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(a.editUndo->isEnabled());
 }

@@ -1,5 +1,5 @@
 #include "gui/compare/comparedlg.h"
-#include "gui/compare/openhiddendocument.h"
+#include "gui/compare/comparedfile.h"
 
 #include "gui/app/childframe.h"
 #include "gui/app/documentmanager.h"
@@ -615,23 +615,20 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
     EXPECT_EQ(prompts.fileDialogs[1].caption, "Open");
 }
 
-TEST_F(CompareDialog, HiddenDocumentsAreReadWithoutAWindow)
+TEST_F(CompareDialog, ComparedFilesAreReadWithoutAWindow)
 {
     const QString path = write("q.bin", taggedTable("Hidden"));
-    CQuorvaldDoc* shown = docs().OpenDocumentFile(path);
+    ASSERT_NE(docs().OpenDocumentFile(path), nullptr);
     filesRead.clear();
-    const auto hidden = OpenHiddenDocument(services(), &frame, path);
-    ASSERT_NE(hidden, nullptr);
-    EXPECT_NE(hidden.get(), shown);
-    EXPECT_EQ(hidden->GetScenario(0).GetName(), "Hidden 0");
-    EXPECT_EQ(hidden->getTitle(), "q.bin");
-    EXPECT_FALSE(hidden->IsModified());
+    const auto read = readComparedFile(services(), &frame, path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, taggedTable("Hidden"));
     EXPECT_EQ(filesRead, QStringList({path}));
     EXPECT_EQ(docs().getDocuments().size(), 1);
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
 
     const QString missing = QString::fromStdString(dir.file("none.bin"));
-    EXPECT_EQ(OpenHiddenDocument(services(), &frame, missing), nullptr);
+    EXPECT_EQ(readComparedFile(services(), &frame, missing), std::nullopt);
     EXPECT_EQ(prompts.texts(),
               QStringList({missing + "\nCannot find this file.\nPlease verify that the correct path and file name "
                                      "are given."}));

@@ -4,6 +4,7 @@
 #include "gui/editor/quorvaldview.h"
 #include "gui/common/editoroptions.h"
 #include "gui/document/quorvalddoc.h"
+#include "support/loadeddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
@@ -27,10 +28,19 @@ const QStringList kExportTypes = {"CSV in the file's code page (*.csv)", "CSV in
 // description.
 void fillTable(CQuorvaldDoc& doc)
 {
-    doc.m_aScenarios = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
-                                            .active = [](int i) { return i % 3 != 0; }});
-    doc.GetScenario(5).SetName("Say \"hi\"");
-    doc.GetScenario(5).SetDescription("First line\r\nSecond line");
+    ScenarioTable table = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                               .active = [](int i) { return i % 3 != 0; }});
+    table[5].SetName("Say \"hi\"");
+    table[5].SetDescription("First line\r\nSecond line");
+    loadTable(doc, table);
+}
+
+// Slot 7 takes `name`, as Apply Changes stores it.
+void renameSlot7(CQuorvaldDoc& doc, const std::string& name)
+{
+    SCENARIO slot = doc.GetScenario(7);
+    slot.SetName(name);
+    doc.applyScenario(7, slot, nullptr);
 }
 
 // The file dialog of both commands: the CSV filters, name and extension.
@@ -52,7 +62,7 @@ protected:
             view = std::make_unique<CQuorvaldView>(doc, prompts, options);
             view->OnInitialUpdate();
         }
-        original = doc.m_aScenarios;
+        original = doc.table();
     }
 
     QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
@@ -83,11 +93,11 @@ TEST_F(CsvCommands, ExportWritesTheExactBytes)
     EXPECT_TRUE(prompts.asked.empty());
     // The default extension is added to a name typed without one.
     const std::string written = readBytes(dir.file("out.csv"));
-    EXPECT_EQ(written, scenarioCsvImage(doc.m_aScenarios));
+    EXPECT_EQ(written, scenarioCsvImage(doc.table()));
     EXPECT_EQ(written.substr(0, 44), "\"Number\",\"Active\",\"Name\",\"Description\"\r\n0,0,");
     EXPECT_NE(written.find("5,1,\"Say \"\"hi\"\"\",\"First line\r\nSecond line\"\r\n"), std::string::npos);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.m_aScenarios, original);
+    EXPECT_EQ(doc.table(), original);
 }
 
 TEST_F(CsvCommands, ExportAsksBeforeReplacing)
@@ -107,7 +117,7 @@ TEST_F(CsvCommands, ExportAsksBeforeReplacing)
     prompts.files = {target};
     prompts.answers = {UserPrompts::Answer::yes};
     OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
-    EXPECT_EQ(readBytes(dir.file("old.csv")), scenarioCsvImage(doc.m_aScenarios));
+    EXPECT_EQ(readBytes(dir.file("old.csv")), scenarioCsvImage(doc.table()));
 }
 
 TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
@@ -169,7 +179,7 @@ TEST_F(CsvCommands, AStoppedImportLeavesTableAndModifiedFlagAsBefore)
         EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
         EXPECT_EQ(prompts.asked[1].text, QString::fromStdString(expectedReport));
         EXPECT_EQ(prompts.asked[1].icon, UserPrompts::Icon::exclamation);
-        EXPECT_EQ(doc.m_aScenarios, original);
+        EXPECT_EQ(doc.table(), original);
         EXPECT_EQ(doc.IsModified(), modifiedBefore);
         EXPECT_EQ(row(*views[0], 0), "00. - Slot 0");
         EXPECT_EQ(nameField(*views[1])->text(), "Typed");
@@ -202,7 +212,7 @@ TEST_F(CsvCommands, ALineThatIsTooLongAsksWithTheStopIcon)
     EXPECT_EQ(prompts.asked[0].text, question);
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNo);
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::stop);
-    EXPECT_EQ(doc.m_aScenarios, original);
+    EXPECT_EQ(doc.table(), original);
     EXPECT_FALSE(doc.IsModified());
 
     prompts.clear();
@@ -226,7 +236,7 @@ TEST_F(CsvCommands, ImportRefusesAnotherExtensionBeforeOpening)
         EXPECT_EQ(prompts.asked[0].text, "Invalid filename.") << name;
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation) << name;
         EXPECT_FALSE(doc.IsModified()) << name;
-        EXPECT_EQ(doc.m_aScenarios, original) << name;
+        EXPECT_EQ(doc.table(), original) << name;
     }
 
     prompts.clear();
@@ -248,14 +258,14 @@ TEST_F(CsvCommands, CancelDoesNothing)
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(dir.listing(), "");
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.m_aScenarios, original);
+    EXPECT_EQ(doc.table(), original);
 }
 
 TEST_F(CsvCommands, TheSpreadsheetTypeWritesUtf8ThatTheImportReadsBack)
 {
     doc.setPathName(path("q.bin"));
-    doc.GetScenario(7).SetName("Caf\x82 \x01");
-    const ScenarioTable before = doc.m_aScenarios;
+    renameSlot7(doc, "Caf\x82 \x01");
+    const ScenarioTable before = doc.table();
     prompts.files.push_back(path("sheet"));
     prompts.saveFilters.push_back(1);
     EXPECT_EQ(OnFileExport(doc, CodePage::dos437, prompts, nullptr), "Exported the 40 slots of q.bin to sheet.csv.");
@@ -264,10 +274,10 @@ TEST_F(CsvCommands, TheSpreadsheetTypeWritesUtf8ThatTheImportReadsBack)
     EXPECT_NE(written.find("\"Caf\u00e9 \u263a\""), std::string::npos);
 
     // Back through the same code page: the bytes as they were.
-    doc.GetScenario(7).SetName("Other");
+    renameSlot7(doc, "Other");
     prompts.files.push_back(path("sheet.csv"));
     EXPECT_EQ(OnFileImport(doc, CodePage::dos437, prompts, nullptr), "Imported 40 lines from sheet.csv.");
-    EXPECT_EQ(doc.m_aScenarios, before);
+    EXPECT_EQ(doc.table(), before);
     EXPECT_TRUE(prompts.asked.empty());
 }
 

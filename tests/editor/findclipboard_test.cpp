@@ -24,13 +24,14 @@ protected:
     void SetUp() override
     {
         View::SetUp();
-        doc.GetScenario(3).SetName("Unused");
-        doc.GetScenario(3).SetDescription("Unused");
-        doc.GetScenario(5).SetName("xUNUSy");
-        doc.GetScenario(7).SetName("Unused");
-        doc.GetScenario(10).SetName("Caf\xE9 Noir"); // Café
-        doc.GetScenario(12).SetName("\xC9" "COLE");  // ÉCOLE
-        doc.UpdateAllViews(nullptr, 0);
+        ScenarioTable table = doc.table();
+        table[3].SetName("Unused");
+        table[3].SetDescription("Unused");
+        table[5].SetName("xUNUSy");
+        table[7].SetName("Unused");
+        table[10].SetName("Caf\xE9 Noir"); // Café
+        table[12].SetName("\xC9" "COLE");  // ÉCOLE
+        loadTable(doc, table);
     }
 
     void findFirst(const QString& text)

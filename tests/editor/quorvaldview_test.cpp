@@ -232,9 +232,10 @@ TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
     // é, the unassigned 0x81 and 0x9D, a no-break space and Ÿ.
     const std::string name = "Caf\xE9\x81\x9D\xA0\x9F";
     const std::string description = "Deux\xA0mots \x80 \xFF";
-    doc.GetScenario(6).SetName(name);
-    doc.GetScenario(6).SetDescription(description);
-    doc.UpdateAllViews(nullptr);
+    ScenarioTable table = doc.table();
+    table[6].SetName(name);
+    table[6].SetDescription(description);
+    loadTable(doc, table);
     select(*view, 6);
     EXPECT_EQ(nameField(*view)->text(), QString::fromUtf8("Caf\u00e9\u0081\u009d\u00a0\u0178"));
     EXPECT_EQ(lines(*view)[6], QString::fromUtf8("06. + Caf\u00e9\u0081\u009d\u00a0\u0178"));

@@ -5,6 +5,7 @@
 #include "gui/common/editoroptions.h"
 
 #include "gui/document/quorvalddoc.h"
+#include "support/loadeddoc.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/viewcontrols.h"
@@ -27,9 +28,10 @@
 // inactive; slot 0 is Alpha.
 inline void fillTable(CQuorvaldDoc& doc)
 {
-    doc.m_aScenarios = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
-                                            .active = [](int i) { return i % 3 != 2; }});
-    doc.GetScenario(0).SetName("Alpha");
+    ScenarioTable table = taggedTable("Slot", {.description = [](int i) { return "About slot " + std::to_string(i); },
+                                               .active = [](int i) { return i % 3 != 2; }});
+    table[0].SetName("Alpha");
+    loadTable(doc, table);
 }
 
 class View : public ::testing::Test {

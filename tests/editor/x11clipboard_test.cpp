@@ -7,6 +7,7 @@
 
 #include "gui/editor/scenarioclipboard.h"
 #include "gui/document/quorvalddoc.h"
+#include "support/loadeddoc.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -145,9 +146,11 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
 
     ScriptedPrompts prompts;
     CQuorvaldDoc doc;
-    doc.GetScenario(0).SetName("Fourteen chars");
-    doc.GetScenario(0).SetDescription("Line one\r\nLine two");
-    doc.GetScenario(0).bActive = 1;
+    ScenarioTable table;
+    table[0].SetName("Fourteen chars");
+    table[0].SetDescription("Line one\r\nLine two");
+    table[0].bActive = 1;
+    loadTable(doc, table);
     const EditorOptions options{true, ScenarioClipboard::Format()};
     CQuorvaldView view(doc, prompts, options);
     view.OnInitialUpdate();

@@ -1,0 +1,140 @@
+#include "gui/app/documentwatcher.h"
+
+#include "core/io/filestore.h"
+#include "core/scenario/scenariofile.h"
+#include "gui/document/quorvalddoc.h"
+#include "support/taggedtable.h"
+#include "support/tempdir.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What another program does: the file replaced by a rename.
+void replaceFile(const std::string& path, const std::string& tag)
+{
+    ASSERT_TRUE(atomicWriteFile(path, scenarioFileImage(taggedTable(tag))));
+}
+
+// The watcher alone, without the document manager: it reports and leaves
+// the document as it is.
+class Watcher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeBytes(file, scenarioFileImage(taggedTable("Map")));
+        ASSERT_TRUE(doc.OnOpenDocument(path()));
+        doc.setPathName(path());
+        watcher.watch(doc);
+        QObject::connect(&watcher, &DocumentWatcher::changed, &watcher,
+                         [this](CQuorvaldDoc* d, const ScenarioTable& onDisk) {
+                             reports.push_back({"changed", d});
+                             tablesSeen.push_back(onDisk);
+                         });
+        QObject::connect(&watcher, &DocumentWatcher::missing, &watcher,
+                         [this](CQuorvaldDoc* d) { reports.push_back({"missing", d}); });
+        QObject::connect(&watcher, &DocumentWatcher::unreadable, &watcher,
+                         [this](CQuorvaldDoc* d) { reports.push_back({"unreadable", d}); });
+    }
+
+    struct Report {
+        std::string kind;
+        CQuorvaldDoc* doc;
+        friend bool operator==(const Report&, const Report&) = default;
+    };
+
+    QString path() const { return QString::fromStdString(file); }
+
+    void expectDocumentUntouched()
+    {
+        EXPECT_EQ(doc.table(), taggedTable("Map"));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(doc.file().isFileMissing());
+        EXPECT_EQ(doc.undoStack().count(), 0);
+    }
+
+    TempDir dir;
+    std::string file = dir.file("q.bin");
+    CQuorvaldDoc doc;
+    DocumentWatcher watcher;
+    std::vector<Report> reports;
+    std::vector<ScenarioTable> tablesSeen;
+};
+
+TEST_F(Watcher, ReportsEachKindOfChangeOnceAndLeavesTheDocumentAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        const char* report; // none when null
+    };
+    const Case cases[] = {
+        {"new content", [](const std::string& path) { replaceFile(path, "Theirs"); }, "changed"},
+        {"gone", [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0); }, "missing"},
+        {"refused", [](const std::string& path) { writeBytes(path, "not a scenario file"); }, "unreadable"},
+        {"the same bytes again", [](const std::string& path) { replaceFile(path, "Map"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        replaceFile(file, "Map");
+        watcher.checkNow(doc);
+        reports.clear();
+        tablesSeen.clear();
+
+        c.change(file);
+        watcher.checkNow(doc);
+        watcher.checkNow(doc);
+        if (c.report)
+            EXPECT_EQ(reports, std::vector<Report>({{c.report, &doc}}));
+        else
+            EXPECT_TRUE(reports.empty());
+        if (!tablesSeen.empty()) {
+            EXPECT_EQ(tablesSeen.front(), taggedTable("Theirs"));
+        }
+        expectDocumentUntouched();
+    }
+}
+
+TEST_F(Watcher, TheDocumentsOwnSaveIsNoChange)
+{
+    SCENARIO slot = doc.GetScenario(1);
+    slot.SetName("Mine");
+    doc.applyScenario(1, slot, nullptr);
+    ASSERT_TRUE(doc.OnSaveDocument(path()));
+    watcher.checkNow(doc);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Watcher, AChangeDuringAReportIsReportedOnceTheReportIsDealtWith)
+{
+    // The receiver asks the user: meanwhile the file changes again and a
+    // check comes due.
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(&watcher, &DocumentWatcher::changed, &watcher, [&](CQuorvaldDoc* changedDoc, const ScenarioTable&) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (tablesSeen.size() == 1) {
+            replaceFile(file, "Later");
+            watcher.checkNow(*changedDoc);
+        }
+        --depth;
+    });
+    replaceFile(file, "Theirs");
+    watcher.checkNow(doc);
+    ASSERT_EQ(tablesSeen.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tablesSeen.size() == 2; }, 5000));
+    EXPECT_EQ(tablesSeen[1], taggedTable("Later"));
+    EXPECT_EQ(deepest, 1);
+}
+
+} // namespace
