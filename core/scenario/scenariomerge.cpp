@@ -1,20 +1,47 @@
 #include "core/scenario/scenariomerge.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr MergeField kFields[] = {MergeField::name, MergeField::description, MergeField::flag};
+
+template <std::size_t N>
+std::string_view textOf(const std::array<char, N>& field)
+{
+    return {field.data(), ::strnlen(field.data(), N)};
+}
+
+std::uint8_t flagByte(const SCENARIO& scenario)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(scenario.bActive) & 0xFF);
+}
+
+// Compares without copying: most fields are alike.
+bool sameValue(const SCENARIO& a, const SCENARIO& b, MergeField field)
+{
+    switch (field) {
+    case MergeField::name:
+        return textOf(a.szName) == textOf(b.szName);
+    case MergeField::description:
+        return textOf(a.szDescription) == textOf(b.szDescription);
+    case MergeField::flag:
+        break;
+    }
+    return flagByte(a) == flagByte(b);
+}
 
 MergeValue valueOf(const SCENARIO& scenario, MergeField field)
 {
     switch (field) {
     case MergeField::name:
-        return scenario.GetName();
+        return std::string(textOf(scenario.szName));
     case MergeField::description:
-        return scenario.GetDescription();
+        return std::string(textOf(scenario.szDescription));
     case MergeField::flag:
         break;
     }
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(scenario.bActive) & 0xFF);
+    return flagByte(scenario);
 }
 
 void copyField(SCENARIO& to, const SCENARIO& from, MergeField field)
@@ -70,18 +97,13 @@ ScenarioMerge mergeScenarios(const ScenarioTable& base, const ScenarioTable& min
         if (theirs[slot] == base[slot] || theirs[slot] == mine[slot])
             continue;
         for (const MergeField field : kFields) {
-            MergeValue baseValue = valueOf(base[slot], field);
-            MergeValue theirsValue = valueOf(theirs[slot], field);
-            if (theirsValue == baseValue)
+            if (sameValue(theirs[slot], base[slot], field) || sameValue(mine[slot], theirs[slot], field))
                 continue;
-            MergeValue mineValue = valueOf(mine[slot], field);
-            if (mineValue == theirsValue)
-                continue;
-            if (mineValue == baseValue)
+            if (sameValue(mine[slot], base[slot], field))
                 copyField(merge.table[slot], theirs[slot], field);
             else
-                merge.conflicts.push_back(
-                    {slot, field, std::move(baseValue), std::move(mineValue), std::move(theirsValue)});
+                merge.conflicts.push_back({slot, field, valueOf(base[slot], field), valueOf(mine[slot], field),
+                                           valueOf(theirs[slot], field)});
         }
     }
     return merge;
