@@ -231,7 +231,8 @@ int main(int argc, char** argv)
     if (word && !findCommand(*word))
         return unknownCommand(*word);
 
-    CLI::App app{"Reads, checks, changes, exports, imports, compares and merges Halvex QUORVALD.BIN scenario-status files.",
+    CLI::App app{"Reads, checks, changes, exports, imports, compares and merges Halvex QUORVALD.BIN "
+                 "scenario-status files.",
                  "halquorv-cli"};
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);
