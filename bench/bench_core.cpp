@@ -3,6 +3,7 @@
 #include "core/compare/comparescenarios.h"
 #include "core/csv/scenariocsv.h"
 #include "core/scenario/scenariofile.h"
+#include "core/scenario/scenariomerge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +123,31 @@ void Compare(benchmark::State& state)
     }
 }
 BENCHMARK(Compare)->ArgName("equal0_moved1_deleted2")->Arg(0)->Arg(1)->Arg(2);
+
+// Three tables merged: each side changed its own half of the slots (every
+// field), or both changed every field of every slot, each its own way.
+void Merge(benchmark::State& state)
+{
+    const ScenarioTable base = sampleTable();
+    ScenarioTable mine = base;
+    ScenarioTable theirs = base;
+    const bool conflicts = state.range(0) == 1;
+    for (int i = 0; i < MAX_SCENARIOS; ++i) {
+        for (ScenarioTable* side : {&mine, &theirs}) {
+            if (!conflicts && (side == &mine) != (i % 2 == 0))
+                continue;
+            const std::string tag = side == &mine ? "Mine " : "Theirs ";
+            (*side)[i].SetName(tag + std::to_string(i));
+            (*side)[i].SetDescription(tag + base[i].GetDescription());
+            (*side)[i].bActive = static_cast<std::int16_t>(side == &mine ? 2 : 3);
+        }
+    }
+    for (auto _ : state) {
+        ScenarioMerge merge = mergeScenarios(base, mine, theirs);
+        benchmark::DoNotOptimize(merge);
+    }
+}
+BENCHMARK(Merge)->ArgName("clean0_conflicts1")->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #include "cli/clitool.h"
 
+#include "cli/jsonoutput.h"
 #include "cli/slotedits.h"
 #include "core/compare/comparekinds.h"
 #include "core/compare/comparescenarios.h"
 #include "core/scenario/fieldcheck.h"
 #include "core/scenario/scenariofile.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,37 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// A value on one line, a blank after each colon and comma. Texts that are
-// not UTF-8 (only paths can be) get U+FFFD for their bad bytes.
-std::string inlineJson(const Json& value)
-{
-    if (!value.is_object() && !value.is_array())
-        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::string text;
-    for (const auto& item : value.items()) {
-        text += text.empty() ? "" : ", ";
-        if (value.is_object())
-            text += Json(item.key()).dump() + ": ";
-        text += inlineJson(item.value());
-    }
-    return value.is_object() ? "{" + text + "}" : "[" + text + "]";
-}
-
-// The one JSON document of a command: an array, one element a line.
-void printJsonArray(std::ostream& out, const std::vector<Json>& elements)
-{
-    if (elements.empty()) {
-        out << "[]\n";
-        return;
-    }
-    out << "[\n";
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        out << "  " << inlineJson(elements[i]) << (i + 1 < elements.size() ? ",\n" : "\n");
-    out << "]\n";
-}
 
 Json slotJson(int slot, const SCENARIO& scenario, CodePage page, bool withDescription)
 {

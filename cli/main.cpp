@@ -1,4 +1,5 @@
 #include "cli/clitool.h"
+#include "cli/mergecommand.h"
 #include "core/compare/comparekinds.h"
 #include "core/text/codepage.h"
 #include "core/scenario/scenariofile.h"
@@ -46,6 +47,7 @@ constexpr Command kCommands[] = {
     {"apply", "apply FILE JSON [--answer yes|no] [--codepage 1252|437] [--output OUT]",
      "  halquorv-cli apply QUORVALD.BIN slots.json\n"
      "  halquorv-cli show QUORVALD.BIN --json | jq '.[3].active = false' | halquorv-cli apply QUORVALD.BIN -"},
+    {"merge", kMergeSynopsis, kMergeExamples},
 };
 
 const Command* findCommand(std::string_view name)
@@ -229,7 +231,8 @@ int main(int argc, char** argv)
     if (word && !findCommand(*word))
         return unknownCommand(*word);
 
-    CLI::App app{"Reads, checks, changes, exports, imports and compares Halvex QUORVALD.BIN scenario-status files.",
+    CLI::App app{"Reads, checks, changes, exports, imports, compares and merges Halvex QUORVALD.BIN "
+                 "scenario-status files.",
                  "halquorv-cli"};
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", std::string("halquorv-cli ") + HALQUORV_VERSION);
@@ -333,6 +336,11 @@ int main(int argc, char** argv)
     addCodePageOption(apply, codePage, jsonCodePageHelp);
     apply->add_option("--output", output, "write here instead of FILE")->option_text("OUT");
 
+    MergeArguments mergeArguments;
+    auto* merge = addCommand(app, "merge", std::string(kMergeDescription));
+    addMergeArguments(merge, mergeArguments);
+    addCodePageOption(merge, codePage, jsonCodePageHelp);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -374,6 +382,8 @@ int main(int argc, char** argv)
         status = tool.set(file, slot, change, output);
     else if (apply->parsed())
         status = tool.apply(file, target, output);
+    else if (merge->parsed())
+        status = runMerge(mergeArguments, codePage, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }

@@ -4,12 +4,12 @@ _halquorv_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="list show export import compare check set apply"
+    local commands="list show export import compare check set apply merge"
     local kinds="match deleted added modified moved"
     local command="" at=0 i
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
-            list|show|export|import|compare|check|set|apply) command=${words[i]}; at=$i; break ;;
+            list|show|export|import|compare|check|set|apply|merge) command=${words[i]}; at=$i; break ;;
         esac
     done
 
@@ -46,6 +46,7 @@ _halquorv_cli()
             compare) COMPREPLY=($(compgen -W "--show --json --codepage --help" -- "$cur")) ;;
             set) COMPREPLY=($(compgen -W "--name --description --active --answer --codepage --output --help" -- "$cur")) ;;
             apply) COMPREPLY=($(compgen -W "--answer --codepage --output --help" -- "$cur")) ;;
+            merge) COMPREPLY=($(compgen -W "--output --ours --theirs --json --codepage --help" -- "$cur")) ;;
             *) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;
         esac
         return
@@ -66,7 +67,7 @@ _halquorv_cli()
         import:2|export:2) _filedir csv ;;
         apply:2) _filedir json ;;
         set:2) COMPREPLY=($(compgen -W "$(echo {0..39})" -- "$cur")) ;;
-        check:*|*:1|compare:2) _filedir bin ;;
+        check:*|*:1|compare:2|merge:2|merge:3) _filedir bin ;;
         show:*) COMPREPLY=($(compgen -W "$(echo {0..39})" -- "$cur")) ;;
     esac
 } &&

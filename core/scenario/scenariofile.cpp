@@ -25,6 +25,27 @@ FileStatus loadImage(const FileStatus& status, std::string& image, ScenarioTable
     return FileStatus::success();
 }
 
+bool passes(ExtensionTest test, std::string_view path)
+{
+    return test == ExtensionTest::skipped || hasScenarioExtension(path);
+}
+
+FileStatus readTable(const std::string& path, ScenarioTable& table, std::string& image, ExtensionTest test,
+                     FileOps& ops)
+{
+    if (!passes(test, path))
+        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+    std::string bytes;
+    bool opened = false;
+    const FileStatus status = readWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
+    if (opened)
+        resetTable(table);
+    const FileStatus loaded = loadImage(status, bytes, table);
+    if (loaded)
+        image = std::move(bytes);
+    return loaded;
+}
+
 } // namespace
 
 bool hasScenarioExtension(std::string_view path)
@@ -59,17 +80,13 @@ void loadScenarioImage(std::string_view image, ScenarioTable& table)
 
 FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
 {
-    if (!hasScenarioExtension(path))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
-    std::string bytes;
-    bool opened = false;
-    const FileStatus status = readWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
-    if (opened)
-        resetTable(table);
-    const FileStatus loaded = loadImage(status, bytes, table);
-    if (loaded)
-        image = std::move(bytes);
-    return loaded;
+    return readTable(path, table, image, ExtensionTest::required, ops);
+}
+
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, ExtensionTest test, FileOps& ops)
+{
+    std::string image;
+    return readTable(path, table, image, test, ops);
 }
 
 FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, FileOps& ops)
@@ -95,13 +112,20 @@ CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const s
 }
 
 ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)
-    : m_path(std::move(path)), m_output(std::move(output)), m_source(ops), m_target(ops)
+    : ScenarioFileUpdate(std::move(path), std::move(output), ExtensionTest::required, ExtensionTest::required, ops)
+{
+}
+
+ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, ExtensionTest pathTest,
+                                       ExtensionTest outputTest, FileOps& ops)
+    : m_path(std::move(path)), m_output(std::move(output)), m_pathTest(pathTest), m_outputTest(outputTest),
+      m_source(ops), m_target(ops)
 {
 }
 
 FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
 {
-    if (!hasScenarioExtension(m_path))
+    if (!passes(m_pathTest, m_path))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     // Written back to itself (by whatever name): nobody else may even read it
     // until the new bytes are in place.
@@ -121,7 +145,7 @@ FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
 {
     if (!m_source.isRegular())
         return FileStatus::failure(FileCause::generic, kPromptFailedToSave, EBADF);
-    if (!hasScenarioExtension(m_output))
+    if (!passes(m_outputTest, m_output))
         return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
     if (FileStatus status = m_target.holdForWriting(m_output, kPromptInvalidFilename, &m_source); !status)
         return status;

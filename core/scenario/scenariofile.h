@@ -14,6 +14,12 @@
 // the letters in either case.
 bool hasScenarioExtension(std::string_view path);
 
+// Whether a reader or writer holds its path to the extension test. It is
+// skipped only for names the program is handed rather than chosen (the
+// temporary files of git's merge driver); the size and every other check
+// stay.
+enum class ExtensionTest { required, skipped };
+
 // The 7000-byte file image of a table: 40 flag bytes (the low 8 bits of each
 // flag), 40 names of 14 bytes, 40 descriptions of 160 bytes, texts NUL-padded.
 std::string scenarioFileImage(const ScenarioTable& table);
@@ -30,6 +36,9 @@ FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, FileO
 // The same, also giving the file's 7000 bytes as read (for a later
 // writeScenarioFileIfUnchanged).
 FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image,
+                            FileOps& ops = FileOps::host());
+// The same, the extension test as `test` says.
+FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, ExtensionTest test,
                             FileOps& ops = FileOps::host());
 
 // Writes the table to `path` atomically. A path that fails the extension
@@ -53,6 +62,9 @@ CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const s
 class ScenarioFileUpdate {
 public:
     ScenarioFileUpdate(std::string path, std::string output, FileOps& ops = FileOps::host());
+    // The same, the extension test of each path as given.
+    ScenarioFileUpdate(std::string path, std::string output, ExtensionTest pathTest, ExtensionTest outputTest,
+                       FileOps& ops = FileOps::host());
 
     // readScenarioFile's rules and failures, for the file.
     FileStatus read(ScenarioTable& table);
@@ -63,6 +75,8 @@ public:
 private:
     std::string m_path;
     std::string m_output;
+    ExtensionTest m_pathTest = ExtensionTest::required;
+    ExtensionTest m_outputTest = ExtensionTest::required;
     HeldFile m_source;
     HeldFile m_target;
 };

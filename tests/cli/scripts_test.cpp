@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::string kGeneralUsage = "Usage: halquorv-cli COMMAND ARGS...  (commands: list, show, export, import, check, "
-                                  "compare, set, apply; see halquorv-cli --help)\n";
+                                  "compare, set, apply, merge; see halquorv-cli --help)\n";
 const std::string kSetUsage = "Usage: halquorv-cli set FILE SLOT [--name TEXT] [--description TEXT] [--active 0|1] "
                               "[--answer yes|no] [--codepage 1252|437] [--output OUT]  (see halquorv-cli set --help)\n";
 const std::string kImportUsage =
@@ -28,6 +28,8 @@ const std::string kShowUsage =
     "Usage: halquorv-cli show FILE [SLOT...] [--json] [--codepage 1252|437]  (see halquorv-cli show --help)\n";
 const std::string kCompareUsage = "Usage: halquorv-cli compare REF TARGET [--show KINDS] [--json] [--codepage "
                                   "1252|437]  (see halquorv-cli compare --help)\n";
+const std::string kMergeUsage = "Usage: halquorv-cli merge BASE MINE THEIRS [--output OUT] [--ours|--theirs] [--json] "
+                                "[--codepage 1252|437]  (see halquorv-cli merge --help)\n";
 const std::string kExportUsage = "Usage: halquorv-cli export FILE OUT  (see halquorv-cli export --help)\n";
 const std::string kCannotWrite = "An unexpected error occurred while writing -.\n";
 
@@ -80,6 +82,12 @@ TEST_F(Scripts, UsageErrorsExitTwoWithAMessage)
         {{"export", file, ".bin"}, "halquorv-cli: OUT must not be a scenario file\n" + kExportUsage},
         {{"show", file, "40"}, "halquorv-cli: SLOT: Value 40 not in range 0 to 39\n" + kShowUsage},
         {{"apply", file}, "halquorv-cli: JSON is required\n" + kApplyUsage},
+        {{"merge", file, file, file, "--ours", "--theirs"},
+         "halquorv-cli: --ours excludes --theirs\n" + kMergeUsage},
+        {{"merge", file, file}, "halquorv-cli: THEIRS is required\n" + kMergeUsage},
+        {{"merge", file, file, file, "--codepage", "850"},
+         "halquorv-cli: --codepage: must be 1252 or 437, not '850'\n" + kMergeUsage},
+        {{"merg", file, file, file}, "halquorv-cli: 'merg' is not a command. Did you mean 'merge'?\n" + kGeneralUsage},
         {{"list", file, "--answer", "yes"},
          "halquorv-cli: The following arguments were not expected: yes --answer\n" + kListUsage},
     };
@@ -111,7 +119,8 @@ TEST_F(Scripts, ExportNeverWritesOverAScenarioFile)
 // types or checks of the parser, and each command ends with examples.
 TEST_F(Scripts, HelpOfEachCommandEndsWithExamples)
 {
-    const std::vector<std::string> commands = {"list", "show", "export", "import", "check", "compare", "set", "apply"};
+    const std::vector<std::string> commands = {"list", "show", "export", "import", "check", "compare", "set", "apply",
+                                               "merge"};
     for (const auto& command : commands) {
         const auto r = RunCli({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;

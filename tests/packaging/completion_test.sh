@@ -41,7 +41,7 @@ expect()
     fi
 }
 
-expect "--help --version apply check compare export import list set show" halquorv-cli ""
+expect "--help --version apply check compare export import list merge set show" halquorv-cli ""
 expect "list" halquorv-cli li
 expect "B.BIN a.bin sub" halquorv-cli list ""
 expect "B.BIN a.bin sub" halquorv-cli import ""
@@ -63,5 +63,11 @@ expect "--answer --codepage --help --output" halquorv-cli apply a.bin d.json --
 expect "--codepage --help --json" halquorv-cli list a.bin --
 expect "--codepage --help --json --show" halquorv-cli compare a.bin B.BIN --
 expect "--help --json" halquorv-cli check --
+expect "B.BIN a.bin sub" halquorv-cli merge a.bin ""
+expect "B.BIN a.bin sub" halquorv-cli merge a.bin B.BIN --ours ""
+expect "" halquorv-cli merge a.bin B.BIN a.bin ""
+expect "--codepage --help --json --ours --output --theirs" halquorv-cli merge a.bin B.BIN a.bin --
+expect "B.BIN a.bin sub" halquorv-cli merge a.bin B.BIN a.bin --output ""
+expect "1252 437" halquorv-cli merge a.bin B.BIN a.bin --json --codepage ""
 expect "--active --answer --codepage --description --help --name --output" halquorv-cli set a.bin 3 --
 exit $status

@@ -130,6 +130,47 @@ TEST_F(FileFormat, ABadExtensionIsRefusedBeforeAnyFileIsTouched)
     EXPECT_EQ(readBytes(existing), "precious");
 }
 
+// Git hands a merge driver names such as ".merge_file_a1B2c3": without the
+// extension test they are read and written, and the size still counts.
+TEST_F(FileFormat, TheExtensionTestCanBeSkippedAndNothingElse)
+{
+    const std::string image = cleanImage();
+    const std::string temp = dir.file(".merge_file_a1B2c3");
+    writeBytes(temp, image);
+    ScenarioTable table;
+    EXPECT_FALSE(readScenarioFile(temp, table));
+    ASSERT_TRUE(readScenarioFile(temp, table, ExtensionTest::skipped));
+    EXPECT_EQ(table[3].GetName(), "Thornwick Gate");
+
+    writeBytes(temp, image + "x");
+    FileStatus status = readScenarioFile(temp, table, ExtensionTest::skipped);
+    EXPECT_EQ(ReportSaveLoadException(temp, status, FileDirection::reading),
+              "An unexpected error occurred while reading " + temp + ".");
+    EXPECT_FALSE(readScenarioFile(dir.file("none"), table, ExtensionTest::skipped));
+
+    // An update of such a file, written back to itself or to another name.
+    writeBytes(temp, image);
+    for (const ExtensionTest outputTest : {ExtensionTest::skipped, ExtensionTest::required}) {
+        const std::string output = dir.file(".merge_file_out");
+        ScenarioFileUpdate update(temp, outputTest == ExtensionTest::skipped ? temp : output, ExtensionTest::skipped,
+                                  outputTest);
+        ASSERT_TRUE(update.read(table));
+        table[0].SetName("Merged");
+        status = update.write(table);
+        if (outputTest == ExtensionTest::skipped) {
+            ASSERT_TRUE(status);
+            std::string expected = image;
+            expected.replace(40, 14, "Merged" + std::string(8, '\0'));
+            EXPECT_EQ(readBytes(temp), expected);
+        } else {
+            EXPECT_EQ(ReportSaveLoadException(output, status, FileDirection::writing), "Invalid filename.");
+        }
+    }
+    EXPECT_EQ(dir.listing(), ".merge_file_a1B2c3");
+    ScenarioFileUpdate refused(temp, temp);
+    EXPECT_FALSE(refused.read(table));
+}
+
 TEST_F(FileFormat, MissingFilesAndDirectories)
 {
     ScenarioTable table;
