@@ -77,9 +77,12 @@ RecoveryStatus openFolder(const std::string& folder, bool create, Descriptor& di
 {
     if (folder.empty())
         return RecoveryStatus::failure(ENOENT);
-    if (create)
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    dir.reset(::open(folder.c_str(), flags));
+    if (dir.get() < 0 && errno == ENOENT && create) {
         makeFolders(folder);
-    dir.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        dir.reset(::open(folder.c_str(), flags));
+    }
     if (dir.get() < 0) {
         const int error = errno;
         struct stat st {};
