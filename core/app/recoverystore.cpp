@@ -63,12 +63,16 @@ private:
 };
 
 // Makes each missing folder of `path`, the last one included, with mode
-// 0700; folders that exist are left as they are.
+// 0700 whatever the umask; folders that exist are left as they are.
 void makeFolders(const std::string& path)
 {
+    const auto make = [](const std::string& folder) {
+        if (::mkdir(folder.c_str(), kFolderMode) == 0)
+            ::chmod(folder.c_str(), kFolderMode);
+    };
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), kFolderMode);
-    ::mkdir(path.c_str(), kFolderMode);
+        make(path.substr(0, slash));
+    make(path);
 }
 
 // Opens the store's folder, by the rules of RecoveryStore: never through a
@@ -225,7 +229,8 @@ ClaimResult RecoveryStore::tryClaim(const std::string& name)
         return result;
     const std::string lock = lockName(name);
     for (int tries = 0; tries < 20; ++tries) {
-        Descriptor fd(::openat(dir.get(), lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+        // Read-only is enough for flock, and opens a lock file that a strict umask made 0400.
+        Descriptor fd(::openat(dir.get(), lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                                kFileMode));
         if (fd.get() < 0) {
             result.status = fromErrno();

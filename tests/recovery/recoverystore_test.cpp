@@ -45,11 +45,14 @@ mode_t modeOf(const std::string& path)
 
 bool isLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
 
-// The umask of a desktop that lets everyone read new files, for the test's span.
-class OpenUmask {
+// A umask for the test's span: 0 lets everyone read and write new files,
+// 0277 leaves new files read-only even for their owner.
+class Umask {
 public:
-    OpenUmask() : m_old(::umask(0)) {}
-    ~OpenUmask() { ::umask(m_old); }
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
 
 private:
     mode_t m_old;
@@ -127,13 +130,31 @@ TEST(RecoveryStoreFolder, JournalNamesComeFromThePathAndStayInTheFolder)
 
 TEST_F(RecoveryStoreTest, TheFolderIsMadeForTheUserAlone)
 {
-    const OpenUmask umask;
+    const Umask umask(0);
     ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
     ASSERT_TRUE(store.prepare());
     EXPECT_EQ(modeOf(folder()), 0700u);
     EXPECT_EQ(modeOf(tmp.file("state/halquorv")), 0700u);
     EXPECT_EQ(modeOf(tmp.file("state")), 0700u);
     EXPECT_EQ(modeOf(tmp.path()), 0755u) << "a folder that was there is left as it was";
+}
+
+TEST_F(RecoveryStoreTest, AStrictUmaskChangesNothing)
+{
+    const Umask umask(0277);
+    RecoveryClaim held = claim();
+    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_EQ(modeOf(tmp.file("state/halquorv")), 0700u);
+    const ClaimResult second = store.tryClaimFor(kDocument);
+    EXPECT_EQ(second.outcome, ClaimOutcome::heldByAnother) << second.status.osError;
+
+    const RecoveryJournal journal = journalFor(kDocument);
+    ASSERT_TRUE(store.write(held, journal));
+    EXPECT_EQ(modeOf(journalPath()), 0600u);
+    ASSERT_TRUE(store.write(held, journalFor(kDocument, 1))) << "and written again";
+    const JournalReadResult back = store.read(held);
+    ASSERT_EQ(back.state, JournalState::read);
+    EXPECT_EQ(back.journal, journalFor(kDocument, 1));
 }
 
 TEST_F(RecoveryStoreTest, AFolderOpenToOthersIsClosedAgain)
@@ -186,7 +207,7 @@ TEST_F(RecoveryStoreTest, AFileInPlaceOfTheFolderIsRefused)
 
 TEST_F(RecoveryStoreTest, AJournalIsWrittenForTheUserAloneAndReadBack)
 {
-    const OpenUmask umask;
+    const Umask umask(0);
     RecoveryClaim held = claim();
     ASSERT_TRUE(held.held());
     EXPECT_EQ(held.name(), RecoveryStore::journalName(kDocument));
