@@ -1,5 +1,6 @@
 // Time per operation of the core on a real table. Files go to the folder in
 // HALQUORV_BENCH_DIR (default: the system's temporary folder).
+#include "core/app/recoverystore.h"
 #include "core/compare/comparescenarios.h"
 #include "core/csv/scenariocsv.h"
 #include "core/scenario/scenariofile.h"
@@ -148,6 +149,32 @@ void Merge(benchmark::State& state)
     }
 }
 BENCHMARK(Merge)->ArgName("clean0_conflicts1")->Arg(0)->Arg(1);
+
+// One recovery journal written for a modified document, its claim held as the
+// editor holds it (goal: under 2 ms).
+void JournalWrite(benchmark::State& state)
+{
+    const std::string folder = benchDir() + "/halquorv-bench-recovery-" + std::to_string(::getpid());
+    RecoveryStore store(folder);
+    ClaimResult claimed = store.tryClaimFor("/home/ann/halvex/QUORVALD.BIN");
+    if (claimed.outcome != ClaimOutcome::claimed) {
+        state.SkipWithError("claim failed");
+        return;
+    }
+    RecoveryJournal journal;
+    journal.path = "/home/ann/halvex/QUORVALD.BIN";
+    journal.table = scenarioFileImage(sampleTable());
+    journal.base = journal.table;
+    journal.time = 1718000000;
+    for (auto _ : state) {
+        ++journal.time;
+        if (!store.write(claimed.claim, journal))
+            state.SkipWithError("journal write failed");
+    }
+    store.remove(claimed.claim);
+    ::rmdir(folder.c_str());
+}
+BENCHMARK(JournalWrite);
 
 } // namespace
 
