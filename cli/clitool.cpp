@@ -153,7 +153,7 @@ int CliTool::finishOutput(int status)
 {
     if (m_out.flush())
         return status;
-    report("-", FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
+    report("-", FileStatus::failure(FileCause::generic, FileStep::write), FileDirection::writing);
     return 1;
 }
 
@@ -393,7 +393,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        report(path, FileStatus::failure(causeFromErrno(errno), kPromptFailedToOpen, errno), FileDirection::reading);
+        report(path, FileStatus::fromErrno(FileStep::open), FileDirection::reading);
         return false;
     }
     bool ok = true;
@@ -413,7 +413,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
     if (!standardInput)
         ::close(fd);
     if (!ok)
-        report(path, FileStatus::failure(FileCause::generic, kPromptFailedToOpen), FileDirection::reading);
+        report(path, FileStatus::failure(FileCause::generic, FileStep::read), FileDirection::reading);
     return ok;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/csv/scenariocsv.h"
 #include "core/text/codepage.h"
-#include "core/io/fileerror.h"
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenario.h"
 
 #include <iosfwd>
