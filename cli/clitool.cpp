@@ -346,14 +346,7 @@ std::optional<std::set<int>> CliTool::parseKinds(const std::string& list)
     }
 }
 
-std::optional<CodePage> CliTool::parseCodePage(std::string_view value)
-{
-    for (const CodePage page : {CodePage::windows1252, CodePage::dos437}) {
-        if (value == std::to_string(codepage::number(page)))
-            return page;
-    }
-    return std::nullopt;
-}
+std::optional<CodePage> CliTool::parseCodePage(std::string_view value) { return codepage::fromNumberText(value); }
 
 int CliTool::exportCsv(const std::string& path, const std::string& out, const CsvExportOptions& options)
 {
