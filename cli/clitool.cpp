@@ -4,8 +4,8 @@
 #include "cli/slotedits.h"
 #include "core/compare/comparekinds.h"
 #include "core/compare/comparescenarios.h"
-#include "core/scenario/fieldcheck.h"
 #include "core/scenario/scenariofile.h"
+#include "core/scenario/slotedit.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -117,11 +117,16 @@ bool CliTool::ask(const std::string& question)
     return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
 }
 
+bool CliTool::confirm(const SlotEdit& edit)
+{
+    return !edit.needsConfirmation() || ask(std::string(kUnusedSlotQuestion));
+}
+
 int CliTool::finishOutput(int status)
 {
     if (m_out.flush())
         return status;
-    report("-", FileStatus::failure(FileCause::generic, kPromptFailedToSave), FileDirection::writing);
+    report("-", FileStatus::failure(FileCause::generic, FileStep::write), FileDirection::writing);
     return 1;
 }
 
@@ -233,21 +238,19 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
     if (!read(file, path, table))
         return 1;
 
-    SCENARIO record = table[slot];
-    const std::string name = change.name.value_or(record.GetName());
-    const std::string description = change.description.value_or(record.GetDescription());
-    if (const auto failure = checkScenarioFields(name, description)) {
+    SlotEdit edit;
+    edit.slot = slot;
+    edit.name = change.name;
+    edit.description = change.description;
+    if (change.active)
+        edit.active = *change.active != 0;
+    if (const auto failure = edit.check()) {
         m_err << fieldCheckMessage(*failure) << '\n';
         return 1;
     }
-    if (isUnusedByGame(slot) && !ask(std::string(kUnusedSlotQuestion)))
+    if (!confirm(edit))
         return 1;
-
-    record.SetName(name);
-    record.SetDescription(description);
-    if (change.active)
-        record.bActive = static_cast<std::int16_t>(*change.active != 0 ? 1 : 0);
-    table[slot] = record;
+    table[slot] = edit.applyTo(table[slot]);
     return write(file, output.value_or(path), table);
 }
 
@@ -314,14 +317,7 @@ std::optional<std::set<int>> CliTool::parseKinds(const std::string& list)
     }
 }
 
-std::optional<CodePage> CliTool::parseCodePage(std::string_view value)
-{
-    for (const CodePage page : {CodePage::windows1252, CodePage::dos437}) {
-        if (value == std::to_string(codepage::number(page)))
-            return page;
-    }
-    return std::nullopt;
-}
+std::optional<CodePage> CliTool::parseCodePage(std::string_view value) { return codepage::fromNumberText(value); }
 
 int CliTool::exportCsv(const std::string& path, const std::string& out, const CsvExportOptions& options)
 {
@@ -361,7 +357,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        report(path, FileStatus::failure(causeFromErrno(errno), kPromptFailedToOpen, errno), FileDirection::reading);
+        report(path, FileStatus::fromErrno(FileStep::open), FileDirection::reading);
         return false;
     }
     bool ok = true;
@@ -381,7 +377,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
     if (!standardInput)
         ::close(fd);
     if (!ok)
-        report(path, FileStatus::failure(FileCause::generic, kPromptFailedToOpen), FileDirection::reading);
+        report(path, FileStatus::failure(FileCause::generic, FileStep::read), FileDirection::reading);
     return ok;
 }
 
@@ -404,19 +400,11 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
         return 1;
 
     for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
-        SCENARIO record = table[edit.slot];
-        if (edit.name)
-            record.SetName(*edit.name);
-        if (edit.description)
-            record.SetDescription(*edit.description);
-        if (edit.flag)
-            record.bActive = static_cast<std::int8_t>(*edit.flag); // as a load of that byte gives it
-        else if (edit.active)
-            record.bActive = static_cast<std::int16_t>(*edit.active ? 1 : 0);
+        const SCENARIO record = edit.applyTo(table[edit.slot]);
         // An object that changes nothing needs no confirmation.
         if (record == table[edit.slot])
             continue;
-        if (isUnusedByGame(edit.slot) && !ask(std::string(kUnusedSlotQuestion)))
+        if (!confirm(edit))
             return 1;
         table[edit.slot] = record;
     }

@@ -2,7 +2,7 @@
 
 #include "core/csv/scenariocsv.h"
 #include "core/text/codepage.h"
-#include "core/io/fileerror.h"
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenario.h"
 
 #include <iosfwd>
@@ -16,6 +16,7 @@
 enum class AnswerPolicy { ask, yes, no };
 
 class ScenarioFileUpdate;
+struct SlotEdit;
 
 // The jobs of halquorv-cli over the core. Texts are bytes and written raw;
 // failure reports go to the error stream. Each job returns the exit status,
@@ -72,6 +73,8 @@ public:
     bool ask(const std::string& question);
 
 private:
+    // True when the edit needs no confirmation or the question is answered Yes.
+    bool confirm(const SlotEdit& edit);
     bool load(const std::string& path, ScenarioTable& table);
     // The steps of a change held under the file's lock, each reporting its failure.
     bool read(ScenarioFileUpdate& file, const std::string& path, ScenarioTable& table);

@@ -1,6 +1,7 @@
 #include "cli/mergecommand.h"
 
 #include "cli/jsonoutput.h"
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenariofile.h"
 #include "core/scenario/scenariomerge.h"
 
@@ -102,7 +103,7 @@ int runMerge(const MergeArguments& arguments, std::optional<CodePage> codePage, 
             err << conflictLine(conflict) << '\n';
     }
     if (!out.flush()) {
-        err << ReportSaveLoadException("-", FileStatus::failure(FileCause::generic, kPromptFailedToSave),
+        err << ReportSaveLoadException("-", FileStatus::failure(FileCause::generic, FileStep::write),
                                        FileDirection::writing)
             << '\n';
         return 1;

@@ -1,8 +1,5 @@
 #include "cli/slotedits.h"
 
-#include "core/scenario/fieldcheck.h"
-#include "core/scenario/scenario.h"
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -168,7 +165,7 @@ std::variant<SlotEdit, std::string> check(const Json& object, const std::string&
             return std::string("the ") + key + " contains a character that cannot be stored in a scenario file.";
         (std::string_view(key) == "name" ? edit.name : edit.description) = std::move(std::get<std::string>(bytes));
     }
-    if (const auto failure = checkScenarioFields(edit.name.value_or(""), edit.description.value_or("")))
+    if (const auto failure = edit.check())
         return std::string(fieldCheckMessage(*failure));
     return edit;
 }

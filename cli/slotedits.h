@@ -1,30 +1,19 @@
 #pragma once
 
+#include "core/scenario/slotedit.h"
 #include "core/text/codepage.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-// One object of the JSON that `apply` reads: the slot and the fields it
-// gives, texts already turned into the bytes of the code page and checked
-// against the field limits.
-struct SlotEdit {
-    int slot = 0;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<bool> active;
-    std::optional<std::uint8_t> flag; // the stored byte
-};
-
 // Reads a JSON array of slot objects and checks every object in order:
 // syntax, types, unknown or repeated keys, the slot's range, `active`
 // against `flag`, the texts against the code page, then the field checks.
-// Returns the edits, or the message for the first object that fails
-// ("object 3: ..."), or for a document that is no array of objects.
+// Returns the edits, one for each object, their texts turned into the bytes
+// of the code page; or the message for the first object that fails ("object
+// 3: ..."), or for a document that is no array of objects.
 std::variant<std::vector<SlotEdit>, std::string> readSlotEdits(std::string_view json, CodePage page);
 
 // Why a text cannot be stored as a scenario text, if it cannot.

@@ -112,7 +112,7 @@ void checkImport(const std::string& text, const CsvImportOptions& options)
     for (const Outcome* o : {&yes, &no}) {
         if (!o->status) {
             require(sameBytes(o->table, before));
-            require(o->status.cause == FileCause::invalidFile && o->status.defaultPrompt == kPromptFailedToOpen);
+            require(o->status.cause == FileCause::invalidFile && o->status.step == FileStep::read);
             continue;
         }
         for (int i = 0; i < MAX_SCENARIOS; ++i) {

@@ -2,6 +2,7 @@
 // loaded; a loaded table is written back as 7000 bytes that read again to
 // the same table.
 #include "fuzz/fuzzsupport.h"
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenariofile.h"
 
 #include <cstdlib>

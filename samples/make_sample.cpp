@@ -1,7 +1,7 @@
 // Writes the bundled sample scenario file: invented scenarios, some active,
 // some left "Unused", one name of the full 14 bytes and one description of
 // the full 160 bytes.
-#include "core/io/fileerror.h"
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenariofile.h"
 
 #include <iostream>

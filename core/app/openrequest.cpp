@@ -1,50 +1,19 @@
 #include "core/app/openrequest.h"
 
+#include "core/text/codepage.h"
+
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, no surrogates) without C0 controls or DEL.
+// Well-formed UTF-8 (no overlong forms, no surrogates) without C0 controls,
+// DEL or C1 controls, which have no place in a file name shown to the user.
 bool isAcceptablePath(std::string_view path)
 {
     if (path.empty() || path.size() > kMaxOpenRequestPathLength || path.front() != '/')
         return false;
-    std::size_t i = 0;
-    while (i < path.size()) {
-        const auto c = static_cast<unsigned char>(path[i]);
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F)
-                return false;
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned int codePoint = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = c & 0x07;
-        } else {
+    while (!path.empty()) {
+        const std::optional<char32_t> c = codepage::takeUtf8(path);
+        if (!c || *c < 0x20 || (*c >= 0x7F && *c < 0xA0))
             return false;
-        }
-        if (i + length > path.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(path[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        constexpr unsigned int kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        // C1 controls have no place in a file name shown to the user either.
-        if (codePoint >= 0x80 && codePoint < 0xA0)
-            return false;
-        i += length;
     }
     return true;
 }

@@ -3,27 +3,23 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
-
-namespace {
-
-constexpr std::array<std::string_view, 7> kErrorTexts = {
-    "No Error",
-    "Invalid column index was specified",
-    "Invalid column name was specified",
-    "Column contained an invalid numeric value",
-    "Column data did not match data in set",
-    "Line was too long",
-    "Line contained too many records",
-};
-
-} // namespace
 
 std::string_view CCsvFile::errorText(Error code)
 {
-    const auto index = static_cast<std::size_t>(code);
-    return index < kErrorTexts.size() ? kErrorTexts[index] : std::string_view();
+    switch (code) {
+    case noError:
+        return "No Error";
+    case invalidIndex:
+        return "Invalid column index was specified";
+    case invalidName:
+        return "Invalid column name was specified";
+    case lineTooLong:
+        return "Line was too long";
+    case tooManyRecords:
+        return "Line contained too many records";
+    }
+    return {};
 }
 
 void CCsvFile::openText(std::string text)

@@ -28,8 +28,6 @@ public:
         noError = 0,
         invalidIndex = 1,
         invalidName = 2,
-        invalidNumber = 3,
-        notInSet = 4,
         lineTooLong = 5,
         tooManyRecords = 6,
     };

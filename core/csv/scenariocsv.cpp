@@ -33,7 +33,7 @@ std::string lineQuestion(const char* format, int line)
     return text;
 }
 
-FileStatus stopped() { return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen, -1); }
+FileStatus stopped() { return FileStatus::failure(FileCause::invalidFile, FileStep::read, -1); }
 
 // Every value of the row, UTF-8, converted into the code page's bytes in
 // place; false when one is not UTF-8 or holds a character the page has no
@@ -78,8 +78,7 @@ std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions&
 FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table, const CsvExportOptions& options,
                              FileOps& ops)
 {
-    return atomicWriteFile(path, scenarioCsvImage(table, options), kPromptInvalidFilename, kPromptFailedToSave,
-                           ops);
+    return atomicWriteFile(path, scenarioCsvImage(table, options), ops);
 }
 
 FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
@@ -167,9 +166,9 @@ FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, cons
                              const CsvImportOptions& options, FileOps& ops)
 {
     if (!hasCsvExtension(path))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+        return FileStatus::refusedName();
     std::string text;
-    if (const FileStatus status = readWholeFile(path, text, kMaxImportSize, kPromptFailedToOpen, ops); !status)
+    if (const FileStatus status = readWholeFile(path, text, kMaxImportSize, ops); !status)
         return status;
     return importScenarioCsvText(std::move(text), table, ask, options);
 }

@@ -61,9 +61,8 @@ bool hasCsvExtension(std::string_view path);
 std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions& options = {});
 
 // Writes scenarioCsvImage atomically to `path`: a failed export leaves any
-// earlier file there byte-identical. Failures to create the file report
-// "Invalid filename.", failures while writing "Failed to save document."
-// (report them in the writing direction).
+// earlier file there byte-identical. Report failures in the writing
+// direction.
 FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table,
                              const CsvExportOptions& options = {}, FileOps& ops = FileOps::host());
 
@@ -72,7 +71,7 @@ FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table
 // either completes, or stops and leaves the table exactly as it was: a
 // header that cannot be read (an empty text, a header line that is too long,
 // holds a NUL or has more than four fields) or a No gives the cause
-// invalidFile with the prompt "Failed to open document.".
+// invalidFile at the read step.
 //
 // The import never ends before the end of the text: a last line without a
 // line end is read like any other, and a record that is too long (a physical
@@ -88,9 +87,8 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
                                  const CsvImportOptions& options = {});
 
 // Reads the file at `path` and imports it as above. A path without the ".csv"
-// extension is refused with "Invalid filename." (no cause) before anything is
-// opened; a file that cannot be opened or read reports "Failed to open
-// document.". Report failures in the reading direction. The table changes
-// only on success, so a caller marks its document modified only then.
+// extension is refused by its name (no cause) before anything is opened.
+// Report failures in the reading direction. The table changes only on
+// success, so a caller marks its document modified only then.
 FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
                              const CsvImportOptions& options = {}, FileOps& ops = FileOps::host());

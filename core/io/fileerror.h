@@ -1,61 +1,49 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 // The causes a file failure can carry; the failure report picks its text by them.
 enum class FileCause {
-    none,
+    none, // no file error: the path was refused before any file was touched
     generic,
     fileNotFound,
     badPath,
     tooManyOpenFiles,
     accessDenied,
     invalidFile,
-    removeCurrentDir,
-    directoryFull,
     badSeek,
     hardIO,
-    sharingViolation,
-    lockViolation,
     diskFull,
-    endOfFile,
 };
 
-inline constexpr std::string_view kPromptInvalidFilename = "Invalid filename.";
-inline constexpr std::string_view kPromptFailedToOpen = "Failed to open document.";
-inline constexpr std::string_view kPromptFailedToSave = "Failed to save document.";
+// The step of a load or a save that failed.
+enum class FileStep {
+    name,    // the path, refused by its name
+    open,    // opening the file to read it
+    lock,    // taking the file's lock, waiting for another program's
+    read,    // reading the file's bytes, closing it after
+    create,  // opening the file a save writes, or creating it or a temporary file
+    write,   // writing the new bytes and flushing them, giving them the old file's metadata
+    replace, // putting the new file in the old one's place
+};
 
-enum class FileDirection { reading, writing };
-
-// The outcome of a file operation: success, or a failure with the cause (none
-// when no file error was involved, as for a refused file name) and the prompt
-// the report falls back to when the cause has no text of its own.
+// The outcome of a file operation: success, or a failure with its cause, the
+// step that failed and the host's error number (0 when there is none).
 struct FileStatus {
     bool ok = true;
-    std::optional<FileCause> cause;
-    std::string_view defaultPrompt;
+    FileCause cause = FileCause::none;
+    FileStep step = FileStep::name;
     int osError = 0;
 
     static FileStatus success() { return {}; }
-    static FileStatus failure(std::optional<FileCause> cause, std::string_view prompt, int osError = 0)
+    static FileStatus failure(FileCause cause, FileStep step, int osError = 0)
     {
-        return {false, cause, prompt, osError};
+        return {false, cause, step, osError};
     }
+    // The failure of the host call just made, by errno.
+    static FileStatus fromErrno(FileStep step);
+    // A path refused for its name.
+    static FileStatus refusedName() { return failure(FileCause::none, FileStep::name); }
     explicit operator bool() const { return ok; }
 };
 
 // Maps a host error number to the cause it stands for.
 FileCause causeFromErrno(int error);
-
-// The text shown for a failed load or save of `path`; "%1" is filled with the
-// path and each "\n" is a line break.
-std::string ReportSaveLoadException(std::string_view path, std::optional<FileCause> cause,
-                                    FileDirection direction, std::string_view defaultPrompt);
-
-inline std::string ReportSaveLoadException(std::string_view path, const FileStatus& status,
-                                           FileDirection direction)
-{
-    return ReportSaveLoadException(path, status.cause, direction, status.defaultPrompt);
-}

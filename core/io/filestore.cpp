@@ -6,23 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileStatus readWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
-                         std::string_view openPrompt, FileOps& ops, bool* opened)
+FileStatus readWholeFile(const std::string& path, std::string& contents, std::size_t maxSize, FileOps& ops,
+                         bool* opened)
 {
     if (opened)
         *opened = false;
     HeldFile file(ops);
-    if (FileStatus status = file.holdForReading(path, false, openPrompt); !status)
+    if (FileStatus status = file.holdForReading(path, false); !status)
         return status;
     if (opened)
         *opened = true;
     std::string data;
     if (FileStatus status = file.read(data, maxSize); !status)
         return status;
-    if (file.close() != 0) {
-        const int error = errno;
-        return FileStatus::failure(causeFromErrno(error), kPromptFailedToOpen, error);
-    }
+    if (file.close() != 0)
+        return FileStatus::fromErrno(FileStep::read);
     contents = std::move(data);
     return FileStatus::success();
 }
@@ -37,18 +35,16 @@ bool isReadOnlyTarget(const std::string& path)
     return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
 }
 
-FileStatus atomicWriteFile(const std::string& path, std::string_view contents, std::string_view createPrompt,
-                           std::string_view writePrompt, FileOps& ops)
+FileStatus atomicWriteFile(const std::string& path, std::string_view contents, FileOps& ops)
 {
     HeldFile file(ops);
-    if (FileStatus status = file.holdForWriting(path, createPrompt); !status)
+    if (FileStatus status = file.holdForWriting(path); !status)
         return status;
-    return file.replace(contents, createPrompt, writePrompt);
+    return file.replace(contents);
 }
 
 CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
-                                       std::string_view contents, std::string_view createPrompt,
-                                       std::string_view writePrompt, FileOps& ops)
+                                       std::string_view contents, FileOps& ops)
 {
     const CompareWriteResult changed {CompareWriteOutcome::changedOnDisk, FileStatus::success()};
     // Expected bytes stand in a regular file; anything else there (a FIFO
@@ -57,7 +53,7 @@ CompareWriteResult compareAndWriteFile(const std::string& path, const std::optio
     if (expected && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return changed;
     HeldFile file(ops);
-    if (FileStatus status = file.holdForWriting(path, createPrompt); !status)
+    if (FileStatus status = file.holdForWriting(path); !status)
         return {CompareWriteOutcome::failed, status};
     if (expected) {
         if (!file.isRegular())
@@ -72,7 +68,7 @@ CompareWriteResult compareAndWriteFile(const std::string& path, const std::optio
     } else if (file.isRegular()) {
         return changed; // only a device or a FIFO, written directly, may stand where nothing was
     }
-    if (FileStatus status = file.replace(contents, createPrompt, writePrompt); !status)
+    if (FileStatus status = file.replace(contents); !status)
         return {CompareWriteOutcome::failed, status};
     return {CompareWriteOutcome::written, FileStatus::success()};
 }

@@ -10,12 +10,11 @@
 // Reads a whole regular file under a shared lock (other writers kept out
 // where the system honours locks), waiting up to two seconds for a writer's
 // lock. Fails with `fileNotFound`, `accessDenied` and the like when the open
-// or lock fails (prompt: `openPrompt`), and with `invalidFile` when the file
-// is not a regular file or exceeds `maxSize`. `opened` tells whether the
-// open and the lock succeeded.
+// or lock fails, and with `invalidFile` when the file is not a regular file
+// or exceeds `maxSize`. `opened` tells whether the open and the lock
+// succeeded.
 FileStatus readWholeFile(const std::string& path, std::string& contents, std::size_t maxSize,
-                         std::string_view openPrompt = kPromptFailedToOpen, FileOps& ops = FileOps::host(),
-                         bool* opened = nullptr);
+                         FileOps& ops = FileOps::host(), bool* opened = nullptr);
 
 // True when `path` exists and may not be written: the user lacks write
 // access, or its mode has no write bit at all (which holds for root too, as
@@ -29,11 +28,7 @@ bool isReadOnlyTarget(const std::string& path);
 // character device or a FIFO is written directly; anything else is refused.
 // On any failure the target is left byte-identical and no temporary file
 // remains. A read-only target is refused before anything is written.
-// Failures before the temporary file exists report `createPrompt`, later
-// ones `writePrompt`.
-FileStatus atomicWriteFile(const std::string& path, std::string_view contents,
-                           std::string_view createPrompt = kPromptInvalidFilename,
-                           std::string_view writePrompt = kPromptFailedToSave, FileOps& ops = FileOps::host());
+FileStatus atomicWriteFile(const std::string& path, std::string_view contents, FileOps& ops = FileOps::host());
 
 // What compareAndWriteFile did.
 enum class CompareWriteOutcome {
@@ -57,7 +52,4 @@ struct CompareWriteResult {
 // alone; a character device or FIFO is written directly when nothing was
 // expected. Waits for another program's lock as atomicWriteFile does.
 CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
-                                       std::string_view contents,
-                                       std::string_view createPrompt = kPromptInvalidFilename,
-                                       std::string_view writePrompt = kPromptFailedToSave,
-                                       FileOps& ops = FileOps::host());
+                                       std::string_view contents, FileOps& ops = FileOps::host());

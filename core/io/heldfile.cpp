@@ -15,12 +15,6 @@
 
 namespace {
 
-FileStatus fromErrno(std::string_view prompt)
-{
-    const int error = errno;
-    return FileStatus::failure(causeFromErrno(error), prompt, error);
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool startsWith(const char* text, std::string_view prefix) { return std::string_view(text).starts_with(prefix); }
@@ -116,7 +110,7 @@ std::string randomPart()
     return part;
 }
 
-FileStatus writeAll(FileOps& ops, int fd, std::string_view data, std::string_view prompt)
+FileStatus writeAll(FileOps& ops, int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -124,16 +118,16 @@ FileStatus writeAll(FileOps& ops, int fd, std::string_view data, std::string_vie
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fromErrno(prompt);
+            return FileStatus::fromErrno(FileStep::write);
         if (n == 0)
-            return FileStatus::failure(FileCause::diskFull, prompt, ENOSPC);
+            return FileStatus::failure(FileCause::diskFull, FileStep::write, ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     return FileStatus::success();
 }
 
-// Copies what is left to read of `from` to `to`.
-FileStatus copyAll(FileOps& ops, int from, int to, std::string_view prompt)
+// Copies what is left to read of `from` to `to`: a step of writing.
+FileStatus copyAll(FileOps& ops, int from, int to)
 {
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -141,10 +135,10 @@ FileStatus copyAll(FileOps& ops, int from, int to, std::string_view prompt)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fromErrno(prompt);
+            return FileStatus::fromErrno(FileStep::write);
         if (n == 0)
             return FileStatus::success();
-        if (FileStatus status = writeAll(ops, to, {buffer.data(), static_cast<std::size_t>(n)}, prompt); !status)
+        if (FileStatus status = writeAll(ops, to, {buffer.data(), static_cast<std::size_t>(n)}); !status)
             return status;
     }
 }
@@ -173,12 +167,12 @@ bool fetch(std::vector<char>& buffer, Call call)
 // Those of the user and system namespaces must come along (an ACL left
 // behind would change who may read the file); others (security, trusted)
 // are copied where the process may set them.
-FileStatus copyAttributes(int from, int to, std::string_view prompt)
+FileStatus copyAttributes(int from, int to)
 {
     std::vector<char> names;
     if (!fetch(names, [&](char* b, std::size_t n) { return ::flistxattr(from, b, n); })) {
         if (errno != ENOTSUP)
-            return fromErrno(prompt);
+            return FileStatus::fromErrno(FileStep::write);
         names.clear();
     }
     bool accessAcl = false;
@@ -188,12 +182,12 @@ FileStatus copyAttributes(int from, int to, std::string_view prompt)
         if (!fetch(value, [&](char* b, std::size_t n) { return ::fgetxattr(from, name, b, n); })) {
             if (errno == ENODATA || errno == ENOTSUP)
                 continue;
-            return fromErrno(prompt);
+            return FileStatus::fromErrno(FileStep::write);
         }
         if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) {
             const bool needed = startsWith(name, "user.") || startsWith(name, "system.");
             if (needed || (errno != EPERM && errno != EACCES && errno != ENOTSUP))
-                return fromErrno(prompt);
+                return FileStatus::fromErrno(FileStep::write);
             continue;
         }
         accessAcl = accessAcl || std::strcmp(name, "system.posix_acl_access") == 0;
@@ -207,11 +201,11 @@ FileStatus copyAttributes(int from, int to, std::string_view prompt)
 // Owner, group, attributes and permissions of the old file onto its
 // replacement. Owner and group are kept where the process may set them; a
 // set-user-ID or set-group-ID bit goes with them or not at all.
-FileStatus copyMetadata(int from, int to, const struct stat& old, std::string_view prompt)
+FileStatus copyMetadata(int from, int to, const struct stat& old)
 {
     struct stat now {};
     if (::fstat(to, &now) != 0)
-        return fromErrno(prompt);
+        return FileStatus::fromErrno(FileStep::write);
     bool ownerKept = now.st_uid == old.st_uid;
     bool groupKept = now.st_gid == old.st_gid;
     if (!ownerKept || !groupKept) {
@@ -220,7 +214,7 @@ FileStatus copyMetadata(int from, int to, const struct stat& old, std::string_vi
         else if (!groupKept && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) == 0)
             groupKept = true;
     }
-    if (FileStatus status = copyAttributes(from, to, prompt); !status)
+    if (FileStatus status = copyAttributes(from, to); !status)
         return status;
     mode_t mode = old.st_mode & 07777;
     if (!ownerKept)
@@ -228,19 +222,19 @@ FileStatus copyMetadata(int from, int to, const struct stat& old, std::string_vi
     if (!groupKept)
         mode &= ~mode_t(S_ISGID);
     if (::fchmod(to, mode) != 0)
-        return fromErrno(prompt);
+        return FileStatus::fromErrno(FileStep::write);
     return FileStatus::success();
 }
 
 // Rewrites the whole file behind `fd` with `data`.
-FileStatus overwrite(FileOps& ops, int fd, std::string_view data, std::string_view prompt)
+FileStatus overwrite(FileOps& ops, int fd, std::string_view data)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return fromErrno(prompt);
-    if (FileStatus status = writeAll(ops, fd, data, prompt); !status)
+        return FileStatus::fromErrno(FileStep::write);
+    if (FileStatus status = writeAll(ops, fd, data); !status)
         return status;
     if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ops.flush(fd) != 0)
-        return fromErrno(prompt);
+        return FileStatus::fromErrno(FileStep::write);
     return FileStatus::success();
 }
 
@@ -300,7 +294,7 @@ void HeldFile::closeFolder()
 bool HeldFile::exists() const { return m_kind == Kind::regular || m_kind == Kind::special; }
 bool HeldFile::isRegular() const { return m_kind == Kind::regular; }
 
-FileStatus HeldFile::hold(std::string_view prompt, const std::function<Try(FileStatus&)>& attempt)
+FileStatus HeldFile::hold(FileStep holdStep, const std::function<Try(FileStatus&)>& attempt)
 {
     close();
     constexpr std::chrono::milliseconds step {20};
@@ -316,7 +310,7 @@ FileStatus HeldFile::hold(std::string_view prompt, const std::function<Try(FileS
         case Try::busy:
             close();
             if (waited >= kLockWait)
-                return FileStatus::failure(FileCause::accessDenied, prompt, EWOULDBLOCK);
+                return FileStatus::failure(FileCause::accessDenied, FileStep::lock, EWOULDBLOCK);
             m_ops.pause(step);
             waited += step;
             break;
@@ -327,20 +321,20 @@ FileStatus HeldFile::hold(std::string_view prompt, const std::function<Try(FileS
         }
     }
     // The path kept naming another file each time it was opened.
-    return FileStatus::failure(FileCause::accessDenied, prompt, EAGAIN);
+    return FileStatus::failure(FileCause::accessDenied, holdStep, EAGAIN);
 }
 
-FileStatus HeldFile::holdForReading(const std::string& path, bool exclusive, std::string_view prompt)
+FileStatus HeldFile::holdForReading(const std::string& path, bool exclusive)
 {
-    return hold(prompt, [&](FileStatus& status) { return tryReading(path, exclusive, prompt, status); });
+    return hold(FileStep::open, [&](FileStatus& status) { return tryReading(path, exclusive, status); });
 }
 
-FileStatus HeldFile::holdForWriting(const std::string& path, std::string_view prompt, const HeldFile* locked)
+FileStatus HeldFile::holdForWriting(const std::string& path, const HeldFile* locked)
 {
-    return hold(prompt, [&](FileStatus& status) { return tryWriting(path, prompt, locked, status); });
+    return hold(FileStep::create, [&](FileStatus& status) { return tryWriting(path, locked, status); });
 }
 
-HeldFile::Try HeldFile::lock(int fd, bool exclusive, std::string_view prompt, FileStatus& status)
+HeldFile::Try HeldFile::lock(int fd, bool exclusive, FileStatus& status)
 {
     for (;;) {
         if ((exclusive ? m_ops.lockExclusive(fd) : m_ops.lockShared(fd)) == 0)
@@ -349,23 +343,22 @@ HeldFile::Try HeldFile::lock(int fd, bool exclusive, std::string_view prompt, Fi
             continue;
         if (errno == EWOULDBLOCK)
             return Try::busy;
-        status = fromErrno(prompt);
+        status = FileStatus::fromErrno(FileStep::lock);
         return Try::failed;
     }
 }
 
-HeldFile::Try HeldFile::tryReading(const std::string& path, bool exclusive, std::string_view prompt,
-                                   FileStatus& status)
+HeldFile::Try HeldFile::tryReading(const std::string& path, bool exclusive, FileStatus& status)
 {
     m_fd = m_ops.openRead(path);
     if (m_fd < 0) {
-        status = fromErrno(prompt);
+        status = FileStatus::fromErrno(FileStep::open);
         return Try::failed;
     }
-    if (const Try locked = lock(m_fd, exclusive, prompt, status); locked != Try::held)
+    if (const Try locked = lock(m_fd, exclusive, status); locked != Try::held)
         return locked;
     if (::fstat(m_fd, &m_stat) != 0) {
-        status = fromErrno(kPromptFailedToOpen);
+        status = FileStatus::fromErrno(FileStep::open);
         return Try::failed;
     }
     // Replaced while this waited for the lock: the path names another file now.
@@ -377,15 +370,15 @@ HeldFile::Try HeldFile::tryReading(const std::string& path, bool exclusive, std:
     return Try::held;
 }
 
-HeldFile::Try HeldFile::tryWriting(const std::string& path, std::string_view prompt, const HeldFile* locked,
-                                   FileStatus& status)
+HeldFile::Try HeldFile::tryWriting(const std::string& path, const HeldFile* locked, FileStatus& status)
 {
     m_writer = true;
     // Folders, block devices and sockets are refused before anything opens them.
     struct stat before {};
     const bool named = ::stat(path.c_str(), &before) == 0;
     if (named && !S_ISREG(before.st_mode) && !S_ISCHR(before.st_mode) && !S_ISFIFO(before.st_mode)) {
-        status = FileStatus::failure(FileCause::accessDenied, prompt, S_ISDIR(before.st_mode) ? EISDIR : EACCES);
+        status = FileStatus::failure(FileCause::accessDenied, FileStep::create,
+                                     S_ISDIR(before.st_mode) ? EISDIR : EACCES);
         return Try::failed;
     }
 
@@ -396,12 +389,12 @@ HeldFile::Try HeldFile::tryWriting(const std::string& path, std::string_view pro
         m_fd = m_ops.openWrite(path, flags & ~O_NONBLOCK); // no reader yet: wait for one, as a shell does
     if (m_fd < 0) {
         if (errno == ENOENT)
-            return tryCreating(path, prompt, status);
-        status = fromErrno(prompt);
+            return tryCreating(path, status);
+        status = FileStatus::fromErrno(FileStep::create);
         return Try::failed;
     }
     if (::fstat(m_fd, &m_stat) != 0) {
-        status = fromErrno(prompt);
+        status = FileStatus::fromErrno(FileStep::create);
         return Try::failed;
     }
     if (S_ISCHR(m_stat.st_mode) || S_ISFIFO(m_stat.st_mode)) {
@@ -412,19 +405,19 @@ HeldFile::Try HeldFile::tryWriting(const std::string& path, std::string_view pro
     // Not a regular file after all, or one with no write bit at all (which
     // counts for root too, as a read-only attribute would).
     if (!S_ISREG(m_stat.st_mode) || (m_stat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        status = FileStatus::failure(FileCause::accessDenied, prompt, EACCES);
+        status = FileStatus::failure(FileCause::accessDenied, FileStep::create, EACCES);
         return Try::failed;
     }
     const bool lockedHere = locked && locked->m_exclusive && locked->m_fd >= 0 && sameFile(locked->m_stat, m_stat);
     if (!lockedHere) {
-        if (const Try got = lock(m_fd, true, prompt, status); got != Try::held)
+        if (const Try got = lock(m_fd, true, status); got != Try::held)
             return got;
     }
     m_exclusive = true;
 
     // The replacement goes to the folder entry of the file the kernel opened,
     // and to no other: checked on the folder's own descriptor.
-    if (const Try found = locate(path, prompt, status); found != Try::held)
+    if (const Try found = locate(path, status); found != Try::held)
         return found;
     struct stat there {};
     if (::fstatat(m_dirFd, m_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(there.st_mode) ||
@@ -434,7 +427,7 @@ HeldFile::Try HeldFile::tryWriting(const std::string& path, std::string_view pro
     return Try::held;
 }
 
-HeldFile::Try HeldFile::tryCreating(const std::string& path, std::string_view prompt, FileStatus& status)
+HeldFile::Try HeldFile::tryCreating(const std::string& path, FileStatus& status)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
@@ -448,14 +441,14 @@ HeldFile::Try HeldFile::tryCreating(const std::string& path, std::string_view pr
             return Try::moved;
         }
         if (errno != ENOENT) {
-            status = fromErrno(prompt);
+            status = FileStatus::fromErrno(FileStep::create);
             return Try::failed;
         }
     } else if (errno != ENOENT) {
-        status = fromErrno(prompt);
+        status = FileStatus::fromErrno(FileStep::create);
         return Try::failed;
     }
-    if (const Try found = locate(path, prompt, status); found != Try::held)
+    if (const Try found = locate(path, status); found != Try::held)
         return found;
     struct stat there {};
     if (::fstatat(m_dirFd, m_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
@@ -464,21 +457,21 @@ HeldFile::Try HeldFile::tryCreating(const std::string& path, std::string_view pr
     return Try::held;
 }
 
-HeldFile::Try HeldFile::locate(const std::string& path, std::string_view prompt, FileStatus& status)
+HeldFile::Try HeldFile::locate(const std::string& path, FileStatus& status)
 {
     std::string resolved;
     std::string folder;
     if (const int error = resolveLinks(path, resolved); error != 0) {
-        status = FileStatus::failure(causeFromErrno(error), prompt, error);
+        status = FileStatus::failure(causeFromErrno(error), FileStep::create, error);
         return Try::failed;
     }
     if (!splitPath(resolved, folder, m_name)) {
-        status = FileStatus::failure(FileCause::badPath, prompt, EINVAL);
+        status = FileStatus::failure(FileCause::badPath, FileStep::create, EINVAL);
         return Try::failed;
     }
     m_dirFd = openFolder(folder);
     if (m_dirFd < 0) {
-        status = fromErrno(prompt);
+        status = FileStatus::fromErrno(FileStep::create);
         return Try::failed;
     }
     return Try::held;
@@ -487,9 +480,9 @@ HeldFile::Try HeldFile::locate(const std::string& path, std::string_view prompt,
 FileStatus HeldFile::read(std::string& contents, std::size_t maxSize)
 {
     if (m_kind == Kind::none || m_kind == Kind::absent)
-        return FileStatus::failure(FileCause::fileNotFound, kPromptFailedToOpen, ENOENT);
+        return FileStatus::failure(FileCause::fileNotFound, FileStep::read, ENOENT);
     if (m_kind == Kind::special)
-        return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
+        return FileStatus::failure(FileCause::invalidFile, FileStep::read);
 
     // A writer's descriptor is write-only: the same file is opened again to read.
     int fd = m_fd;
@@ -498,33 +491,33 @@ FileStatus HeldFile::read(std::string& contents, std::size_t maxSize)
         own = ::openat(m_dirFd, m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
         if (own < 0 || ::fstat(own, &st) != 0) {
-            const FileStatus status = fromErrno(kPromptFailedToOpen);
+            const FileStatus status = FileStatus::fromErrno(FileStep::read);
             if (own >= 0)
                 ::close(own);
             return status;
         }
         if (!sameFile(st, m_stat)) {
             ::close(own);
-            return FileStatus::failure(FileCause::accessDenied, kPromptFailedToOpen, EAGAIN);
+            return FileStatus::failure(FileCause::accessDenied, FileStep::read, EAGAIN);
         }
         fd = own;
     }
     auto done = [&](FileStatus status) {
         if (own >= 0 && m_ops.close(own) != 0 && status)
-            status = fromErrno(kPromptFailedToOpen);
+            status = FileStatus::fromErrno(FileStep::read);
         return status;
     };
 
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return done(fromErrno(kPromptFailedToOpen));
+        return done(FileStatus::fromErrno(FileStep::read));
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxSize)
-        return done(FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen));
+        return done(FileStatus::failure(FileCause::invalidFile, FileStep::read));
     // Blocking reads from here on; the descriptor was opened non-blocking only
     // to keep special files from hanging the open.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return done(fromErrno(kPromptFailedToOpen));
+        return done(FileStatus::fromErrno(FileStep::read));
 
     std::string data(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;
@@ -533,9 +526,9 @@ FileStatus HeldFile::read(std::string& contents, std::size_t maxSize)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return done(fromErrno(kPromptFailedToOpen));
+            return done(FileStatus::fromErrno(FileStep::read));
         if (n == 0) // shrunk under us by a writer that ignores locks
-            return done(FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen));
+            return done(FileStatus::failure(FileCause::invalidFile, FileStep::read));
         got += static_cast<std::size_t>(n);
     }
     const FileStatus status = done(FileStatus::success());
@@ -544,24 +537,24 @@ FileStatus HeldFile::read(std::string& contents, std::size_t maxSize)
     return status;
 }
 
-FileStatus HeldFile::replace(std::string_view contents, std::string_view createPrompt, std::string_view writePrompt)
+FileStatus HeldFile::replace(std::string_view contents)
 {
     if (!m_writer || m_replaced || m_kind == Kind::none)
-        return FileStatus::failure(FileCause::generic, createPrompt, EBADF);
+        return FileStatus::failure(FileCause::generic, FileStep::create, EBADF);
     m_replaced = true;
     switch (m_kind) {
     case Kind::special:
-        return writeDirectly(contents, writePrompt);
+        return writeDirectly(contents);
     case Kind::regular:
         if (m_stat.st_nlink > 1)
-            return replaceInPlace(contents, createPrompt, writePrompt);
-        return replaceAtomically(contents, createPrompt, writePrompt);
+            return replaceInPlace(contents);
+        return replaceAtomically(contents);
     case Kind::absent:
-        return replaceAtomically(contents, createPrompt, writePrompt);
+        return replaceAtomically(contents);
     case Kind::none:
         break;
     }
-    return FileStatus::failure(FileCause::generic, createPrompt, EBADF);
+    return FileStatus::failure(FileCause::generic, FileStep::create, EBADF);
 }
 
 int HeldFile::createTemp(mode_t mode, std::string& name)
@@ -575,8 +568,7 @@ int HeldFile::createTemp(mode_t mode, std::string& name)
     return -1;
 }
 
-FileStatus HeldFile::replaceAtomically(std::string_view contents, std::string_view createPrompt,
-                                       std::string_view writePrompt)
+FileStatus HeldFile::replaceAtomically(std::string_view contents)
 {
     const bool replacing = m_kind == Kind::regular;
     std::string temp;
@@ -584,7 +576,7 @@ FileStatus HeldFile::replaceAtomically(std::string_view contents, std::string_vi
     // ACL); a replacement gets the old file's permissions below.
     int out = createTemp(replacing ? 0600 : 0666, temp);
     if (out < 0)
-        return fromErrno(createPrompt);
+        return FileStatus::fromErrno(FileStep::create);
     auto fail = [&](FileStatus status) {
         if (out >= 0)
             m_ops.close(out);
@@ -593,62 +585,61 @@ FileStatus HeldFile::replaceAtomically(std::string_view contents, std::string_vi
     };
 
     if (replacing) {
-        if (FileStatus status = copyMetadata(m_fd, out, m_stat, writePrompt); !status)
+        if (FileStatus status = copyMetadata(m_fd, out, m_stat); !status)
             return fail(status);
     }
-    if (FileStatus status = writeAll(m_ops, out, contents, writePrompt); !status)
+    if (FileStatus status = writeAll(m_ops, out, contents); !status)
         return fail(status);
     if (m_ops.flush(out) != 0)
-        return fail(fromErrno(writePrompt));
+        return fail(FileStatus::fromErrno(FileStep::write));
     if (m_ops.close(std::exchange(out, -1)) != 0)
-        return fail(fromErrno(writePrompt));
+        return fail(FileStatus::fromErrno(FileStep::write));
     if (m_ops.rename(m_dirFd, temp, m_name, replacing) != 0) {
         // Without replacing: another program made a file of that name meanwhile, and it is theirs.
-        return fail(errno == EEXIST ? FileStatus::failure(FileCause::accessDenied, writePrompt, EEXIST)
-                                    : fromErrno(writePrompt));
+        return fail(errno == EEXIST ? FileStatus::failure(FileCause::accessDenied, FileStep::replace, EEXIST)
+                                    : FileStatus::fromErrno(FileStep::replace));
     }
     ::fsync(m_dirFd);
     return FileStatus::success();
 }
 
-FileStatus HeldFile::replaceInPlace(std::string_view contents, std::string_view createPrompt,
-                                    std::string_view writePrompt)
+FileStatus HeldFile::replaceInPlace(std::string_view contents)
 {
     // The file's other names must see the change, so the file itself is
     // rewritten, after a copy of its old bytes beside it that outlives a crash.
     const int old = ::openat(m_dirFd, m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old < 0)
-        return fromErrno(createPrompt);
+        return FileStatus::fromErrno(FileStep::create);
     struct stat st {};
     if (::fstat(old, &st) != 0 || !sameFile(st, m_stat)) {
         ::close(old);
-        return FileStatus::failure(FileCause::accessDenied, createPrompt, EAGAIN);
+        return FileStatus::failure(FileCause::accessDenied, FileStep::create, EAGAIN);
     }
     std::string backup;
     const int copy = createTemp(0600, backup);
     if (copy < 0) {
-        const FileStatus status = fromErrno(createPrompt);
+        const FileStatus status = FileStatus::fromErrno(FileStep::create);
         ::close(old);
         return status;
     }
-    FileStatus status = copyAll(m_ops, old, copy, writePrompt);
+    FileStatus status = copyAll(m_ops, old, copy);
     ::close(old);
     if (status && m_ops.flush(copy) != 0)
-        status = fromErrno(writePrompt);
+        status = FileStatus::fromErrno(FileStep::write);
     if (m_ops.close(copy) != 0 && status)
-        status = fromErrno(writePrompt);
+        status = FileStatus::fromErrno(FileStep::write);
     if (!status) {
         ::unlinkat(m_dirFd, backup.c_str(), 0);
         return status;
     }
     ::fsync(m_dirFd); // the backup's name is on disk before the file changes
 
-    status = overwrite(m_ops, m_fd, contents, writePrompt);
+    status = overwrite(m_ops, m_fd, contents);
     if (!status) {
         // The old bytes go back; the backup stays only if that fails too.
         const int saved = ::openat(m_dirFd, backup.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         const bool restored = saved >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 &&
-                        copyAll(m_ops, saved, m_fd, writePrompt) && ::ftruncate(m_fd, st.st_size) == 0 &&
+                        copyAll(m_ops, saved, m_fd) && ::ftruncate(m_fd, st.st_size) == 0 &&
                         m_ops.flush(m_fd) == 0;
         if (saved >= 0)
             ::close(saved);
@@ -661,8 +652,8 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents, std::string_view 
     return FileStatus::success();
 }
 
-FileStatus HeldFile::writeDirectly(std::string_view contents, std::string_view writePrompt)
+FileStatus HeldFile::writeDirectly(std::string_view contents)
 {
     const BrokenPipeGuard guard;
-    return writeAll(m_ops, m_fd, contents, writePrompt);
+    return writeAll(m_ops, m_fd, contents);
 }

@@ -47,17 +47,16 @@ public:
     // Opens the file at `path` for reading and locks it, shared or (for a
     // reader that writes the file back) exclusive. A lock held by another
     // program is waited for up to kLockWait; a file replaced while waiting is
-    // opened again. Failures report `prompt`: fileNotFound, accessDenied (a
-    // lock still held after the wait, no permission) and the like.
-    FileStatus holdForReading(const std::string& path, bool exclusive, std::string_view prompt = kPromptFailedToOpen);
+    // opened again. Fails with fileNotFound, accessDenied (a lock still held
+    // after the wait, no permission) and the like.
+    FileStatus holdForReading(const std::string& path, bool exclusive);
 
     // Opens the path a save writes, as described above, and takes the
     // writer's (exclusive) lock on a regular file, waiting as a reader does.
     // A path naming nothing is held as the place of a new file. `locked` is
     // a file this process already holds under an exclusive lock; when `path`
     // names that same file, its lock is not taken a second time.
-    FileStatus holdForWriting(const std::string& path, std::string_view prompt = kPromptInvalidFilename,
-                              const HeldFile* locked = nullptr);
+    FileStatus holdForWriting(const std::string& path, const HeldFile* locked = nullptr);
 
     // True when the held path names a file, false for the place of a new one.
     bool exists() const;
@@ -71,10 +70,8 @@ public:
     // Writes `contents` to a path held for writing, by the rules above; the
     // lock stays until the object goes. On any failure a replaced file is
     // left byte-identical and no temporary file remains (a file written in
-    // place is restored from its backup). Failures before a temporary file
-    // exists report `createPrompt`, later ones `writePrompt`. Once only.
-    FileStatus replace(std::string_view contents, std::string_view createPrompt = kPromptInvalidFilename,
-                       std::string_view writePrompt = kPromptFailedToSave);
+    // place is restored from its backup). Once only.
+    FileStatus replace(std::string_view contents);
 
     // Lets the file go (lock and descriptors); close(2)'s result for the file.
     int close();
@@ -83,18 +80,17 @@ private:
     enum class Kind { none, absent, regular, special };
     enum class Try { held, busy, moved, failed };
 
-    Try tryReading(const std::string& path, bool exclusive, std::string_view prompt, FileStatus& status);
-    Try tryWriting(const std::string& path, std::string_view prompt, const HeldFile* locked, FileStatus& status);
-    Try tryCreating(const std::string& path, std::string_view prompt, FileStatus& status);
-    Try lock(int fd, bool exclusive, std::string_view prompt, FileStatus& status);
-    Try locate(const std::string& path, std::string_view prompt, FileStatus& status);
-    FileStatus hold(std::string_view prompt, const std::function<Try(FileStatus&)>& attempt);
+    Try tryReading(const std::string& path, bool exclusive, FileStatus& status);
+    Try tryWriting(const std::string& path, const HeldFile* locked, FileStatus& status);
+    Try tryCreating(const std::string& path, FileStatus& status);
+    Try lock(int fd, bool exclusive, FileStatus& status);
+    Try locate(const std::string& path, FileStatus& status);
+    // `holdStep`: where a path that keeps naming another file fails.
+    FileStatus hold(FileStep holdStep, const std::function<Try(FileStatus&)>& attempt);
 
-    FileStatus replaceAtomically(std::string_view contents, std::string_view createPrompt,
-                                 std::string_view writePrompt);
-    FileStatus replaceInPlace(std::string_view contents, std::string_view createPrompt,
-                              std::string_view writePrompt);
-    FileStatus writeDirectly(std::string_view contents, std::string_view writePrompt);
+    FileStatus replaceAtomically(std::string_view contents);
+    FileStatus replaceInPlace(std::string_view contents);
+    FileStatus writeDirectly(std::string_view contents);
     int createTemp(mode_t mode, std::string& name);
     void closeFolder();
 

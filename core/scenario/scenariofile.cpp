@@ -20,7 +20,7 @@ FileStatus loadImage(const FileStatus& status, std::string& image, ScenarioTable
     if (!status)
         return status;
     if (image.size() != static_cast<std::size_t>(QUORVALD_FILE_SIZE))
-        return FileStatus::failure(FileCause::invalidFile, kPromptFailedToOpen);
+        return FileStatus::failure(FileCause::invalidFile, FileStep::read);
     loadScenarioImage(image, table);
     return FileStatus::success();
 }
@@ -34,10 +34,10 @@ FileStatus readTable(const std::string& path, ScenarioTable& table, std::string&
                      FileOps& ops)
 {
     if (!passes(test, path))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+        return FileStatus::refusedName();
     std::string bytes;
     bool opened = false;
-    const FileStatus status = readWholeFile(path, bytes, kReadLimit, kPromptFailedToOpen, ops, &opened);
+    const FileStatus status = readWholeFile(path, bytes, kReadLimit, ops, &opened);
     if (opened)
         resetTable(table);
     const FileStatus loaded = loadImage(status, bytes, table);
@@ -98,17 +98,16 @@ FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, FileO
 FileStatus writeScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops)
 {
     if (!hasScenarioExtension(path))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
-    return atomicWriteFile(path, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave, ops);
+        return FileStatus::refusedName();
+    return atomicWriteFile(path, scenarioFileImage(table), ops);
 }
 
 CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
                                                 const ScenarioTable& table, FileOps& ops)
 {
     if (!hasScenarioExtension(path))
-        return {CompareWriteOutcome::failed, FileStatus::failure(std::nullopt, kPromptInvalidFilename)};
-    return compareAndWriteFile(path, expected, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
-                               ops);
+        return {CompareWriteOutcome::failed, FileStatus::refusedName()};
+    return compareAndWriteFile(path, expected, scenarioFileImage(table), ops);
 }
 
 ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)
@@ -126,7 +125,7 @@ ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, Ext
 FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
 {
     if (!passes(m_pathTest, m_path))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
+        return FileStatus::refusedName();
     // Written back to itself (by whatever name): nobody else may even read it
     // until the new bytes are in place.
     struct stat source {};
@@ -134,7 +133,7 @@ FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
     const bool itself = m_output == m_path || (::stat(m_path.c_str(), &source) == 0 &&
                                                ::stat(m_output.c_str(), &output) == 0 &&
                                                source.st_dev == output.st_dev && source.st_ino == output.st_ino);
-    if (FileStatus status = m_source.holdForReading(m_path, itself, kPromptFailedToOpen); !status)
+    if (FileStatus status = m_source.holdForReading(m_path, itself); !status)
         return status;
     resetTable(table);
     std::string image;
@@ -144,10 +143,10 @@ FileStatus ScenarioFileUpdate::read(ScenarioTable& table)
 FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
 {
     if (!m_source.isRegular())
-        return FileStatus::failure(FileCause::generic, kPromptFailedToSave, EBADF);
+        return FileStatus::failure(FileCause::generic, FileStep::write, EBADF);
     if (!passes(m_outputTest, m_output))
-        return FileStatus::failure(std::nullopt, kPromptInvalidFilename);
-    if (FileStatus status = m_target.holdForWriting(m_output, kPromptInvalidFilename, &m_source); !status)
+        return FileStatus::refusedName();
+    if (FileStatus status = m_target.holdForWriting(m_output, &m_source); !status)
         return status;
-    return m_target.replace(scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave);
+    return m_target.replace(scenarioFileImage(table));
 }

@@ -2,6 +2,7 @@
 
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
+#include "core/text/asciicase.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,19 +16,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t\r";
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -101,7 +89,7 @@ public:
         // something, before the blank and comment lines that lead to the next.
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const Meaning m = meaning(i);
-            if (m.kind != Meaning::section || !sameName(m.name, section))
+            if (m.kind != Meaning::section || !equalIgnoringAsciiCase(m.name, section))
                 continue;
             std::size_t last = i;
             for (std::size_t j = i + 1; j < m_lines.size(); ++j) {
@@ -174,8 +162,8 @@ private:
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const Meaning m = meaning(i);
             if (m.kind == Meaning::section)
-                inSection = sameName(m.name, section);
-            else if (inSection && m.kind == Meaning::key && sameName(m.name, key))
+                inSection = equalIgnoringAsciiCase(m.name, section);
+            else if (inSection && m.kind == Meaning::key && equalIgnoringAsciiCase(m.name, key))
                 lines.push_back(i);
         }
         return lines;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -117,6 +118,16 @@ std::optional<CodePage> fromNumber(long number)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<CodePage> fromNumberText(std::string_view text)
+{
+    long value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || text.starts_with('0'))
+        return std::nullopt;
+    return fromNumber(value);
 }
 
 int number(CodePage page) { return page == CodePage::dos437 ? 437 : 1252; }

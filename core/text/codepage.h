@@ -21,6 +21,9 @@ namespace codepage {
 // The code page of a number as the settings and the command line name it
 // (1252, 437), or nothing for any other number.
 std::optional<CodePage> fromNumber(long number);
+// The same for the number written out, exactly as number() gives it: no
+// sign, blank or leading zero.
+std::optional<CodePage> fromNumberText(std::string_view text);
 int number(CodePage page);
 
 char32_t toChar(CodePage page, unsigned char byte);

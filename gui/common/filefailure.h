@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/fileerror.h"
+#include "core/app/loadsavereport.h"
 
 #include <QString>
 

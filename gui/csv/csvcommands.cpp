@@ -53,8 +53,7 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
     if (!chosen)
         return {};
     if (!hasCsvExtension(fileSystemPath(*chosen))) {
-        reportFileFailure(prompts, parent, *chosen, FileStatus::failure(std::nullopt, kPromptInvalidFilename),
-                          FileDirection::reading);
+        reportFileFailure(prompts, parent, *chosen, FileStatus::refusedName(), FileDirection::reading);
         return {};
     }
 

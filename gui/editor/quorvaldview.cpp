@@ -6,7 +6,7 @@
 #include "gui/common/editoroptions.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/widgets.h"
-#include "core/scenario/fieldcheck.h"
+#include "core/scenario/slotedit.h"
 #include "gui/document/quorvalddoc.h"
 
 #include <QAction>
@@ -293,24 +293,26 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
         return true;
     }
 
+    // Each field is checked as soon as it is read, so that the focus goes to the first one at fault.
+    SlotEdit edit;
+    edit.slot = m_nCurScenario;
     const QString nameText = m_editName->text();
     const CodePage page = m_options.m_codePage;
-    const auto name = CodePageText::fromUnicode(nameText, page);
-    if (!name)
+    edit.name = CodePageText::fromUnicode(nameText, page);
+    if (!edit.name)
         return refuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
-    if (const auto failure = checkScenarioFields(*name, {}))
+    if (const auto failure = edit.check())
         return refuseField(m_editName, QString::fromLatin1(fieldCheckMessage(*failure)));
 
     const QString typedDescription = descriptionText();
-    const auto description = CodePageText::descriptionFromControl(typedDescription, page);
-    if (!description)
+    edit.description = CodePageText::descriptionFromControl(typedDescription, page);
+    if (!edit.description)
         return refuseField(m_editDescription, unmappableMessage(typedDescription, tr("description"), page));
-    if (const auto failure = checkScenarioFields({}, *description))
+    if (const auto failure = edit.check())
         return refuseField(m_editDescription, QString::fromLatin1(fieldCheckMessage(*failure)));
 
-    m_scenario.bActive = m_checkActive->isChecked() ? 1 : 0;
-    m_scenario.SetName(*name);
-    m_scenario.SetDescription(*description);
+    edit.active = m_checkActive->isChecked();
+    m_scenario = edit.applyTo(m_scenario);
     return true;
 }
 

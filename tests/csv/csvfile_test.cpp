@@ -333,8 +333,6 @@ TEST(CsvFile, ErrorTexts)
     EXPECT_EQ(CCsvFile::errorText(CCsvFile::noError), "No Error");
     EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidIndex), "Invalid column index was specified");
     EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidName), "Invalid column name was specified");
-    EXPECT_EQ(CCsvFile::errorText(CCsvFile::invalidNumber), "Column contained an invalid numeric value");
-    EXPECT_EQ(CCsvFile::errorText(CCsvFile::notInSet), "Column data did not match data in set");
     EXPECT_EQ(CCsvFile::errorText(CCsvFile::lineTooLong), "Line was too long");
     EXPECT_EQ(CCsvFile::errorText(CCsvFile::tooManyRecords), "Line contained too many records");
 }

@@ -1,3 +1,4 @@
+#include "core/app/loadsavereport.h"
 #include "core/csv/scenariocsv.h"
 #include "support/failingops.h"
 #include "support/filesizelimit.h"

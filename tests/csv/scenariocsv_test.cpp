@@ -1,3 +1,4 @@
+#include "core/app/loadsavereport.h"
 #include "core/csv/scenariocsv.h"
 #include "core/text/codepage.h"
 #include "core/scenario/scenariofile.h"
@@ -175,17 +176,24 @@ TEST(ScenarioExport, AFailedExportKeepsTheEarlierFile)
     EXPECT_EQ(dir.listing(), "old.csv");
 }
 
+// What a failure of each step would report if its cause had no text.
 TEST(ScenarioExport, FailuresWithoutTextFallBackToTheExportPrompts)
 {
+    const auto fallBack = [](const FileStatus& status) {
+        return ReportSaveLoadException("x.csv", FileStatus::failure(FileCause::none, status.step),
+                                       FileDirection::writing);
+    };
     FileStatus status = exportScenarioCsv("/nonexistent-dir-for-test/x.csv", ScenarioTable());
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.defaultPrompt, "Invalid filename.");
+    EXPECT_EQ(status.step, FileStep::create);
+    EXPECT_EQ(fallBack(status), "Invalid filename.");
 
     TempDir dir;
     FullDisk full;
     status = exportScenarioCsv(dir.file("x.csv"), ScenarioTable(), {}, full);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.defaultPrompt, "Failed to save document.");
+    EXPECT_EQ(status.step, FileStep::write);
+    EXPECT_EQ(fallBack(status), "Failed to save document.");
 }
 
 TEST(ScenarioImport, ReadsTheColumnsByNameInAnyOrderAndCase)

@@ -111,6 +111,13 @@ TEST(CoreCodePage, NumbersNameThePages)
     EXPECT_EQ(codepage::fromNumber(437), CodePage::dos437);
     EXPECT_EQ(codepage::fromNumber(850), std::nullopt);
     EXPECT_EQ(codepage::number(CodePage::dos437), 437);
+
+    // Written out: only as number() writes it.
+    EXPECT_EQ(codepage::fromNumberText("1252"), CodePage::windows1252);
+    EXPECT_EQ(codepage::fromNumberText("437"), CodePage::dos437);
+    for (const char* other :
+         {"", "850", "0437", "+437", "-437", " 437", "437 ", "437x", "1252.0", "99999999999999999999"})
+        EXPECT_EQ(codepage::fromNumberText(other), std::nullopt) << other;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/app/loadsavereport.h"
 #include "core/io/fileerror.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,21 @@ namespace {
 
 using enum FileCause;
 
+std::string report(FileCause cause, FileStep step, FileDirection direction)
+{
+    return ReportSaveLoadException("C:/q.bin", FileStatus::failure(cause, step), direction);
+}
+
+constexpr FileStep kSteps[] = {FileStep::name,   FileStep::open,  FileStep::lock,   FileStep::read,
+                               FileStep::create, FileStep::write, FileStep::replace};
+
+// A cause with a text of its own has it whatever step failed.
 TEST(FailureReport, TextByCauseAndDirection)
 {
     const std::string notFound =
         "C:/q.bin\nCannot find this file.\nPlease verify that the correct path and file name are given.";
     struct Case {
-        std::optional<FileCause> cause;
+        FileCause cause;
         std::string reading;
         std::string writing;
     } cases[] = {
@@ -28,23 +38,43 @@ TEST(FailureReport, TextByCauseAndDirection)
          "An unexpected error occurred while writing C:/q.bin."},
         {invalidFile, "An unexpected error occurred while reading C:/q.bin.",
          "An unexpected error occurred while writing C:/q.bin."},
-        {directoryFull, "An unexpected error occurred while reading C:/q.bin.",
-         "An unexpected error occurred while writing C:/q.bin."},
         {badSeek, "An unexpected error occurred while reading C:/q.bin.",
          "An unexpected error occurred while writing C:/q.bin."},
         {hardIO, "An unexpected error occurred while reading C:/q.bin.",
          "An unexpected error occurred while writing C:/q.bin."},
-        {none, "Failed to open document.", "Failed to open document."},
-        {removeCurrentDir, "Failed to open document.", "Failed to open document."},
-        {sharingViolation, "Failed to open document.", "Failed to open document."},
-        {lockViolation, "Failed to open document.", "Failed to open document."},
-        {endOfFile, "Failed to open document.", "Failed to open document."},
-        {std::nullopt, "Failed to open document.", "Failed to open document."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReportSaveLoadException("C:/q.bin", c.cause, FileDirection::reading, kPromptFailedToOpen), c.reading);
-        EXPECT_EQ(ReportSaveLoadException("C:/q.bin", c.cause, FileDirection::writing, kPromptFailedToOpen), c.writing);
+        for (const FileStep step : kSteps) {
+            EXPECT_EQ(report(c.cause, step, FileDirection::reading), c.reading) << int(step);
+            EXPECT_EQ(report(c.cause, step, FileDirection::writing), c.writing) << int(step);
+        }
     }
+}
+
+// Without a cause's text the step decides: a refused name, a save's trouble
+// before its first byte, a load's, and a save's later trouble.
+TEST(FailureReport, TextByStepWithoutCause)
+{
+    struct Case {
+        FileStep step;
+        const char* reading;
+        const char* writing;
+    } cases[] = {
+        {FileStep::name, "Invalid filename.", "Invalid filename."},
+        {FileStep::open, "Failed to open document.", "Failed to open document."},
+        {FileStep::lock, "Failed to open document.", "Invalid filename."},
+        {FileStep::read, "Failed to open document.", "Failed to open document."},
+        {FileStep::create, "Invalid filename.", "Invalid filename."},
+        {FileStep::write, "Failed to save document.", "Failed to save document."},
+        {FileStep::replace, "Failed to save document.", "Failed to save document."},
+    };
+    static_assert(std::size(cases) == std::size(kSteps));
+    for (const auto& c : cases) {
+        EXPECT_EQ(report(none, c.step, FileDirection::reading), c.reading) << int(c.step);
+        EXPECT_EQ(report(none, c.step, FileDirection::writing), c.writing) << int(c.step);
+    }
+    EXPECT_EQ(ReportSaveLoadException("q.txt", FileStatus::refusedName(), FileDirection::reading),
+              "Invalid filename.");
 }
 
 TEST(FailureReport, HostErrorsMapToCauses)
@@ -60,6 +90,13 @@ TEST(FailureReport, HostErrorsMapToCauses)
     };
     for (const auto& c : cases)
         EXPECT_EQ(causeFromErrno(c.error), c.cause) << c.error;
+
+    errno = ENOSPC;
+    const FileStatus full = FileStatus::fromErrno(FileStep::write);
+    EXPECT_FALSE(full);
+    EXPECT_EQ(full.cause, diskFull);
+    EXPECT_EQ(full.step, FileStep::write);
+    EXPECT_EQ(full.osError, ENOSPC);
 }
 
 } // namespace

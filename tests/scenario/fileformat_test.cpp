@@ -1,3 +1,4 @@
+#include "core/app/loadsavereport.h"
 #include "core/scenario/scenariofile.h"
 #include "support/tempdir.h"
 

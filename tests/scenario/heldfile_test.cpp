@@ -1,6 +1,7 @@
 // Locks held from the read to the replace: waiting for another program's
 // lock, files replaced while waiting, the compare-and-write step and the
 // scenario update that reads and writes back under one lock.
+#include "core/app/loadsavereport.h"
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
 #include "core/scenario/scenariofile.h"
@@ -160,8 +161,7 @@ TEST_F(HeldFileTest, CompareAndWriteWritesOnlyWhatWasExpected)
         const std::string listing = dir.listing();
         const std::string before = fs::is_regular_file(path) ? readBytes(path) : "";
         LockProbeOps ops(path);
-        const CompareWriteResult result = compareAndWriteFile(path, c.expected, image, kPromptInvalidFilename,
-                                                              kPromptFailedToSave, ops);
+        const CompareWriteResult result = compareAndWriteFile(path, c.expected, image, ops);
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
         EXPECT_EQ(bool(result), c.outcome == CompareWriteOutcome::written) << c.what;
         EXPECT_FALSE(ops.m_freeAtRead) << c.what << ": read under the lock";

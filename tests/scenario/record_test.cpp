@@ -1,5 +1,6 @@
 #include "core/scenario/fieldcheck.h"
 #include "core/scenario/scenario.h"
+#include "core/scenario/slotedit.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,48 @@ TEST(FieldCheck, LimitsAndMessages)
     EXPECT_FALSE(isUnusedByGame(37));
     EXPECT_TRUE(isUnusedByGame(38));
     EXPECT_TRUE(isUnusedByGame(39));
+}
+
+// A slot edit changes the fields it gives and only those; a flag byte wins
+// over the active flag and is stored as a load of that byte gives it.
+TEST(SlotEdit, ChangesTheGivenFields)
+{
+    SCENARIO stored;
+    stored.SetName("Old");
+    stored.SetDescription("Kept");
+    stored.bActive = 5;
+
+    SlotEdit edit;
+    edit.slot = 3;
+    EXPECT_EQ(edit.applyTo(stored), stored);
+    EXPECT_FALSE(edit.check());
+    EXPECT_FALSE(edit.needsConfirmation());
+
+    edit.name = "New";
+    edit.active = false;
+    SCENARIO expected = stored;
+    expected.SetName("New");
+    expected.bActive = 0;
+    EXPECT_EQ(edit.applyTo(stored), expected);
+
+    edit.flag = 0xFF;
+    expected.bActive = -1;
+    EXPECT_EQ(edit.applyTo(stored), expected);
+    edit.flag.reset();
+    edit.active = true;
+    expected.bActive = 1;
+    EXPECT_EQ(edit.applyTo(stored), expected);
+
+    edit.name = std::string(15, 'n');
+    edit.description = std::string(161, 'd');
+    EXPECT_EQ(edit.check(), FieldCheckFailure::nameTooLong);
+    edit.name.reset();
+    EXPECT_EQ(edit.check(), FieldCheckFailure::descriptionTooLong);
+
+    for (const int slot : {38, 39}) {
+        edit.slot = slot;
+        EXPECT_TRUE(edit.needsConfirmation()) << slot;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a save keeps of the file it replaces: extended attributes and ACLs,
 // owner and group where permitted, and the file itself when it has other
 // hard links.
+#include "core/app/loadsavereport.h"
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
 #include "core/scenario/scenariofile.h"

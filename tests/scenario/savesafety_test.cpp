@@ -1,3 +1,4 @@
+#include "core/app/loadsavereport.h"
 #include "core/io/filestore.h"
 #include "core/scenario/scenariofile.h"
 #include "support/failingops.h"

@@ -2,6 +2,7 @@
 // atomic save, character devices and FIFOs are written directly, the rest is
 // refused; symbolic links are followed only as the kernel follows them; names
 // up to the file system's limit save.
+#include "core/app/loadsavereport.h"
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
 #include "core/scenario/scenariofile.h"

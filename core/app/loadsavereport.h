@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/io/fileerror.h"
+
+#include <string>
+#include <string_view>
+
+// Which way the failed operation went: a load (reading) or a save (writing).
+enum class FileDirection { reading, writing };
+
+// The text shown for a failed load or save of `path`, from the load/save
+// report table: the cause's text for the direction, or, for a cause without
+// a text of its own, the failed step's. "%1" is filled with the path and
+// each "\n" is a line break.
+std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction);
