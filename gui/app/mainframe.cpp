@@ -52,7 +52,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
       m_recentFiles(recentFiles),
       m_pMdiArea(new QMdiArea(this)),
       m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts, options)),
-      m_actions(*this)
+      m_actions(*this),
+      m_windowChoices(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
     m_pMdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -215,14 +216,14 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
     if (windows.isEmpty())
         return;
     menu.addSeparator();
-    auto* group = new QActionGroup(&menu);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        // The title as the window shows it, with the unsaved mark.
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shownTitle(*window)));
         item->setStatusTip(QLatin1String(kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_pMdiArea->currentSubWindow());
-        group->addAction(item);
+        m_windowChoices->addAction(item);
         connect(item, &QAction::triggered, this, [this, window] { m_pMdiArea->setActiveSubWindow(window); });
     }
 }

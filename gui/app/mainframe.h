@@ -151,6 +151,9 @@ private:
     QList<std::pair<MenuId, QMenu*>> m_menus;
     std::optional<MenuState> m_menuState;
     QHash<QString, QMenu*> m_submenus;
+    // The Window menu's document entries, one choice; kept while the menu is
+    // filled again, its entries leave it as they are deleted.
+    QActionGroup* m_windowChoices;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -228,6 +229,37 @@ TEST_F(mainFrame, MenusOfBothStates)
     EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Options", "&Help"}));
     EXPECT_EQ(visibleItems(file), QStringList({"&New\tCtrl+N (grey)", "&Open...\tCtrl+O", "-", "P&rint Setup...",
                                                "-", "&1 " + two, "&2 " + one, "-", "E&xit"}));
+}
+
+// The Window menu lists each document window as its title bar shows it, the
+// unsaved mark included; filling the menu at each opening leaves nothing behind.
+TEST_F(mainFrame, WindowMenuListsTheTitlesAsShownAndKeepsNoOldGroups)
+{
+    CQuorvaldDoc* doc = open(write("a.bin"));
+    frame.commands().action("ID_WINDOW_NEW")->trigger();
+    QMenu* window = menuNamed(frame, "&Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(visibleItems(window).mid(5), QStringList({"&1 a.bin:1", "&2 a.bin:2"}));
+    edit(3, "Changed");
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_EQ(visibleItems(window).mid(5), QStringList({"&1 a.bin:1*", "&2 a.bin:2*"}));
+
+    const qsizetype groups = frame.findChildren<QActionGroup*>().size();
+    const qsizetype objects = frame.findChildren<QObject*>().size();
+    for (int i = 0; i < 5; ++i)
+        visibleItems(window);
+    EXPECT_EQ(frame.findChildren<QActionGroup*>().size(), groups);
+    EXPECT_EQ(frame.findChildren<QObject*>().size(), objects);
+    // The entries are still one choice, the active window's checked.
+    const QList<QAction*> entries = window->actions().mid(5);
+    ASSERT_EQ(entries.size(), 2);
+    ASSERT_NE(entries[0]->actionGroup(), nullptr);
+    EXPECT_EQ(entries[0]->actionGroup(), entries[1]->actionGroup());
+    EXPECT_TRUE(entries[0]->actionGroup()->isExclusive());
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(frame.mdiArea()->currentSubWindow(), frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first());
 }
 
 TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
