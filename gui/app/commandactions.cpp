@@ -1,182 +1,221 @@
 #include "gui/app/commandactions.h"
 
 #include "core/app/commandtexts.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/quorvaldapp.h"
+#include "gui/common/commandshortcuts.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QKeySequence>
+#include <QHash>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace {
 
-// The menu states an entry shows in.
-enum States : unsigned { none = 0, noDoc = 1, doc = 2, both = noDoc | doc };
+using enum MenuStates;
 
-unsigned bit(MenuState state) { return state == MenuState::document ? doc : noDoc; }
-
-enum class Enabled { always, withDocument, never };
-
-struct Command {
-    QAction* CommandActions::*member;
-    const char* id;
-    int number;
-    const char* text;
-    const char* prompt;
-    std::array<QKeyCombination, 2> keys; // Qt::Key_unknown: none
-    MenuId menu;
-    unsigned shownIn;         // menu states that list the command
-    unsigned separatorBefore; // menu states with a separator before it
-    Enabled enabled;
-    int button = -1;          // toolbar position, 0 to 7; -1: no button
-    bool gapBefore = false;   // a gap on the toolbar before its button
-    bool recentFilesBefore = false;
-    bool checkable = false;
-    const char* submenu = nullptr;
-};
-
-constexpr QKeyCombination noKey = Qt::Key_unknown;
+bool contains(MenuStates states, MenuState state)
+{
+    const auto bit = state == MenuState::document ? document : noDocument;
+    return (static_cast<unsigned>(states) & static_cast<unsigned>(bit)) != 0;
+}
 
 // The commands in menu order. The About item's text is the one shown while
-// a document window is active; the main window switches it otherwise.
-const Command kCommands[] = {
-    {&CommandActions::fileNew, "ID_FILE_NEW", ID_FILE_NEW, "&New\tCtrl+N", "Create a new document",
-     {Qt::CTRL | Qt::Key_N, noKey}, MenuId::file, both, none, Enabled::never, 0},
-    {&CommandActions::fileOpen, "ID_FILE_OPEN", ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document",
-     {Qt::CTRL | Qt::Key_O, noKey}, MenuId::file, both, none, Enabled::always, 1},
-    {&CommandActions::fileClose, "ID_FILE_CLOSE", ID_FILE_CLOSE, "&Close", "Close the active document",
-     {noKey, noKey}, MenuId::file, doc, none, Enabled::withDocument},
-    {&CommandActions::fileSave, "ID_FILE_SAVE", ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document",
-     {Qt::CTRL | Qt::Key_S, noKey}, MenuId::file, doc, none, Enabled::withDocument, 2},
-    {&CommandActions::fileSaveAs, "ID_FILE_SAVE_AS", ID_FILE_SAVE_AS, "Save &As...",
-     "Save the active document with a new name", {noKey, noKey}, MenuId::file, doc, none, Enabled::withDocument},
-    {&CommandActions::fileExport, "ID_FILE_EXPORT", ID_FILE_EXPORT, "&Export...",
-     "Export the current file as a comma delimited file", {noKey, noKey}, MenuId::file, doc, doc,
-     Enabled::withDocument},
-    {&CommandActions::fileImport, "ID_FILE_IMPORT", ID_FILE_IMPORT, "&Import...",
-     "Import map names from a comma delimited file", {noKey, noKey}, MenuId::file, doc, none, Enabled::withDocument},
-    {&CommandActions::fileCompare, "ID_FILE_COMPARE", ID_FILE_COMPARE, "Co&mpare...",
-     "Compare two documents, and report the results", {noKey, noKey}, MenuId::file, doc, doc,
-     Enabled::withDocument},
-    {&CommandActions::filePrint, "ID_FILE_PRINT", ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document",
-     {Qt::CTRL | Qt::Key_P, noKey}, MenuId::file, doc, doc, Enabled::withDocument, 6, true},
-    {&CommandActions::filePrintPreview, "ID_FILE_PRINT_PREVIEW", ID_FILE_PRINT_PREVIEW, "Print Pre&view",
-     "Display full pages", {noKey, noKey}, MenuId::file, doc, none, Enabled::withDocument},
-    {&CommandActions::filePrintSetup, "ID_FILE_PRINT_SETUP", ID_FILE_PRINT_SETUP, "P&rint Setup...",
-     "Change the printer and printing options", {noKey, noKey}, MenuId::file, both, noDoc, Enabled::always},
-    {&CommandActions::appExit, "ID_APP_EXIT", ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents",
-     {noKey, noKey}, MenuId::file, both, none, Enabled::always, -1, false, true},
+// a document window is active; its update switches it otherwise.
+const MenuCommand kCommands[] = {
+    {.id = "ID_FILE_NEW", .number = 57600, .text = "&New", .prompt = "Create a new document", .keys = {"Ctrl+N"},
+     .menu = MenuId::file, .enabled = Enabled::never, .button = 0, .run = &CMainFrame::onFileNew},
+    {.id = "ID_FILE_OPEN", .number = 57601, .text = "&Open...", .prompt = "Open an existing document",
+     .keys = {"Ctrl+O"}, .menu = MenuId::file, .enabled = Enabled::always, .button = 1,
+     .run = &CMainFrame::onFileOpen},
+    {.id = "ID_FILE_CLOSE", .number = 57602, .text = "&Close", .prompt = "Close the active document",
+     .menu = MenuId::file, .shownIn = document, .run = &CMainFrame::onFileClose},
+    {.id = "ID_FILE_SAVE", .number = 57603, .text = "&Save", .prompt = "Save the active document",
+     .keys = {"Ctrl+S"}, .menu = MenuId::file, .shownIn = document, .button = 2, .run = &CMainFrame::onFileSave},
+    {.id = "ID_FILE_SAVE_AS", .number = 57604, .text = "Save &As...",
+     .prompt = "Save the active document with a new name", .menu = MenuId::file, .shownIn = document,
+     .run = &CMainFrame::onFileSaveAs},
+    {.id = "ID_FILE_EXPORT", .number = 32773, .text = "&Export...",
+     .prompt = "Export the current file as a comma delimited file", .menu = MenuId::file, .shownIn = document,
+     .separatorBefore = document, .run = &CMainFrame::onFileExport},
+    {.id = "ID_FILE_IMPORT", .number = 32774, .text = "&Import...",
+     .prompt = "Import map names from a comma delimited file", .menu = MenuId::file, .shownIn = document,
+     .run = &CMainFrame::onFileImport},
+    {.id = "ID_FILE_COMPARE", .number = 32771, .text = "Co&mpare...",
+     .prompt = "Compare two documents, and report the results", .menu = MenuId::file, .shownIn = document,
+     .separatorBefore = document, .run = &CMainFrame::OnFileCompare},
+    {.id = "ID_FILE_PRINT", .number = 57607, .text = "&Print...", .prompt = "Print the active document",
+     .keys = {"Ctrl+P"}, .menu = MenuId::file, .shownIn = document, .separatorBefore = document, .button = 6,
+     .gapBefore = true, .run = &CMainFrame::OnFilePrint},
+    {.id = "ID_FILE_PRINT_PREVIEW", .number = 57608, .text = "Print Pre&view", .prompt = "Display full pages",
+     .menu = MenuId::file, .shownIn = document, .run = &CMainFrame::OnFilePrintPreview},
+    {.id = "ID_FILE_PRINT_SETUP", .number = 57606, .text = "P&rint Setup...",
+     .prompt = "Change the printer and printing options", .menu = MenuId::file, .separatorBefore = noDocument,
+     .enabled = Enabled::always, .run = &CMainFrame::onFilePrintSetup},
+    {.id = "ID_APP_EXIT", .number = 57665, .text = "E&xit", .prompt = "Quit the application; prompts to save documents",
+     .menu = MenuId::file, .recentFilesBefore = true, .enabled = Enabled::always, .role = QAction::QuitRole,
+     .run = &CMainFrame::onAppExit},
 
-    {&CommandActions::editUndo, "ID_EDIT_UNDO", ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action",
-     {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}, MenuId::edit, doc, none, Enabled::withDocument},
-    {&CommandActions::editRedo, "ID_EDIT_REDO", ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the previously undone action",
-     {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, MenuId::edit, doc, none, Enabled::withDocument},
-    {&CommandActions::editCut, "ID_EDIT_CUT", ID_EDIT_CUT, "Cu&t\tCtrl+X",
-     "Cut the selection and put it on the Clipboard", {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
-     MenuId::edit, doc, doc, Enabled::withDocument, 3, true},
-    {&CommandActions::editCopy, "ID_EDIT_COPY", ID_EDIT_COPY, "&Copy\tCtrl+C",
-     "Copy the selection and put it on the Clipboard", {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
-     MenuId::edit, doc, none, Enabled::withDocument, 4},
-    {&CommandActions::editPaste, "ID_EDIT_PASTE", ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents",
-     {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}, MenuId::edit, doc, none, Enabled::withDocument, 5},
+    {.id = "ID_EDIT_UNDO", .number = 57643, .text = "&Undo", .prompt = "Undo the last action", .keys = kUndoKeys,
+     .menu = MenuId::edit, .shownIn = document, .run = &CMainFrame::onEditUndo, .update = &CMainFrame::updateEditUndo},
+    {.id = "ID_EDIT_REDO", .number = 57644, .text = "&Redo", .prompt = "Redo the previously undone action",
+     .keys = kRedoKeys, .menu = MenuId::edit, .shownIn = document, .run = &CMainFrame::onEditRedo,
+     .update = &CMainFrame::updateEditRedo},
+    // Always grey, as in the original: a record is not cut from the table.
+    {.id = "ID_EDIT_CUT", .number = 57635, .text = "Cu&t", .prompt = "Cut the selection and put it on the Clipboard",
+     .keys = kCutKeys, .menu = MenuId::edit, .shownIn = document, .separatorBefore = document, .button = 3,
+     .gapBefore = true, .update = &CMainFrame::updateEditCut},
+    {.id = "ID_EDIT_COPY", .number = 57634, .text = "&Copy", .prompt = "Copy the selection and put it on the Clipboard",
+     .keys = kCopyKeys, .menu = MenuId::edit, .shownIn = document, .button = 4, .run = &CMainFrame::onEditCopy,
+     .update = &CMainFrame::updateEditCopy},
+    {.id = "ID_EDIT_PASTE", .number = 57637, .text = "&Paste", .prompt = "Insert Clipboard contents",
+     .keys = kPasteKeys, .menu = MenuId::edit, .shownIn = document, .button = 5, .run = &CMainFrame::onEditPaste,
+     .update = &CMainFrame::updateEditPaste},
 
-    {&CommandActions::viewToolbar, "ID_VIEW_TOOLBAR", ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar",
-     {noKey, noKey}, MenuId::view, both, none, Enabled::always, -1, false, false, true},
-    {&CommandActions::viewStatusBar, "ID_VIEW_STATUS_BAR", ID_VIEW_STATUS_BAR, "&Status Bar",
-     "Show or hide the status bar", {noKey, noKey}, MenuId::view, both, none, Enabled::always, -1, false, false, true},
-    {&CommandActions::optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", ID_OPTIONS_IGNORECASE, "&Ignore case in searches",
-     "Ignore the case of strings when searching for a map name", {noKey, noKey}, MenuId::options, both, none,
-     Enabled::always, -1, false, false, true},
-    {&CommandActions::optionsCodePage1252, "ID_OPTIONS_CODEPAGE_1252", ID_OPTIONS_CODEPAGE_1252, "Windows (1252)",
-     "Show and type names and descriptions in the Windows code page 1252", {noKey, noKey}, MenuId::options, both,
-     none, Enabled::always, -1, false, false, true, kCharacterSetMenuText},
-    {&CommandActions::optionsCodePage437, "ID_OPTIONS_CODEPAGE_437", ID_OPTIONS_CODEPAGE_437, "DOS (437)",
-     "Show and type names and descriptions in the DOS code page 437, as the game shows them", {noKey, noKey},
-     MenuId::options, both, none, Enabled::always, -1, false, false, true, kCharacterSetMenuText},
+    {.id = "ID_VIEW_TOOLBAR", .number = 59392, .text = "&Toolbar", .prompt = "Show or hide the toolbar",
+     .menu = MenuId::view, .enabled = Enabled::always, .checkable = true, .run = &CMainFrame::onViewToolbar,
+     .update = &CMainFrame::updateViewToolbar},
+    {.id = "ID_VIEW_STATUS_BAR", .number = 59393, .text = "&Status Bar", .prompt = "Show or hide the status bar",
+     .menu = MenuId::view, .enabled = Enabled::always, .checkable = true, .run = &CMainFrame::onViewStatusBar,
+     .update = &CMainFrame::updateViewStatusBar},
+    {.id = "ID_OPTIONS_IGNORECASE", .number = 32772, .text = "&Ignore case in searches",
+     .prompt = "Ignore the case of strings when searching for a map name", .menu = MenuId::options,
+     .enabled = Enabled::always, .checkable = true, .run = &CQuorvaldApp::OnOptionsIgnoreCase,
+     .update = &CMainFrame::updateOptionsIgnoreCase},
+    {.id = "ID_OPTIONS_CODEPAGE_1252", .number = 32775, .text = "Windows (1252)",
+     .prompt = "Show and type names and descriptions in the Windows code page 1252", .menu = MenuId::options,
+     .submenu = kCharacterSetMenuText, .enabled = Enabled::always, .checkable = true,
+     .run = &CQuorvaldApp::onOptionsCodePage1252, .update = &CMainFrame::updateOptionsCodePage1252},
+    {.id = "ID_OPTIONS_CODEPAGE_437", .number = 32776, .text = "DOS (437)",
+     .prompt = "Show and type names and descriptions in the DOS code page 437, as the game shows them",
+     .menu = MenuId::options, .submenu = kCharacterSetMenuText, .enabled = Enabled::always, .checkable = true,
+     .run = &CQuorvaldApp::onOptionsCodePage437, .update = &CMainFrame::updateOptionsCodePage437},
 
-    {&CommandActions::windowNew, "ID_WINDOW_NEW", ID_WINDOW_NEW, "&New Window",
-     "Open another window for the active document", {noKey, noKey}, MenuId::window, doc, none,
-     Enabled::withDocument},
-    {&CommandActions::windowCascade, "ID_WINDOW_CASCADE", ID_WINDOW_CASCADE, "&Cascade",
-     "Arrange windows so they overlap", {noKey, noKey}, MenuId::window, doc, none, Enabled::withDocument},
-    {&CommandActions::windowTile, "ID_WINDOW_TILE_HORZ", ID_WINDOW_TILE_HORZ, "&Tile",
-     "Arrange windows as non-overlapping tiles", {noKey, noKey}, MenuId::window, doc, none, Enabled::withDocument},
-    {&CommandActions::windowArrange, "ID_WINDOW_ARRANGE", ID_WINDOW_ARRANGE, "&Arrange Icons",
-     "Arrange icons at the bottom of the window", {noKey, noKey}, MenuId::window, doc, none, Enabled::withDocument},
+    {.id = "ID_WINDOW_NEW", .number = 57648, .text = "&New Window",
+     .prompt = "Open another window for the active document", .menu = MenuId::window, .shownIn = document,
+     .run = &CMainFrame::onWindowNew},
+    {.id = "ID_WINDOW_CASCADE", .number = 57650, .text = "&Cascade", .prompt = "Arrange windows so they overlap",
+     .menu = MenuId::window, .shownIn = document, .run = &CMainFrame::onWindowCascade},
+    {.id = "ID_WINDOW_TILE_HORZ", .number = 57651, .text = "&Tile",
+     .prompt = "Arrange windows as non-overlapping tiles",
+     .menu = MenuId::window, .shownIn = document, .run = &CMainFrame::onWindowTile},
+    {.id = "ID_WINDOW_ARRANGE", .number = 57649, .text = "&Arrange Icons",
+     .prompt = "Arrange icons at the bottom of the window", .menu = MenuId::window, .shownIn = document,
+     .run = &CMainFrame::arrangeIcons},
 
-    {&CommandActions::appAbout, "ID_APP_ABOUT", ID_APP_ABOUT, kAboutMenuTextDocument,
-     "Display program information, version number and copyright", {noKey, noKey}, MenuId::help, both, none,
-     Enabled::always, 7},
+    {.id = "ID_APP_ABOUT", .number = 57664, .text = kAboutMenuTextDocument,
+     .prompt = "Display program information, version number and copyright", .menu = MenuId::help,
+     .enabled = Enabled::always, .button = 7, .run = &CQuorvaldApp::OnAppAbout, .update = &CMainFrame::updateAppAbout},
 };
+
+// Runs a row's handler on the frame or on its application.
+void run(const CommandHandler& handler, CMainFrame& frame)
+{
+    if (const auto* member = std::get_if<void (CMainFrame::*)()>(&handler)) {
+        if (*member)
+            (frame.**member)();
+    } else if (const auto* member = std::get_if<void (CQuorvaldApp::*)()>(&handler)) {
+        if (CQuorvaldApp* app = frame.application(); app && *member)
+            (app->**member)();
+    }
+}
 
 } // namespace
 
-CommandActions::CommandActions(QObject* parent)
+std::span<const MenuCommand> menuCommands() { return kCommands; }
+
+CommandActions::CommandActions(CMainFrame& frame)
 {
-    for (const Command& command : kCommands) {
-        auto* action = new QAction(QString::fromUtf8(command.text), parent);
-        action->setObjectName(QString::fromLatin1(command.id));
+    QHash<QString, QActionGroup*> choices;
+    for (const MenuCommand& command : kCommands) {
+        const QString keys = command.keys[0] ? QStringLiteral("\t") + QLatin1String(command.keys[0]) : QString();
+        auto* action = new QAction(QString::fromUtf8(command.text) + keys, &frame);
+        action->setObjectName(QLatin1String(command.id));
         action->setData(command.number);
         action->setStatusTip(QString::fromUtf8(command.prompt));
         action->setCheckable(command.checkable);
-        QList<QKeySequence> shortcuts;
-        for (const QKeyCombination key : command.keys) {
-            if (key.key() != Qt::Key_unknown)
-                shortcuts.append(QKeySequence(key));
+        action->setShortcuts(commandShortcuts(command.keys));
+        action->setMenuRole(command.role);
+        if (command.submenu && command.checkable) {
+            QActionGroup*& group = choices[QLatin1String(command.submenu)];
+            if (!group)
+                group = new QActionGroup(&frame);
+            group->addAction(action);
         }
-        action->setShortcuts(shortcuts);
-        this->*command.member = action;
+        QObject::connect(action, &QAction::triggered, &frame, [&frame, &command] { run(command.run, frame); });
         m_all.append(action);
     }
-    appExit->setMenuRole(QAction::QuitRole);
-    // One code page at a time.
-    auto* codePages = new QActionGroup(parent);
-    codePages->addAction(optionsCodePage1252);
-    codePages->addAction(optionsCodePage437);
-    updateEnabled(MenuState::noDocument);
+    // The frame is not built yet: the rows' updates come with its first updateActions().
+    enableFor(MenuState::noDocument);
+}
+
+QAction* CommandActions::action(std::string_view id) const
+{
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        if (kCommands[i].id == id)
+            return m_all[i];
+    }
+    qFatal("No command has the id %.*s", int(id.size()), id.data());
 }
 
 QList<MenuEntry> CommandActions::menuEntries(MenuId menu, MenuState state) const
 {
     QList<MenuEntry> entries;
-    for (const Command& command : kCommands) {
-        if (command.menu != menu || (command.shownIn & bit(state)) == 0)
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        const MenuCommand& command = kCommands[i];
+        if (command.menu != menu || !contains(command.shownIn, state))
             continue;
-        if (command.separatorBefore & bit(state))
+        if (contains(command.separatorBefore, state))
             entries.append({MenuEntry::Kind::separator});
         if (command.recentFilesBefore) {
             entries.append({MenuEntry::Kind::separator});
             entries.append({MenuEntry::Kind::recentFiles});
             entries.append({MenuEntry::Kind::separator});
         }
-        entries.append({MenuEntry::Kind::command, this->*command.member, command.submenu});
+        entries.append({MenuEntry::Kind::command, m_all[i], command.submenu});
     }
     return entries;
 }
 
 QList<QAction*> CommandActions::toolBarButtons() const
 {
-    std::vector<const Command*> buttons;
-    for (const Command& command : kCommands) {
-        if (command.button >= 0)
-            buttons.push_back(&command);
+    std::vector<qsizetype> buttons;
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        if (kCommands[i].button >= 0)
+            buttons.push_back(i);
     }
-    std::sort(buttons.begin(), buttons.end(), [](const Command* a, const Command* b) { return a->button < b->button; });
+    std::sort(buttons.begin(), buttons.end(),
+              [](qsizetype a, qsizetype b) { return kCommands[a].button < kCommands[b].button; });
     QList<QAction*> bar;
-    for (const Command* command : buttons) {
-        if (command->gapBefore)
+    for (const qsizetype i : buttons) {
+        if (kCommands[i].gapBefore)
             bar.append(nullptr);
-        bar.append(this->*command->member);
+        bar.append(m_all[i]);
     }
     return bar;
 }
 
-void CommandActions::updateEnabled(MenuState state) const
+void CommandActions::updateStates(const CMainFrame& frame, MenuState state) const
 {
-    for (const Command& command : kCommands) {
-        const bool enabled = command.enabled == Enabled::always
-                             || (command.enabled == Enabled::withDocument && state == MenuState::document);
-        (this->*command.member)->setEnabled(enabled);
+    enableFor(state);
+    updateOwnStates(frame);
+}
+
+void CommandActions::enableFor(MenuState state) const
+{
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        const Enabled enabled = kCommands[i].enabled;
+        m_all[i]->setEnabled(enabled == Enabled::always
+                             || (enabled == Enabled::withDocument && state == MenuState::document));
+    }
+}
+
+void CommandActions::updateOwnStates(const CMainFrame& frame) const
+{
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        if (const auto update = kCommands[i].update)
+            (frame.*update)(*m_all[i]);
     }
 }

@@ -1,14 +1,65 @@
 #pragma once
 
+#include "core/app/commandkeys.h"
+
+#include <QAction>
 #include <QList>
 
-class QAction;
-class QObject;
+#include <span>
+#include <string_view>
+#include <variant>
+
+class CMainFrame;
+class CQuorvaldApp;
 
 // The menus of the main window. Each has two forms: the one shown while no
 // document window is active and the one shown while one is.
 enum class MenuId { file, edit, view, options, window, help };
 enum class MenuState { noDocument, document };
+
+// A set of menu states, for the rows of the command table.
+enum class MenuStates : unsigned { none = 0, noDocument = 1, document = 2, both = 3 };
+
+// When a command is enabled, before what its row's `update` adds.
+enum class Enabled { always, withDocument, never };
+
+// What a command does: a member of the main window, or of the application
+// for what the application owns (its options, the About box). A main window
+// made without an application leaves the latter undone.
+using CommandHandler = std::variant<void (CMainFrame::*)(), void (CQuorvaldApp::*)()>;
+
+// Everything of one menu command: one row of the command table
+// (commandactions.cpp), written with its fields' names.
+struct MenuCommand {
+    // The action's object name, by which code and tests find it (ID_FILE_OPEN).
+    const char* id;
+    // The action's data: the command's number in the original (57601).
+    int number;
+    const char* text;   // the menu text without the key column: "&Open..."
+    const char* prompt; // the status bar's prompt while the item is highlighted
+    // The keys; the menu text's key column shows the first ("&Open...\tCtrl+O").
+    CommandKeys keys{};
+    MenuId menu;
+    // The submenu the command stands in, null for the menu itself; the
+    // checkable commands of a submenu are one choice.
+    const char* submenu = nullptr;
+    MenuStates shownIn = MenuStates::both;         // the menu states that list it
+    MenuStates separatorBefore = MenuStates::none; // those with a separator before it
+    bool recentFilesBefore = false;                // the recent files, between separators, come before it
+    Enabled enabled = Enabled::withDocument;
+    bool checkable = false;
+    int button = -1;        // its toolbar position, 0 to 7; -1: no button
+    bool gapBefore = false; // a gap on the toolbar before its button
+    QAction::MenuRole role = QAction::TextHeuristicRole;
+    // Null for a command that does nothing (one that is always grey).
+    CommandHandler run{};
+    // The state that depends on more than the document window (checked,
+    // text, enabled by the view or the history), set after `enabled`.
+    void (CMainFrame::*update)(QAction& action) const = nullptr;
+};
+
+// The command table, in menu order.
+std::span<const MenuCommand> menuCommands();
 
 // One entry of a menu: a command's action, a separator (null action), or
 // the place of the recent-file list.
@@ -20,58 +71,33 @@ struct MenuEntry {
     const char* submenu = nullptr;
 };
 
-// The editor's commands, each one QAction with the menu text, status-bar
-// prompt and shortcut of its command, all made from one table that also
-// says in which menus and at which toolbar button each command appears and
-// whether it needs an active document window. The object name is the
-// command's identifier (ID_FILE_OPEN) and the data its number (57601).
+// The editor's commands, one QAction per row of the command table, with the
+// row's menu text (its first key in the key column), prompt, shortcuts and
+// handler. The object name is the row's id (ID_FILE_OPEN) and the data its
+// number (57601).
 class CommandActions {
 public:
-    explicit CommandActions(QObject* parent);
+    // The actions are children of `frame`, and run their handlers on it or
+    // on its application.
+    explicit CommandActions(CMainFrame& frame);
 
-    QAction* fileNew;
-    QAction* fileOpen;
-    QAction* fileClose;
-    QAction* fileSave;
-    QAction* fileSaveAs;
-    QAction* fileExport;
-    QAction* fileImport;
-    QAction* fileCompare;
-    QAction* filePrint;
-    QAction* filePrintPreview;
-    QAction* filePrintSetup;
-    QAction* appExit;
-
-    QAction* editUndo;
-    QAction* editRedo;
-    QAction* editCut;
-    QAction* editCopy;
-    QAction* editPaste;
-
-    QAction* viewToolbar;
-    QAction* viewStatusBar;
-    QAction* optionsIgnoreCase;
-    QAction* optionsCodePage1252;
-    QAction* optionsCodePage437;
-    QAction* appAbout;
-
-    QAction* windowNew;
-    QAction* windowCascade;
-    QAction* windowTile;
-    QAction* windowArrange;
-
-    // Every action above, in menu order.
+    // The action of the row with the id; an id that no row has stops the program.
+    QAction* action(std::string_view id) const;
+    // Every action, in menu order.
     const QList<QAction*>& all() const { return m_all; }
 
     // The entries of one menu in one state, in order.
     QList<MenuEntry> menuEntries(MenuId menu, MenuState state) const;
     // The toolbar's buttons in order; null marks a gap between groups.
     QList<QAction*> toolBarButtons() const;
-    // Enables every command as its table row says for the state: a command
-    // that needs a document is enabled only with one, New never. Commands
-    // whose state depends on more (the Edit commands) are refined after.
-    void updateEnabled(MenuState state) const;
+    // Enables every command as its row says for the state (one that needs a
+    // document only with one, New never), then applies the rows' updates.
+    void updateStates(const CMainFrame& frame, MenuState state) const;
+    // The rows' updates alone, as when the history or the clipboard changes.
+    void updateOwnStates(const CMainFrame& frame) const;
 
 private:
-    QList<QAction*> m_all;
+    void enableFor(MenuState state) const;
+
+    QList<QAction*> m_all; // one per row, in table order
 };

@@ -52,7 +52,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
       m_recentFiles(recentFiles),
       m_pMdiArea(new QMdiArea(this)),
       m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts, options)),
-      m_actions(this)
+      m_actions(*this),
+      m_windowChoices(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
     m_pMdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -64,7 +65,6 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
 
     createMenus();
     createBars();
-    connectActions();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         updateActions();
@@ -216,83 +216,154 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
     if (windows.isEmpty())
         return;
     menu.addSeparator();
-    auto* group = new QActionGroup(&menu);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        // The title as the window shows it, with the unsaved mark.
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shownTitle(*window)));
         item->setStatusTip(QLatin1String(kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_pMdiArea->currentSubWindow());
-        group->addAction(item);
+        m_windowChoices->addAction(item);
         connect(item, &QAction::triggered, this, [this, window] { m_pMdiArea->setActiveSubWindow(window); });
     }
 }
 
-void CMainFrame::connectActions()
+void CMainFrame::onFileNew() { m_pDocManager->onFileNew(); }
+
+void CMainFrame::onFileOpen() { m_pDocManager->onFileOpen(); }
+
+void CMainFrame::onFileClose()
 {
-    const CommandActions& a = m_actions;
-    DocumentManager& docs = *m_pDocManager;
-    connect(a.fileNew, &QAction::triggered, this, [&docs] { docs.onFileNew(); });
-    connect(a.fileOpen, &QAction::triggered, this, [&docs] { docs.onFileOpen(); });
-    connect(a.fileClose, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            docs.onFileClose(*doc);
-    });
-    connect(a.fileSave, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            docs.onFileSave(*doc);
-    });
-    connect(a.fileSaveAs, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            docs.onFileSaveAs(*doc);
-    });
-    connect(a.fileExport, &QAction::triggered, this, [this, &docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            showConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
-    });
-    connect(a.fileImport, &QAction::triggered, this, [this, &docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            showConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
-    });
-    connect(a.fileCompare, &QAction::triggered, this, &CMainFrame::OnFileCompare);
-    connect(a.filePrint, &QAction::triggered, this, &CMainFrame::OnFilePrint);
-    connect(a.filePrintPreview, &QAction::triggered, this, &CMainFrame::OnFilePrintPreview);
-    connect(a.filePrintSetup, &QAction::triggered, this, [this] { m_printCommands.filePrintSetup(this); });
-    connect(a.appExit, &QAction::triggered, this, &QWidget::close);
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        m_pDocManager->onFileClose(*doc);
+}
 
-    connect(a.viewToolbar, &QAction::triggered, this, [this](bool checked) {
-        m_pToolBar->setVisible(checked);
-        updateActions();
-    });
-    connect(a.viewStatusBar, &QAction::triggered, this, [this](bool checked) {
-        statusBar()->setVisible(checked);
-        updateActions();
-    });
+void CMainFrame::onFileSave()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        m_pDocManager->onFileSave(*doc);
+}
 
-    connect(a.windowNew, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            docs.onWindowNew(*doc);
-    });
-    connect(a.windowCascade, &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
-    connect(a.windowTile, &QAction::triggered, m_pMdiArea, &QMdiArea::tileSubWindows);
-    connect(a.windowArrange, &QAction::triggered, this, &CMainFrame::arrangeIcons);
+void CMainFrame::onFileSaveAs()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        m_pDocManager->onFileSaveAs(*doc);
+}
 
-    connect(a.editUndo, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            doc->undoStack().undo();
-    });
-    connect(a.editRedo, &QAction::triggered, this, [&docs] {
-        if (CQuorvaldDoc* doc = docs.activeDocument())
-            doc->undoStack().redo();
-    });
-    connect(a.editCopy, &QAction::triggered, this, [this] {
-        if (CQuorvaldView* view = activeView())
-            view->OnEditCopy();
-    });
-    connect(a.editPaste, &QAction::triggered, this, [this] {
-        if (CQuorvaldView* view = activeView())
-            view->onEditPaste();
-    });
+void CMainFrame::onFileExport()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        showConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
+}
+
+void CMainFrame::onFileImport()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        showConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
+}
+
+void CMainFrame::onFilePrintSetup() { m_printCommands.filePrintSetup(this); }
+
+void CMainFrame::onAppExit() { close(); }
+
+void CMainFrame::onEditUndo()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        doc->undoStack().undo();
+}
+
+void CMainFrame::onEditRedo()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        doc->undoStack().redo();
+}
+
+void CMainFrame::onEditCopy()
+{
+    if (CQuorvaldView* view = activeView())
+        view->OnEditCopy();
+}
+
+void CMainFrame::onEditPaste()
+{
+    if (CQuorvaldView* view = activeView())
+        view->onEditPaste();
+}
+
+// The item has just been toggled: it shows the bar that was hidden.
+void CMainFrame::onViewToolbar()
+{
+    m_pToolBar->setVisible(m_pToolBar->isHidden());
+    updateActions();
+}
+
+void CMainFrame::onViewStatusBar()
+{
+    statusBar()->setVisible(statusBar()->isHidden());
+    updateActions();
+}
+
+void CMainFrame::onWindowNew()
+{
+    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+        m_pDocManager->onWindowNew(*doc);
+}
+
+void CMainFrame::onWindowCascade() { m_pMdiArea->cascadeSubWindows(); }
+
+void CMainFrame::onWindowTile() { m_pMdiArea->tileSubWindows(); }
+
+void CMainFrame::updateEditUndo(QAction& action) const
+{
+    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    action.setEnabled(doc && doc->undoStack().canUndo());
+}
+
+void CMainFrame::updateEditRedo(QAction& action) const
+{
+    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    action.setEnabled(doc && doc->undoStack().canRedo());
+}
+
+// Cut, Copy and Paste as the active form view says; all off without one.
+void CMainFrame::updateEditCut(QAction& action) const
+{
+    if (const CQuorvaldView* view = activeView())
+        view->OnUpdateEditCut(action);
+}
+
+void CMainFrame::updateEditCopy(QAction& action) const
+{
+    if (const CQuorvaldView* view = activeView())
+        view->OnUpdateEditCopy(action);
+}
+
+void CMainFrame::updateEditPaste(QAction& action) const
+{
+    if (const CQuorvaldView* view = activeView())
+        view->OnUpdateEditPaste(action);
+}
+
+void CMainFrame::updateViewToolbar(QAction& action) const { action.setChecked(!m_pToolBar->isHidden()); }
+
+void CMainFrame::updateViewStatusBar(QAction& action) const { action.setChecked(!statusBar()->isHidden()); }
+
+void CMainFrame::updateOptionsIgnoreCase(QAction& action) const { action.setChecked(m_options.m_bIgnoreCase); }
+
+void CMainFrame::updateOptionsCodePage1252(QAction& action) const
+{
+    action.setChecked(m_options.m_codePage == CodePage::windows1252);
+}
+
+void CMainFrame::updateOptionsCodePage437(QAction& action) const
+{
+    action.setChecked(m_options.m_codePage == CodePage::dos437);
+}
+
+// The Help item reads differently with and without a document window.
+void CMainFrame::updateAppAbout(QAction& action) const
+{
+    action.setText(QLatin1String(m_pDocManager->activeDocument() ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
 }
 
 void CMainFrame::OnFileCompare()
@@ -341,33 +412,13 @@ CQuorvaldView* CMainFrame::activeView() const
     return frame ? frame->getView() : nullptr;
 }
 
-void CMainFrame::updateEditActions()
-{
-    const CommandActions& a = m_actions;
-    if (const CQuorvaldView* view = activeView()) {
-        view->OnUpdateEditCut(*a.editCut);
-        view->OnUpdateEditCopy(*a.editCopy);
-        view->OnUpdateEditPaste(*a.editPaste);
-    }
-    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
-    a.editUndo->setEnabled(doc && doc->undoStack().canUndo());
-    a.editRedo->setEnabled(doc && doc->undoStack().canRedo());
-}
+void CMainFrame::updateEditActions() { m_actions.updateOwnStates(*this); }
 
 void CMainFrame::updateActions()
 {
-    const CommandActions& a = m_actions;
     const bool hasDocument = m_pDocManager->activeDocument() != nullptr;
     showMenusOf(hasDocument ? MenuState::document : MenuState::noDocument);
-    a.updateEnabled(*m_menuState);
-    a.appAbout->setText(QLatin1String(hasDocument ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
-    updateEditActions();
-
-    a.viewToolbar->setChecked(!m_pToolBar->isHidden());
-    a.viewStatusBar->setChecked(!statusBar()->isHidden());
-    a.optionsIgnoreCase->setChecked(m_options.m_bIgnoreCase);
-    a.optionsCodePage1252->setChecked(m_options.m_codePage == CodePage::windows1252);
-    a.optionsCodePage437->setChecked(m_options.m_codePage == CodePage::dos437);
+    m_actions.updateStates(*this, *m_menuState);
 }
 
 QMenu* CMainFrame::fileMenu() const { return m_menus.constFirst().second; }

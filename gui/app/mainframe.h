@@ -12,9 +12,11 @@
 #include <optional>
 #include <utility>
 
+class CQuorvaldApp;
 class CQuorvaldDoc;
 class CQuorvaldView;
 class DocumentManager;
+class QActionGroup;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -50,12 +52,17 @@ public:
     // Where the comparison results windows keep their display options;
     // File Compare needs it. The file must outlive the main window.
     void setSettings(SettingsFile& settings) { m_pSettings = &settings; }
+    // The application, which runs its own commands (its options, About);
+    // it must outlive the main window. Without one they do nothing.
+    void setApplication(CQuorvaldApp& app) { m_app = &app; }
+    CQuorvaldApp* application() const { return m_app; }
 
     // Lines the minimized document windows up along the bottom edge.
     void arrangeIcons();
     // Enables, disables, checks and shows the commands for the active window.
     void updateActions();
-    // Cut, Copy and Paste as the active form view says; all off without one.
+    // The states that the commands' rows give beyond Enabled (the Edit
+    // commands' among them), as after a step of the history.
     void updateEditActions();
     void updateCaption();
     // Every window shows its texts again, through the options' code page.
@@ -68,6 +75,44 @@ public:
     // Opens the files one after another through the open-document step,
     // after the window has been activated.
     void openDroppedFiles(const QStringList& paths);
+
+    // The handlers of the menu commands, which their rows in the command
+    // table name (gui/app/commandactions.cpp); arrangeIcons() is one too.
+    void onFileNew();
+    void onFileOpen();
+    void onFileClose();
+    void onFileSave();
+    void onFileSaveAs();
+    void onFileExport();
+    void onFileImport();
+    void OnFileCompare();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void onFilePrintSetup();
+    void onAppExit();
+    void onEditUndo();
+    void onEditRedo();
+    void onEditCopy();
+    void onEditPaste();
+    void onViewToolbar();
+    void onViewStatusBar();
+    void onWindowNew();
+    void onWindowCascade();
+    void onWindowTile();
+
+    // The states of the commands that depend on more than whether a
+    // document window is active, which their rows name.
+    void updateEditUndo(QAction& action) const;
+    void updateEditRedo(QAction& action) const;
+    void updateEditCut(QAction& action) const;
+    void updateEditCopy(QAction& action) const;
+    void updateEditPaste(QAction& action) const;
+    void updateViewToolbar(QAction& action) const;
+    void updateViewStatusBar(QAction& action) const;
+    void updateOptionsIgnoreCase(QAction& action) const;
+    void updateOptionsCodePage1252(QAction& action) const;
+    void updateOptionsCodePage437(QAction& action) const;
+    void updateAppAbout(QAction& action) const;
 
 signals:
     // The window is closing for good: every document has been closed.
@@ -84,22 +129,19 @@ private:
     void showMenusOf(MenuState state);
     void addMenuEntries(QMenu& menu, const QList<MenuEntry>& entries);
     void createBars();
-    void connectActions();
     void fillWindowMenu(QMenu& menu);
     QMenu* submenu(QMenu& menu, const char* title);
-    void OnFileCompare();
     void addRecentFile(const QString& path);
     void showConfirmation(const QString& text);
     void showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
     void onOpenRecentFile(const QString& path);
-    void OnFilePrint();
-    void OnFilePrintPreview();
     CQuorvaldView* activeView() const;
 
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
     RecentFileList& m_recentFiles;
     SettingsFile* m_pSettings = nullptr;
+    CQuorvaldApp* m_app = nullptr;
     QMdiArea* m_pMdiArea;
     std::unique_ptr<DocumentManager> m_pDocManager;
     CommandActions m_actions;
@@ -109,6 +151,9 @@ private:
     QList<std::pair<MenuId, QMenu*>> m_menus;
     std::optional<MenuState> m_menuState;
     QHash<QString, QMenu*> m_submenus;
+    // The Window menu's document entries, one choice; kept while the menu is
+    // filled again, its entries leave it as they are deleted.
+    QActionGroup* m_windowChoices;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
 };

@@ -35,7 +35,11 @@ QToolBar* buildMainToolBar(const CommandActions& actions, QWidget* parent)
             continue;
         }
         action->setIcon(toolBarImage(image++));
-        action->setToolTip(plainCommandText(action->text()));
+        // The button's tooltip and the name a screen reader says: the
+        // command's name alone, without its keys.
+        const QString name = plainCommandText(action->text());
+        action->setToolTip(name);
+        action->setIconText(name);
         toolBar->addAction(action);
     }
     return toolBar;

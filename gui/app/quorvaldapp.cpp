@@ -8,7 +8,6 @@
 #include "gui/editor/scenarioclipboard.h"
 #include "gui/common/dialogcolours.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QIcon>
 
@@ -55,13 +54,8 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
     QApplication::setWindowIcon(applicationIcon());
 
     CMainFrame* frame = m_pMainFrame.get();
-    QObject::connect(frame->commands().appAbout, &QAction::triggered, frame, [this] { OnAppAbout(); });
-    QObject::connect(frame->commands().optionsIgnoreCase, &QAction::triggered, frame,
-                     [this] { OnOptionsIgnoreCase(); });
-    QObject::connect(frame->commands().optionsCodePage1252, &QAction::triggered, frame,
-                     [this] { onOptionsCodePage(CodePage::windows1252); });
-    QObject::connect(frame->commands().optionsCodePage437, &QAction::triggered, frame,
-                     [this] { onOptionsCodePage(CodePage::dos437); });
+    // The application's commands in the table run here.
+    frame->setApplication(*this);
     QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
 
     for (const QString& file : files)

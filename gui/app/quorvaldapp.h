@@ -15,9 +15,10 @@ class UserPrompts;
 
 // The application object: reads the settings, registers the clipboard
 // format, creates the main window and opens the files named on the command
-// line. It owns the application's commands (About, Ignore case) and writes
-// the recent-file list and the preview page count when the main window
-// closes for good.
+// line. It owns the application's commands (About, Ignore case, the code
+// pages), whose rows in the command table name its members, and writes the
+// recent-file list and the preview page count when the main window closes
+// for good.
 class CQuorvaldApp {
 public:
     CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::defaultPath());
@@ -36,6 +37,8 @@ public:
     // Options > Character Set: every window shows the texts through `page`
     // at once, and the choice is stored.
     void onOptionsCodePage(CodePage page);
+    void onOptionsCodePage1252() { onOptionsCodePage(CodePage::windows1252); }
+    void onOptionsCodePage437() { onOptionsCodePage(CodePage::dos437); }
     // The recent-file list and the preview page count, written on exit.
     void saveStdProfileSettings();
 

@@ -1,5 +1,8 @@
 #include "gui/editor/editshortcutfilter.h"
 
+#include "core/app/commandkeys.h"
+#include "gui/common/commandshortcuts.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
@@ -31,13 +34,12 @@ bool windowTakes(const QObject* watched, const QKeySequence& keys)
 
 const QList<QKeySequence>& EditShortcutFilter::keys()
 {
-    static const QList<QKeySequence> keys{
-        QKeySequence(Qt::CTRL | Qt::Key_Z),  QKeySequence(Qt::ALT | Qt::Key_Backspace),
-        QKeySequence(Qt::CTRL | Qt::Key_Y),  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-        QKeySequence(Qt::CTRL | Qt::Key_X),  QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-        QKeySequence(Qt::CTRL | Qt::Key_C),  QKeySequence(Qt::CTRL | Qt::Key_Insert),
-        QKeySequence(Qt::CTRL | Qt::Key_V),  QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-    };
+    static const QList<QKeySequence> keys = [] {
+        QList<QKeySequence> all;
+        for (const CommandKeys& command : kEditCommandKeys)
+            all += commandShortcuts(command);
+        return all;
+    }();
     return keys;
 }
 

@@ -15,8 +15,8 @@ class EditShortcutFilter : public QObject {
 public:
     using QObject::QObject;
 
-    // Ctrl+Z, Alt+Backspace, Ctrl+Y, Ctrl+Shift+Z, Ctrl+X, Shift+Delete,
-    // Ctrl+C, Ctrl+Insert, Ctrl+V, Shift+Insert.
+    // The Edit commands' keys, as the command table gives them to the
+    // commands (kEditCommandKeys, core/app/commandkeys.h).
     static const QList<QKeySequence>& keys();
 
 protected:

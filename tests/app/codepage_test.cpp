@@ -63,8 +63,9 @@ TEST_F(CodePageOption, TheSettingIsReadAndAnyOtherValueIsWindows)
     for (const auto& c : cases) {
         std::filesystem::remove(ini);
         CMainFrame& frame = start(c.settings);
-        EXPECT_EQ(frame.commands().optionsCodePage437->isChecked(), c.dos) << (c.settings ? c.settings : "none");
-        EXPECT_EQ(frame.commands().optionsCodePage1252->isChecked(), !c.dos);
+        EXPECT_EQ(frame.commands().action("ID_OPTIONS_CODEPAGE_437")->isChecked(), c.dos)
+            << (c.settings ? c.settings : "none");
+        EXPECT_EQ(frame.commands().action("ID_OPTIONS_CODEPAGE_1252")->isChecked(), !c.dos);
         EXPECT_EQ(nameField(view())->text(), c.dos ? QString::fromUtf8("Caf\u00e9") : QString::fromUtf8("Caf\u201a"));
         app.reset();
     }
@@ -74,7 +75,7 @@ TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
 {
     CMainFrame& frame = start();
     frame.docManager().onWindowNew(doc());
-    frame.commands().optionsCodePage437->trigger();
+    frame.commands().action("ID_OPTIONS_CODEPAGE_437")->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=437\n");
     for (ChildFrame* window : frame.docManager().framesOf(doc())) {
         EXPECT_EQ(scenarioList(*window->getView())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
@@ -86,7 +87,7 @@ TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
     EXPECT_EQ(doc().GetScenario(0).GetName(), "Caf\x82");
     EXPECT_FALSE(doc().IsModified());
 
-    frame.commands().optionsCodePage1252->trigger();
+    frame.commands().action("ID_OPTIONS_CODEPAGE_1252")->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=1252\n");
     EXPECT_EQ(nameField(view())->text(), QString::fromUtf8("Caf\u201a"));
 }

@@ -25,7 +25,7 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 {
     const QString path = write("quorvald.bin", "Ford");
     prompts.files = {path};
-    frame.commands().fileOpen->trigger();
+    frame.commands().action("ID_FILE_OPEN")->trigger();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Open");
@@ -60,7 +60,7 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
 TEST_F(Documents, CancelledFileOpenOpensNothing)
 {
     prompts.files = {QString()};
-    frame.commands().fileOpen->trigger();
+    frame.commands().action("ID_FILE_OPEN")->trigger();
     EXPECT_TRUE(docs().getDocuments().isEmpty());
     EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
@@ -137,20 +137,20 @@ TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
     CQuorvaldDoc* doc = open(QString::fromStdString(path));
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(true);
-    frame.commands().fileSave->trigger();
+    frame.commands().action("ID_FILE_SAVE")->trigger();
     EXPECT_EQ(readBytes(path), original);
     EXPECT_FALSE(doc->IsModified());
 
     edit(5, "Renamed");
     EXPECT_TRUE(doc->IsModified());
-    frame.commands().fileSave->trigger();
+    frame.commands().action("ID_FILE_SAVE")->trigger();
     EXPECT_FALSE(doc->IsModified());
     t[5].SetName("Renamed");
     EXPECT_EQ(readBytes(path), scenarioFileImage(t));
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(prompts.fileDialogs.empty());
 
-    frame.commands().fileClose->trigger();
+    frame.commands().action("ID_FILE_CLOSE")->trigger();
     flushDeletes();
     EXPECT_TRUE(docs().getDocuments().isEmpty());
     open(QString::fromStdString(path));
@@ -166,7 +166,7 @@ TEST_F(Documents, SaveAsAddsTheDefaultExtension)
     QSignalSpy taken(&docs(), &DocumentManager::documentPathTaken);
     const QString copy = QString::fromStdString(dir.file("copy"));
     prompts.files = {copy};
-    frame.commands().fileSaveAs->trigger();
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
 
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
@@ -196,7 +196,7 @@ TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
     writeBytes(other, "keep me");
     prompts.files = {QString::fromStdString(other)};
     prompts.answers = {Answer::yes};
-    frame.commands().fileSaveAs->trigger();
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
 
     ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(other) + " already exists.\nDo you want to replace it?");
@@ -219,14 +219,14 @@ TEST_F(Documents, SaveAsAsksBeforeReplacing)
     const QString fresh = QString::fromStdString(dir.file("fresh.bin"));
     prompts.files = {existing, fresh};
     prompts.answers = {Answer::no};
-    frame.commands().fileSaveAs->trigger();
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Old")));
     EXPECT_EQ(doc->getPathName(), fresh);
 
     prompts.files = {existing};
     prompts.answers = {Answer::yes};
-    frame.commands().fileSaveAs->trigger();
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
     EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Map")));
     EXPECT_EQ(doc->getPathName(), existing);
 }
@@ -254,7 +254,7 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
         prompts.clear();
         prompts.files = {c.target};
         prompts.answers = {Answer::yes};
-        frame.commands().fileSaveAs->trigger();
+        frame.commands().action("ID_FILE_SAVE_AS")->trigger();
         EXPECT_EQ(prompts.texts(), c.texts);
         EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
         EXPECT_EQ(doc->getPathName(), path);
@@ -282,7 +282,7 @@ TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
             ::chmod(path.toStdString().c_str(), 0444);
         const QString target = QString::fromStdString(dir.file(folderGone ? "v2" : "ro2"));
         prompts.files = {target};
-        frame.commands().fileSave->trigger();
+        frame.commands().action("ID_FILE_SAVE")->trigger();
         ASSERT_EQ(prompts.fileDialogs.size(), 1u);
         EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
         EXPECT_EQ(doc->getPathName(), target + ".bin");
@@ -299,7 +299,7 @@ TEST_F(Documents, SaveOfAVanishedFileWritesItAgainWhereItWas)
     CQuorvaldDoc* doc = open(path);
     edit(2, "Kept");
     std::filesystem::remove(path.toStdString());
-    frame.commands().fileSave->trigger();
+    frame.commands().action("ID_FILE_SAVE")->trigger();
     EXPECT_TRUE(prompts.fileDialogs.empty());
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(doc->getPathName(), path);
@@ -365,7 +365,7 @@ TEST_P(CloseQuestion, AnswerDecides)
     if (c.byWindow)
         docs().activeFrame()->close();
     else
-        frame.commands().fileClose->trigger();
+        frame.commands().action("ID_FILE_CLOSE")->trigger();
     flushDeletes();
 
     ASSERT_EQ(prompts.asked.size(), 1u);
@@ -403,7 +403,7 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
     // Cancelling the Save As keeps the document open.
     prompts.answers = {Answer::yes};
     prompts.files = {QString()};
-    frame.commands().fileClose->trigger();
+    frame.commands().action("ID_FILE_CLOSE")->trigger();
     flushDeletes();
     ASSERT_FALSE(doc.isNull());
     EXPECT_TRUE(doc->IsModified());
@@ -411,7 +411,7 @@ TEST_F(Documents, YesOnAReadOnlyFileLeadsToSaveAs)
     const QString target = QString::fromStdString(dir.file("elsewhere.bin"));
     prompts.answers = {Answer::yes};
     prompts.files = {target};
-    frame.commands().fileClose->trigger();
+    frame.commands().action("ID_FILE_CLOSE")->trigger();
     flushDeletes();
     EXPECT_TRUE(doc.isNull());
     ASSERT_EQ(prompts.fileDialogs.size(), 2u);
@@ -426,7 +426,7 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
 {
     QPointer<CQuorvaldDoc> doc = open(write("q.bin"));
     ChildFrame* first = docs().activeFrame();
-    frame.commands().windowNew->trigger();
+    frame.commands().action("ID_WINDOW_NEW")->trigger();
     ChildFrame* second = docs().activeFrame();
     ASSERT_NE(first, second);
     EXPECT_EQ(first->windowTitle(), "q.bin:1");
@@ -471,7 +471,7 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
 
     prompts.clear();
     prompts.answers = {Answer::no, Answer::yes};
-    frame.commands().appExit->trigger();
+    frame.commands().action("ID_APP_EXIT")->trigger();
     flushDeletes();
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_FALSE(frame.isVisible());
@@ -496,10 +496,10 @@ TEST_F(Documents, NoWindowShowsWhileAFileThatFailsIsReported)
 
 TEST_F(Documents, NewIsRefused)
 {
-    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
+    EXPECT_FALSE(frame.commands().action("ID_FILE_NEW")->isEnabled());
     docs().onFileNew();
     open(write("q.bin"));
-    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
+    EXPECT_FALSE(frame.commands().action("ID_FILE_NEW")->isEnabled());
     QTest::keyClick(frame.windowHandle(), Qt::Key_N, Qt::ControlModifier);
     docs().onFileNew();
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
@@ -517,7 +517,7 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
     CQuorvaldDoc* doc = open(QString::fromStdString(dir.file("link.bin")));
     ASSERT_NE(doc, nullptr);
     edit(0, "Changed");
-    frame.commands().fileSave->trigger();
+    frame.commands().action("ID_FILE_SAVE")->trigger();
     ScenarioTable expected = taggedTable("Map");
     expected[0].SetName("Changed");
     EXPECT_EQ(kindOf(dir.file("link.bin")), "link");
@@ -529,7 +529,7 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
         FifoReader reader(fifo);
         prompts.files = {QString::fromStdString(fifo)};
         prompts.answers = {Answer::yes};
-        frame.commands().fileSaveAs->trigger();
+        frame.commands().action("ID_FILE_SAVE_AS")->trigger();
         EXPECT_EQ(reader.bytes(), scenarioFileImage(expected));
     }
     EXPECT_EQ(kindOf(fifo), "fifo");
@@ -541,7 +541,7 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
     prompts.files = {QString::fromStdString(socket)};
     prompts.answers = {Answer::yes};
     edit(1, "Again");
-    frame.commands().fileSaveAs->trigger();
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
     EXPECT_EQ(prompts.texts(), QStringList({QString::fromStdString(socket) + " already exists.\nDo you want to replace it?",
                                             "Unable to write to " + QString::fromStdString(socket) +
                                                 ", it is read-only or opened by someone else."}));

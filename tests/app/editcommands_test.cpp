@@ -48,48 +48,48 @@ protected:
 
 TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
 {
-    EXPECT_FALSE(a.editCut->isEnabled());
-    EXPECT_FALSE(a.editCopy->isEnabled());
-    EXPECT_FALSE(a.editPaste->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_CUT")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
 
     CQuorvaldDoc* doc = open(write("one.bin"));
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(a.editCut->isEnabled());
-    EXPECT_TRUE(a.editCopy->isEnabled());
-    EXPECT_FALSE(a.editPaste->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_CUT")->isEnabled());
+    EXPECT_TRUE(a.action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
 
     QGuiApplication::clipboard()->setText("Map 1");
-    EXPECT_FALSE(a.editPaste->isEnabled());
-    a.editCopy->trigger();
-    EXPECT_TRUE(a.editPaste->isEnabled());
-    EXPECT_FALSE(a.editCut->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
+    a.action("ID_EDIT_COPY")->trigger();
+    EXPECT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_CUT")->isEnabled());
     EXPECT_EQ(clipboardImage(), imageOf(doc->GetScenario(0)));
 
     // Another program's data under another format takes Paste away again.
     auto* foreign = new QMimeData;
     foreign->setData("application/x-other", QByteArray(176, '\1'));
     QGuiApplication::clipboard()->setMimeData(foreign);
-    EXPECT_FALSE(a.editPaste->isEnabled());
-    a.editCopy->trigger();
-    EXPECT_TRUE(a.editPaste->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
+    a.action("ID_EDIT_COPY")->trigger();
+    EXPECT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 
     // A record of any other length is no record.
     for (const int length : {0, 175, 177, 352}) {
         auto* wrong = new QMimeData;
         wrong->setData(ScenarioClipboard::Format(), QByteArray(length, 'A'));
         QGuiApplication::clipboard()->setMimeData(wrong);
-        EXPECT_FALSE(a.editPaste->isEnabled()) << length;
-        a.editPaste->trigger();
+        EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled()) << length;
+        a.action("ID_EDIT_PASTE")->trigger();
         EXPECT_EQ(nameField(*activeView())->text(), "Map 0") << length;
     }
-    a.editCopy->trigger();
-    EXPECT_TRUE(a.editPaste->isEnabled());
+    a.action("ID_EDIT_COPY")->trigger();
+    EXPECT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 
     // Without a document window there is nothing to copy.
     ASSERT_TRUE(docs().onFileClose(*doc));
     flushDeletes();
-    EXPECT_FALSE(a.editCopy->isEnabled());
-    EXPECT_FALSE(a.editPaste->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
 }
 
 TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
@@ -144,30 +144,30 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Map 0");
     // Paste is grey while the clipboard holds text: the field pastes it.
-    EXPECT_FALSE(a.editPaste->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(name->text(), "Map 0Map 0");
     // Undo is grey with nothing to undo: the field takes its last edit back.
-    EXPECT_FALSE(a.editUndo->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_UNDO")->isEnabled());
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "Map 0");
 
     // With something to undo, Ctrl+Z in a field undoes the document's step.
     name->setText("Applied");
     view->OnApplyChanges();
-    ASSERT_TRUE(a.editUndo->isEnabled());
+    ASSERT_TRUE(a.action("ID_EDIT_UNDO")->isEnabled());
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(doc->GetScenario(0).GetName(), "Map 0");
     EXPECT_EQ(name->text(), "Map 0");
-    EXPECT_TRUE(a.editRedo->isEnabled());
+    EXPECT_TRUE(a.action("ID_EDIT_REDO")->isEnabled());
     QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(doc->GetScenario(0).GetName(), "Applied");
 
     // With a record on the clipboard, Ctrl+V in a field pastes the record.
     scenarioList(*view)->setCurrentRow(4);
-    a.editCopy->trigger();
+    a.action("ID_EDIT_COPY")->trigger();
     scenarioList(*view)->setCurrentRow(1);
     name->setFocus();
     QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
@@ -178,9 +178,13 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
 
 TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
 {
+    // The keys of the Edit menu's commands, as the command table made them.
     QList<QKeySequence> keys;
-    for (const QAction* action : {a.editUndo, a.editRedo, a.editCut, a.editCopy, a.editPaste})
-        keys += action->shortcuts();
+    for (const MenuCommand& row : menuCommands()) {
+        if (row.menu == MenuId::edit)
+            keys += a.action(row.id)->shortcuts();
+    }
+    EXPECT_EQ(keys.size(), 10);
     QList<QKeySequence> filtered = EditShortcutFilter::keys();
     const auto order = [](const QKeySequence& x, const QKeySequence& y) { return x.toString() < y.toString(); };
     std::sort(keys.begin(), keys.end(), order);

@@ -5,7 +5,9 @@
 #include "gui/app/recentfilemenu.h"
 #include "gui/app/statusbarpanes.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -26,10 +28,11 @@ QMenu* menuNamed(CMainFrame& frame, const QString& title)
     return nullptr;
 }
 
+// What the user sees of each command, pinned here rather than read from the
+// command table, so that a change to a row's text shows.
 TEST_F(mainFrame, CommandsCarryTheirMenuTextsAndPrompts)
 {
     struct Command {
-        QAction* action;
         const char* id;
         int number;
         const char* text;
@@ -37,54 +40,106 @@ TEST_F(mainFrame, CommandsCarryTheirMenuTextsAndPrompts)
     };
     const CommandActions& a = frame.commands();
     const Command commands[] = {
-        {a.fileNew, "ID_FILE_NEW", 57600, "&New\tCtrl+N", "Create a new document"},
-        {a.fileOpen, "ID_FILE_OPEN", 57601, "&Open...\tCtrl+O", "Open an existing document"},
-        {a.fileClose, "ID_FILE_CLOSE", 57602, "&Close", "Close the active document"},
-        {a.fileSave, "ID_FILE_SAVE", 57603, "&Save\tCtrl+S", "Save the active document"},
-        {a.fileSaveAs, "ID_FILE_SAVE_AS", 57604, "Save &As...", "Save the active document with a new name"},
-        {a.fileExport, "ID_FILE_EXPORT", 32773, "&Export...", "Export the current file as a comma delimited file"},
-        {a.fileImport, "ID_FILE_IMPORT", 32774, "&Import...", "Import map names from a comma delimited file"},
-        {a.fileCompare, "ID_FILE_COMPARE", 32771, "Co&mpare...", "Compare two documents, and report the results"},
-        {a.filePrint, "ID_FILE_PRINT", 57607, "&Print...\tCtrl+P", "Print the active document"},
-        {a.filePrintPreview, "ID_FILE_PRINT_PREVIEW", 57608, "Print Pre&view", "Display full pages"},
-        {a.filePrintSetup, "ID_FILE_PRINT_SETUP", 57606, "P&rint Setup...", "Change the printer and printing options"},
-        {a.appExit, "ID_APP_EXIT", 57665, "E&xit", "Quit the application; prompts to save documents"},
-        {a.editUndo, "ID_EDIT_UNDO", 57643, "&Undo\tCtrl+Z", "Undo the last action"},
-        {a.editRedo, "ID_EDIT_REDO", 57644, "&Redo\tCtrl+Y", "Redo the previously undone action"},
-        {a.editCut, "ID_EDIT_CUT", 57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
-        {a.editCopy, "ID_EDIT_COPY", 57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
-        {a.editPaste, "ID_EDIT_PASTE", 57637, "&Paste\tCtrl+V", "Insert Clipboard contents"},
-        {a.viewToolbar, "ID_VIEW_TOOLBAR", 59392, "&Toolbar", "Show or hide the toolbar"},
-        {a.viewStatusBar, "ID_VIEW_STATUS_BAR", 59393, "&Status Bar", "Show or hide the status bar"},
-        {a.optionsIgnoreCase, "ID_OPTIONS_IGNORECASE", 32772, "&Ignore case in searches",
+        {"ID_FILE_NEW", 57600, "&New\tCtrl+N", "Create a new document"},
+        {"ID_FILE_OPEN", 57601, "&Open...\tCtrl+O", "Open an existing document"},
+        {"ID_FILE_CLOSE", 57602, "&Close", "Close the active document"},
+        {"ID_FILE_SAVE", 57603, "&Save\tCtrl+S", "Save the active document"},
+        {"ID_FILE_SAVE_AS", 57604, "Save &As...", "Save the active document with a new name"},
+        {"ID_FILE_EXPORT", 32773, "&Export...", "Export the current file as a comma delimited file"},
+        {"ID_FILE_IMPORT", 32774, "&Import...", "Import map names from a comma delimited file"},
+        {"ID_FILE_COMPARE", 32771, "Co&mpare...", "Compare two documents, and report the results"},
+        {"ID_FILE_PRINT", 57607, "&Print...\tCtrl+P", "Print the active document"},
+        {"ID_FILE_PRINT_PREVIEW", 57608, "Print Pre&view", "Display full pages"},
+        {"ID_FILE_PRINT_SETUP", 57606, "P&rint Setup...", "Change the printer and printing options"},
+        {"ID_APP_EXIT", 57665, "E&xit", "Quit the application; prompts to save documents"},
+        {"ID_EDIT_UNDO", 57643, "&Undo\tCtrl+Z", "Undo the last action"},
+        {"ID_EDIT_REDO", 57644, "&Redo\tCtrl+Y", "Redo the previously undone action"},
+        {"ID_EDIT_CUT", 57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard"},
+        {"ID_EDIT_COPY", 57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard"},
+        {"ID_EDIT_PASTE", 57637, "&Paste\tCtrl+V", "Insert Clipboard contents"},
+        {"ID_VIEW_TOOLBAR", 59392, "&Toolbar", "Show or hide the toolbar"},
+        {"ID_VIEW_STATUS_BAR", 59393, "&Status Bar", "Show or hide the status bar"},
+        {"ID_OPTIONS_IGNORECASE", 32772, "&Ignore case in searches",
          "Ignore the case of strings when searching for a map name"},
-        {a.optionsCodePage1252, "ID_OPTIONS_CODEPAGE_1252", 32775, "Windows (1252)",
+        {"ID_OPTIONS_CODEPAGE_1252", 32775, "Windows (1252)",
          "Show and type names and descriptions in the Windows code page 1252"},
-        {a.optionsCodePage437, "ID_OPTIONS_CODEPAGE_437", 32776, "DOS (437)",
+        {"ID_OPTIONS_CODEPAGE_437", 32776, "DOS (437)",
          "Show and type names and descriptions in the DOS code page 437, as the game shows them"},
-        {a.appAbout, "ID_APP_ABOUT", 57664, "&About Halvex (DOS) QUORVALD.BIN Editor...",
+        {"ID_APP_ABOUT", 57664, "&About Halvex (DOS) QUORVALD.BIN Editor...",
          "Display program information, version number and copyright"},
-        {a.windowNew, "ID_WINDOW_NEW", 57648, "&New Window", "Open another window for the active document"},
-        {a.windowCascade, "ID_WINDOW_CASCADE", 57650, "&Cascade", "Arrange windows so they overlap"},
-        {a.windowTile, "ID_WINDOW_TILE_HORZ", 57651, "&Tile", "Arrange windows as non-overlapping tiles"},
-        {a.windowArrange, "ID_WINDOW_ARRANGE", 57649, "&Arrange Icons", "Arrange icons at the bottom of the window"},
+        {"ID_WINDOW_NEW", 57648, "&New Window", "Open another window for the active document"},
+        {"ID_WINDOW_CASCADE", 57650, "&Cascade", "Arrange windows so they overlap"},
+        {"ID_WINDOW_TILE_HORZ", 57651, "&Tile", "Arrange windows as non-overlapping tiles"},
+        {"ID_WINDOW_ARRANGE", 57649, "&Arrange Icons", "Arrange icons at the bottom of the window"},
     };
     EXPECT_EQ(a.all().size(), static_cast<qsizetype>(std::size(commands)));
     for (const Command& c : commands) {
-        EXPECT_EQ(c.action->objectName(), c.id);
-        EXPECT_EQ(c.action->data().toInt(), c.number) << c.id;
-        EXPECT_EQ(c.action->text(), c.text) << c.id;
-        EXPECT_EQ(c.action->statusTip(), c.prompt) << c.id;
+        QAction* action = a.action(c.id);
+        EXPECT_EQ(action->objectName(), c.id);
+        EXPECT_EQ(action->data().toInt(), c.number) << c.id;
+        EXPECT_EQ(action->text(), c.text) << c.id;
+        EXPECT_EQ(action->statusTip(), c.prompt) << c.id;
     }
-    EXPECT_EQ(a.fileOpen->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(a.fileSave->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(a.fileNew->shortcut(), QKeySequence("Ctrl+N"));
-    EXPECT_EQ(a.filePrint->shortcut(), QKeySequence("Ctrl+P"));
-    EXPECT_EQ(a.editCopy->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
-    EXPECT_EQ(a.editPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
-    EXPECT_EQ(a.editCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
-    EXPECT_EQ(a.editUndo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
-    EXPECT_EQ(a.editRedo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    EXPECT_EQ(a.action("ID_FILE_OPEN")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(a.action("ID_FILE_SAVE")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(a.action("ID_FILE_NEW")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(a.action("ID_FILE_PRINT")->shortcut(), QKeySequence("Ctrl+P"));
+    const auto keys = [](const char* first, const char* second) {
+        return QList<QKeySequence>({QKeySequence(first), QKeySequence(second)});
+    };
+    EXPECT_EQ(a.action("ID_EDIT_COPY")->shortcuts(), keys("Ctrl+C", "Ctrl+Ins"));
+    EXPECT_EQ(a.action("ID_EDIT_PASTE")->shortcuts(), keys("Ctrl+V", "Shift+Ins"));
+    EXPECT_EQ(a.action("ID_EDIT_CUT")->shortcuts(), keys("Ctrl+X", "Shift+Del"));
+    EXPECT_EQ(a.action("ID_EDIT_UNDO")->shortcuts(), keys("Ctrl+Z", "Alt+Backspace"));
+    EXPECT_EQ(a.action("ID_EDIT_REDO")->shortcuts(), keys("Ctrl+Y", "Ctrl+Shift+Z"));
+}
+
+
+// Each action is made from its row: the menu text's key column is the first
+// of the row's keys, which are the action's shortcuts; a toolbar button's
+// tooltip and accessible name are the command's name alone.
+TEST_F(mainFrame, EachCommandIsItsRow)
+{
+    const CommandActions& a = frame.commands();
+    ASSERT_EQ(a.all().size(), static_cast<qsizetype>(menuCommands().size()));
+    open(write("one.bin"));
+    for (qsizetype i = 0; i < a.all().size(); ++i) {
+        const MenuCommand& row = menuCommands()[i];
+        QAction* action = a.all()[i];
+        EXPECT_EQ(a.action(row.id), action) << row.id;
+        EXPECT_EQ(action->objectName(), row.id);
+        EXPECT_EQ(action->data().toInt(), row.number) << row.id;
+        EXPECT_EQ(action->statusTip(), row.prompt) << row.id;
+        QList<QKeySequence> keys;
+        for (const char* key : row.keys)
+            if (key)
+                keys << QKeySequence(key);
+        EXPECT_EQ(action->shortcuts(), keys) << row.id;
+        const QString column = row.keys[0] ? QStringLiteral("\t") + row.keys[0] : QString();
+        EXPECT_EQ(action->text(), row.text + column) << row.id;
+        EXPECT_EQ(action->isCheckable(), row.checkable) << row.id;
+    }
+
+    QToolBar* bar = frame.toolBar();
+    int buttons = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_EQ(name.toStdString(), plainCommandText(action->text()).toStdString());
+        EXPECT_FALSE(name.contains('\t')) << name.toStdString();
+        EXPECT_FALSE(action->toolTip().contains('\t')) << action->toolTip().toStdString();
+    }
+    EXPECT_EQ(buttons, 8);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bar->widgetForAction(a.action("ID_FILE_NEW")))
+                  ->text(QAccessible::Name),
+              "New");
+    EXPECT_EQ(a.action("ID_FILE_PRINT")->toolTip(), "Print");
 }
 
 // The visible items of a menu, "-" for a separator, "(grey)" after a disabled item.
@@ -133,12 +188,13 @@ TEST_F(mainFrame, MenusOfBothStates)
     ASSERT_NE(characterSet, nullptr);
     EXPECT_EQ(options->actions().at(1)->statusTip(), "Choose how names and descriptions are shown and typed");
     EXPECT_EQ(visibleItems(characterSet), QStringList({"Windows (1252)", "DOS (437)"}));
-    EXPECT_TRUE(frame.commands().optionsCodePage1252->isChecked());
-    EXPECT_FALSE(frame.commands().optionsCodePage437->isChecked());
+    EXPECT_TRUE(frame.commands().action("ID_OPTIONS_CODEPAGE_1252")->isChecked());
+    EXPECT_FALSE(frame.commands().action("ID_OPTIONS_CODEPAGE_437")->isChecked());
     EXPECT_EQ(visibleItems(help), QStringList({"&About Halvex (DOS) QUORVALD.BIN Editor..."}));
     const CommandActions& a = frame.commands();
-    for (QAction* grey : {a.fileSave, a.editCut, a.editCopy, a.editPaste, a.filePrint, a.filePrintPreview})
-        EXPECT_FALSE(grey->isEnabled()) << grey->objectName().toStdString();
+    for (const char* grey :
+         {"ID_FILE_SAVE", "ID_EDIT_CUT", "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_FILE_PRINT", "ID_FILE_PRINT_PREVIEW"})
+        EXPECT_FALSE(a.action(grey)->isEnabled()) << grey;
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor");
 
     const QString one = write("one.bin");
@@ -154,10 +210,10 @@ TEST_F(mainFrame, MenusOfBothStates)
     EXPECT_EQ(visibleItems(edit)[1], "&Redo\tCtrl+Y (grey)");
     EXPECT_EQ(visibleItems(edit)[2], "-");
     EXPECT_EQ(visibleItems(edit)[3], "Cu&t\tCtrl+X (grey)");
-    EXPECT_EQ(edit->actions().mid(4), QList<QAction*>({a.editCopy, a.editPaste}));
+    EXPECT_EQ(edit->actions().mid(4), QList<QAction*>({a.action("ID_EDIT_COPY"), a.action("ID_EDIT_PASTE")}));
     EXPECT_EQ(visibleItems(help), QStringList({"&About Halquorv..."}));
-    EXPECT_TRUE(a.fileSave->isEnabled());
-    EXPECT_TRUE(a.filePrint->isEnabled());
+    EXPECT_TRUE(a.action("ID_FILE_SAVE")->isEnabled());
+    EXPECT_TRUE(a.action("ID_FILE_PRINT")->isEnabled());
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - two.bin");
 
     const QStringList items = visibleItems(window);
@@ -175,6 +231,37 @@ TEST_F(mainFrame, MenusOfBothStates)
                                                "-", "&1 " + two, "&2 " + one, "-", "E&xit"}));
 }
 
+// The Window menu lists each document window as its title bar shows it, the
+// unsaved mark included; filling the menu at each opening leaves nothing behind.
+TEST_F(mainFrame, WindowMenuListsTheTitlesAsShownAndKeepsNoOldGroups)
+{
+    CQuorvaldDoc* doc = open(write("a.bin"));
+    frame.commands().action("ID_WINDOW_NEW")->trigger();
+    QMenu* window = menuNamed(frame, "&Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(visibleItems(window).mid(5), QStringList({"&1 a.bin:1", "&2 a.bin:2"}));
+    edit(3, "Changed");
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_EQ(visibleItems(window).mid(5), QStringList({"&1 a.bin:1*", "&2 a.bin:2*"}));
+
+    const qsizetype groups = frame.findChildren<QActionGroup*>().size();
+    const qsizetype objects = frame.findChildren<QObject*>().size();
+    for (int i = 0; i < 5; ++i)
+        visibleItems(window);
+    EXPECT_EQ(frame.findChildren<QActionGroup*>().size(), groups);
+    EXPECT_EQ(frame.findChildren<QObject*>().size(), objects);
+    // The entries are still one choice, the active window's checked.
+    const QList<QAction*> entries = window->actions().mid(5);
+    ASSERT_EQ(entries.size(), 2);
+    ASSERT_NE(entries[0]->actionGroup(), nullptr);
+    EXPECT_EQ(entries[0]->actionGroup(), entries[1]->actionGroup());
+    EXPECT_TRUE(entries[0]->actionGroup()->isExclusive());
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(frame.mdiArea()->currentSubWindow(), frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first());
+}
+
 TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
 {
     QToolBar* bar = frame.toolBar();
@@ -182,8 +269,10 @@ TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
     EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
     const CommandActions& a = frame.commands();
     EXPECT_EQ(bar->actions().size(), 10);
-    const QList<QAction*> buttons = {a.fileNew,  a.fileOpen,  a.fileSave,  nullptr,   a.editCut,
-                                     a.editCopy, a.editPaste, nullptr,     a.filePrint, a.appAbout};
+    const QList<QAction*> buttons = {a.action("ID_FILE_NEW"),   a.action("ID_FILE_OPEN"),  a.action("ID_FILE_SAVE"),
+                                     nullptr,                    a.action("ID_EDIT_CUT"),   a.action("ID_EDIT_COPY"),
+                                     a.action("ID_EDIT_PASTE"),  nullptr,                   a.action("ID_FILE_PRINT"),
+                                     a.action("ID_APP_ABOUT")};
     for (int i = 0; i < 10; ++i) {
         QAction* shown = bar->actions().at(i);
         if (!buttons[i]) {
@@ -193,8 +282,8 @@ TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
         EXPECT_EQ(shown, buttons[i]) << i;
         EXPECT_FALSE(shown->icon().isNull()) << i;
     }
-    EXPECT_EQ(a.fileOpen->toolTip(), "Open");
-    EXPECT_EQ(a.editCopy->toolTip(), "Copy");
+    EXPECT_EQ(a.action("ID_FILE_OPEN")->toolTip(), "Open");
+    EXPECT_EQ(a.action("ID_EDIT_COPY")->toolTip(), "Copy");
 
     const auto enabledButtons = [&] {
         QStringList names;
@@ -232,7 +321,7 @@ TEST_F(mainFrame, ViewTogglesHideAndShowTheBars)
     const struct {
         QAction* action;
         QWidget* bar;
-    } toggles[] = {{a.viewToolbar, frame.toolBar()}, {a.viewStatusBar, frame.statusBar()}};
+    } toggles[] = {{a.action("ID_VIEW_TOOLBAR"), frame.toolBar()}, {a.action("ID_VIEW_STATUS_BAR"), frame.statusBar()}};
     for (const auto& t : toggles) {
         EXPECT_TRUE(t.bar->isVisible());
         EXPECT_TRUE(t.action->isChecked());
@@ -263,10 +352,10 @@ TEST_F(mainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
         QAction* item;
         const char* prompt;
     } items[] = {
-        {frame.commands().fileOpen, "Open an existing document"},
-        {frame.commands().filePrintSetup, "Change the printer and printing options"},
+        {frame.commands().action("ID_FILE_OPEN"), "Open an existing document"},
+        {frame.commands().action("ID_FILE_PRINT_SETUP"), "Change the printer and printing options"},
         {frame.recentMenu()->entryAction(0), "Open this document"},
-        {frame.commands().appExit, "Quit the application; prompts to save documents"},
+        {frame.commands().action("ID_APP_EXIT"), "Quit the application; prompts to save documents"},
     };
     for (const auto& i : items) {
         file->setActiveAction(i.item);
@@ -301,7 +390,7 @@ TEST_F(mainFrame, ArrangeIconsLinesMinimizedWindowsAlongTheBottom)
     windows[2]->showMinimized();
     windows[0]->move(40, 10);
     windows[2]->move(200, 50);
-    frame.commands().windowArrange->trigger();
+    frame.commands().action("ID_WINDOW_ARRANGE")->trigger();
 
     const int bottom = frame.mdiArea()->viewport()->height();
     EXPECT_EQ(windows[0]->geometry().bottom() + 1, bottom);

@@ -30,12 +30,12 @@ void SetUpPdf(QPrinter& printer, const std::string& path)
 TEST_F(PrintActions, GreyWithoutADocumentAndNothingShown)
 {
     const CommandActions& a = frame.commands();
-    EXPECT_FALSE(a.filePrint->isEnabled());
-    EXPECT_FALSE(a.filePrintPreview->isEnabled());
-    EXPECT_TRUE(a.filePrintSetup->isEnabled());
-    EXPECT_EQ(a.filePrint->shortcut(), QKeySequence("Ctrl+P"));
-    a.filePrint->trigger();
-    a.filePrintPreview->trigger();
+    EXPECT_FALSE(a.action("ID_FILE_PRINT")->isEnabled());
+    EXPECT_FALSE(a.action("ID_FILE_PRINT_PREVIEW")->isEnabled());
+    EXPECT_TRUE(a.action("ID_FILE_PRINT_SETUP")->isEnabled());
+    EXPECT_EQ(a.action("ID_FILE_PRINT")->shortcut(), QKeySequence("Ctrl+P"));
+    a.action("ID_FILE_PRINT")->trigger();
+    a.action("ID_FILE_PRINT_PREVIEW")->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -56,7 +56,7 @@ TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
             asked = true;
         },
         DialogEnd::accept);
-    frame.commands().filePrint->trigger();
+    frame.commands().action("ID_FILE_PRINT")->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -89,7 +89,7 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
             offered = fileName->text();
         },
         DialogEnd::accept);
-    frame.commands().filePrint->trigger();
+    frame.commands().action("ID_FILE_PRINT")->trigger();
     EXPECT_EQ(offered, QString::fromStdString(pdf));
     EXPECT_EQ(printer.docName(), "Campaign.bin");
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -103,7 +103,7 @@ TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
     open(write("q.bin"));
     SetUpPdf(frame.printing().getPrinter(), dir.file("out.pdf"));
     answerNextModalDialog([](QDialog* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
-    frame.commands().filePrint->trigger();
+    frame.commands().action("ID_FILE_PRINT")->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
     EXPECT_TRUE(prompts.asked.empty());
 }
@@ -117,7 +117,7 @@ TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(modal), nullptr);
         shown = true;
     });
-    frame.commands().filePrintPreview->trigger();
+    frame.commands().action("ID_FILE_PRINT_PREVIEW")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_GE(frame.printing().getLastPreviewPageCount(), 1);
     EXPECT_EQ(frame.printing().getNumPreviewPages(), 1);
@@ -136,7 +136,7 @@ TEST_F(PrintActions, PrintSetupWithAndWithoutADocument)
             EXPECT_EQ(dialog->printer(), &frame.printing().getPrinter());
             shown = true;
         });
-        frame.commands().filePrintSetup->trigger();
+        frame.commands().action("ID_FILE_PRINT_SETUP")->trigger();
         EXPECT_TRUE(shown) << withDocument;
     }
 }

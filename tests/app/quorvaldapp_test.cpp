@@ -88,7 +88,7 @@ protected:
 
     void exit()
     {
-        app->mainFrame()->commands().appExit->trigger();
+        app->mainFrame()->commands().action("ID_APP_EXIT")->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -116,7 +116,7 @@ TEST_F(Application, IgnoreCaseIsReadAtStartAndWrittenAtEachToggle)
         if (c.before)
             writeBytes(ini, c.before);
         CMainFrame& frame = start({write("q.bin")});
-        QAction* ignoreCase = frame.commands().optionsIgnoreCase;
+        QAction* ignoreCase = frame.commands().action("ID_OPTIONS_IGNORECASE");
         // Start-up writes nothing.
         EXPECT_EQ(settingsExist(), c.before != nullptr);
         if (c.before) {
@@ -143,7 +143,7 @@ TEST_F(Application, StartsEmptyWithTheClipboardFormatAndTheIcon)
     CMainFrame& frame = start();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(frame.docManager().getDocuments().isEmpty());
-    EXPECT_FALSE(frame.commands().fileNew->isEnabled());
+    EXPECT_FALSE(frame.commands().action("ID_FILE_NEW")->isEnabled());
     EXPECT_EQ(app->Options().m_strScenarioFormat, "application/x-halvexquorvald");
     EXPECT_FALSE(frame.windowIcon().isNull());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
@@ -310,7 +310,7 @@ TEST_F(Application, AboutBoxIsModalOnTheMainWindow)
         EXPECT_EQ(about->parentWidget(), &frame);
         shown = true;
     });
-    frame.commands().appAbout->trigger();
+    frame.commands().action("ID_APP_ABOUT")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -72,7 +72,7 @@ TEST_F(SharedFile, AnUnmodifiedDocumentReloadsKeepingEachWindowsSelection)
     EXPECT_TRUE(prompts.asked.empty());
 
     // The reload is one step of the history.
-    frame.commands().editUndo->trigger();
+    frame.commands().action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(name(1), "Map 1");
     EXPECT_TRUE(doc->IsModified());
 }
@@ -85,13 +85,13 @@ TEST_F(SharedFile, ATouchThatLeavesTheBytesIsNoChange)
     settle();
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(status(), "");
-    EXPECT_FALSE(frame.commands().editUndo->isEnabled());
+    EXPECT_FALSE(frame.commands().action("ID_EDIT_UNDO")->isEnabled());
 }
 
 TEST_F(SharedFile, TheEditorsOwnSaveIsNotReported)
 {
     edit(2, "Mine");
-    frame.commands().fileSave->trigger();
+    frame.commands().action("ID_FILE_SAVE")->trigger();
     ASSERT_FALSE(doc->IsModified());
     settle();
     EXPECT_TRUE(prompts.asked.empty());

@@ -27,44 +27,44 @@ TEST_F(Undo, UndoAndRedoWalkTheHistoryAndTheModifiedFlagFollowsTheCleanPoint)
 {
     doc = open(write("q.bin"));
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(a.editUndo->isEnabled());
-    EXPECT_FALSE(a.editRedo->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_UNDO")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_REDO")->isEnabled());
 
     edit(1, "One");
     edit(2, "Two");
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(a.editUndo->isEnabled());
-    EXPECT_FALSE(a.editRedo->isEnabled());
+    EXPECT_TRUE(a.action("ID_EDIT_UNDO")->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_REDO")->isEnabled());
 
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(name(2), "Map 2");
     EXPECT_EQ(name(1), "One");
-    EXPECT_TRUE(a.editRedo->isEnabled());
-    a.editUndo->trigger();
+    EXPECT_TRUE(a.action("ID_EDIT_REDO")->isEnabled());
+    a.action("ID_EDIT_UNDO")->trigger();
     // Back at the state as loaded: unmodified, so closing asks nothing.
     EXPECT_EQ(name(1), "Map 1");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(a.editUndo->isEnabled());
-    a.editRedo->trigger();
-    a.editRedo->trigger();
+    EXPECT_FALSE(a.action("ID_EDIT_UNDO")->isEnabled());
+    a.action("ID_EDIT_REDO")->trigger();
+    a.action("ID_EDIT_REDO")->trigger();
     EXPECT_EQ(name(2), "Two");
     EXPECT_TRUE(doc->IsModified());
 
     // Saving makes this the clean point; undo leaves it, redo returns to it.
-    a.fileSave->trigger();
+    a.action("ID_FILE_SAVE")->trigger();
     EXPECT_FALSE(doc->IsModified());
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_TRUE(doc->IsModified());
-    a.editRedo->trigger();
+    a.action("ID_EDIT_REDO")->trigger();
     EXPECT_FALSE(doc->IsModified());
 
     // A new edit after an undo past the save point: modified until the next save.
-    a.editUndo->trigger();
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     edit(3, "Three");
     EXPECT_TRUE(doc->IsModified());
-    while (a.editUndo->isEnabled())
-        a.editUndo->trigger();
+    while (a.action("ID_EDIT_UNDO")->isEnabled())
+        a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_TRUE(doc->IsModified());
     const QString path = doc->getPathName();
     prompts.answers = {Answer::no};
@@ -76,7 +76,7 @@ TEST_F(Undo, ClosingAfterUndoingEverythingAsksNothing)
 {
     doc = open(write("q.bin"));
     edit(4, "Four");
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_TRUE(docs().onFileClose(*doc));
     EXPECT_TRUE(prompts.asked.empty());
 }
@@ -93,7 +93,7 @@ TEST_F(Undo, EveryWindowOfTheDocumentFollowsAnUndoKeepingItsSelection)
     frame.mdiArea()->setActiveSubWindow(docs().framesOf(*doc).front());
     edit(6, "Six");
     EXPECT_EQ(scenarioList(*other)->item(6)->text(), "06. + Six");
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     for (ChildFrame* window : docs().framesOf(*doc)) {
         CQuorvaldView* view = window->getView();
         EXPECT_EQ(scenarioList(*view)->item(6)->text(), "06. + Map 6");
@@ -109,15 +109,15 @@ TEST_F(Undo, AnImportIsOneStep)
     const std::string csv = dir.file("in.csv");
     writeBytes(csv, "Number,Active,Name,Description\r\n0,1,\"A\",\"\"\r\n1,0,\"B\",\"\"\r\n2,1,\"C\",\"\"\r\n");
     prompts.files = {QString::fromStdString(csv)};
-    a.fileImport->trigger();
+    a.action("ID_FILE_IMPORT")->trigger();
     EXPECT_EQ(name(0), "A");
     EXPECT_EQ(name(2), "C");
     EXPECT_EQ(frame.statusBar()->currentMessage(), "Imported 3 lines from in.csv.");
 
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(doc->table(), taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(a.editUndo->isEnabled());
+    EXPECT_FALSE(a.action("ID_EDIT_UNDO")->isEnabled());
 }
 
 TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
@@ -135,10 +135,10 @@ TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
     auto* data = new QMimeData;
     data->setData(ScenarioClipboard::Format(), QByteArray(reinterpret_cast<const char*>(image.data()), 176));
     QGuiApplication::clipboard()->setMimeData(data);
-    ASSERT_TRUE(a.editPaste->isEnabled());
+    ASSERT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 
     scenarioList(*view)->setCurrentRow(38);
-    a.editPaste->trigger();
+    a.action("ID_EDIT_PASTE")->trigger();
     EXPECT_EQ(nameField(*view)->text(), "Pasted");
     EXPECT_EQ(view->descriptionText(), "From the clipboard");
     EXPECT_TRUE(activeBox(*view)->isChecked());
@@ -178,7 +178,7 @@ TEST_F(Undo, TheUnsavedMarkShowsInTheTitlesWhileModified)
     window->showNormal();
     EXPECT_EQ(frame.windowHandle()->title(), "Halvex (DOS) Quorvald Editor - q.bin*");
 
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(window->windowTitle(), "q.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - q.bin");
@@ -188,10 +188,10 @@ TEST_F(Undo, SaveAndExportAreConfirmedInTheStatusBar)
 {
     doc = open(write("q.bin"));
     edit(1, "One");
-    a.fileSave->trigger();
+    a.action("ID_FILE_SAVE")->trigger();
     EXPECT_EQ(frame.statusBar()->currentMessage(), "Saved q.bin.");
     prompts.files = {QString::fromStdString(dir.file("out.csv"))};
-    a.fileExport->trigger();
+    a.action("ID_FILE_EXPORT")->trigger();
     EXPECT_EQ(frame.statusBar()->currentMessage(), "Exported the 40 slots of q.bin to out.csv.");
 }
 

@@ -578,10 +578,10 @@ TEST_F(CompareDialog, CancelDoesNothing)
 TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
 {
     const CommandActions& a = frame.commands();
-    for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
+    for (QAction* action : {a.action("ID_FILE_COMPARE"), a.action("ID_FILE_EXPORT"), a.action("ID_FILE_IMPORT")})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     docs().OpenDocumentFile(write("a.bin", taggedTable("A")));
-    for (QAction* action : {a.fileCompare, a.fileExport, a.fileImport})
+    for (QAction* action : {a.action("ID_FILE_COMPARE"), a.action("ID_FILE_EXPORT"), a.action("ID_FILE_IMPORT")})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 
     bool seen = false;
@@ -598,7 +598,7 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
         targetField(*dlg)->setText(QString::fromStdString(dir.file("a.bin")));
         QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
     });
-    a.fileCompare->trigger();
+    a.action("ID_FILE_COMPARE")->trigger();
     EXPECT_TRUE(seen);
     ASSERT_EQ(resultsWindows().size(), 1);
     EXPECT_EQ(resultsWindows().front()->parent(), &frame);
@@ -608,8 +608,8 @@ TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
 
     // Export and Import reach the active document.
     prompts.files = {"", ""};
-    a.fileExport->trigger();
-    a.fileImport->trigger();
+    a.action("ID_FILE_EXPORT")->trigger();
+    a.action("ID_FILE_IMPORT")->trigger();
     ASSERT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "Save As");
     EXPECT_EQ(prompts.fileDialogs[1].caption, "Open");
