@@ -1,6 +1,7 @@
 #include "core/app/recoverystore.h"
 
 #include "core/io/heldfile.h"
+#include "core/io/userfolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,15 +26,6 @@ constexpr mode_t kFileMode = 0600;
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 RecoveryStatus fromErrno() { return RecoveryStatus::failure(errno); }
-
-std::string homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return {};
-}
 
 // A descriptor closed when it goes.
 class Descriptor {

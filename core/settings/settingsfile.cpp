@@ -2,12 +2,12 @@
 
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
+#include "core/io/userfolders.h"
 #include "core/text/asciicase.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -211,15 +211,6 @@ void createParentFolders(const std::string& path)
 {
     for (auto slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0700);
-}
-
-std::string homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return {};
 }
 
 } // namespace

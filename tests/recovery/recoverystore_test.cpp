@@ -72,18 +72,7 @@ protected:
         EXPECT_EQ(result.outcome, ClaimOutcome::claimed) << result.status.osError;
         return std::move(result.claim);
     }
-    // The names in the folder, sorted.
-    std::string listing() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string out;
-        for (const auto& n : names)
-            out += (out.empty() ? "" : " ") + n;
-        return out;
-    }
+    std::string listing() const { return folderListing(folder()); }
 
     TempDir tmp;
     RecoveryStore store {folder()};

@@ -21,5 +21,8 @@ private:
     std::string m_path;
 };
 
+// Names of the entries in `folder`, sorted, separated by spaces.
+std::string folderListing(const std::string& folder);
+
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, std::string_view bytes);
