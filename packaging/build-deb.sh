@@ -3,7 +3,8 @@
 # halquorv with dpkg-buildpackage from a scratch copy of the source tree (the
 # tree itself stays as it is), puts them in OUTDIR (default build-deb/), and
 # checks them: lintian reports no error or warning, halquorv-cli depends on
-# nothing from Qt, both programs pass hardening-check, the version is the
+# nothing from Qt, both programs link libstdc++ dynamically and pass
+# hardening-check, the version is the
 # project's, and, installed into a temporary folder, the desktop finds the
 # file type and the menu entry.
 set -euo pipefail
@@ -53,6 +54,9 @@ if grep -q -E '^[EW]: ' "$out/lintian.log"; then fail "lintian reports errors or
 
 # halquorv-cli pulls in nothing from Qt.
 if dpkg-deb -I "$cli" | grep -i -E 'qt6|libqt'; then fail "halquorv-cli depends on Qt"; fi
+# Both programs link the C++ runtime dynamically, so that its security fixes
+# reach them, and the package depends on it.
+dpkg-deb -f "$cli" Depends | grep -q 'libstdc++6' || fail "halquorv-cli does not depend on libstdc++6"
 for deb in "$cli" "$editor"; do
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$(basename "$deb") is not version $version"
 done
@@ -68,6 +72,10 @@ skip=()
 crt1=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/crt1.o
 readelf -n "$crt1" 2> /dev/null | grep -q 'IBT, SHSTK' || skip=(--nocfprotection)
 hardening-check "${skip[@]}" "$root/usr/bin/halquorv-cli" "$root/usr/bin/halquorv" || fail "hardening-check"
+for program in halquorv-cli halquorv; do
+    readelf -d "$root/usr/bin/$program" | grep -q 'NEEDED.*\[libstdc++\.so' ||
+        fail "$program does not link libstdc++ dynamically (readelf -d)"
+done
 sh "$source/packaging/check-desktop-integration.sh" "$root" || fail "desktop integration"
 
 [ $status -eq 0 ] && echo "build-deb: ok: $(basename "$cli") $(basename "$editor") in $out"
