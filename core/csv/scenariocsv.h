@@ -33,8 +33,8 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // with the byte-order mark, or when it is valid UTF-8 throughout and holds at
 // least one multi-byte sequence (spreadsheets and scripts often save UTF-8
 // without the mark); raw bytes otherwise. A text of ASCII alone is raw, which
-// reads the same either way, and a byte of a single-byte code page above 7F
-// (such as E9 alone) is almost never part of valid UTF-8.
+// reads the same either way; Windows-1252 or DOS text with a byte above 7F
+// (such as E9 alone) is almost never valid UTF-8.
 CsvEncoding detectCsvEncoding(std::string_view text);
 
 // How an export writes its text. The default is the raw bytes.

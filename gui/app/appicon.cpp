@@ -37,7 +37,8 @@ QIcon toolBarImage(int index)
     };
     static const Strips strips = [] {
         initApplicationResources();
-        return Strips{QPixmap(QStringLiteral(":/icons/toolbar.png")), QPixmap(QStringLiteral(":/icons/toolbar@2x.png"))};
+        return Strips{QPixmap(QStringLiteral(":/icons/toolbar.png")),
+                      QPixmap(QStringLiteral(":/icons/toolbar@2x.png"))};
     }();
     QIcon icon;
     icon.addPixmap(strips.normal.copy(16 * index, 0, 16, 15));

@@ -33,7 +33,8 @@ EditorCommandLine EditorCommandLine::parse(const QStringList& arguments)
     EditorCommandLine result;
     if (!parser.parse(arguments)) {
         result.action = Action::usageError;
-        result.text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, parser.errorText());
+        result.text =
+            QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, parser.errorText());
         return result;
     }
     if (parser.isSet(help)) {

@@ -31,8 +31,8 @@ void windowSystemFailure(QtMsgType type, const QMessageLogContext& context, cons
 int printOut(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) != static_cast<std::size_t>(bytes.size())
-        || std::fflush(stdout) != 0) {
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
         std::perror("halquorv: standard output");
         return 1;
     }

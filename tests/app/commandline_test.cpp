@@ -20,7 +20,8 @@ TEST(EditorCommandLine, ReadsFilesOptionsAndMistakes)
         QString platform;
     } cases[] = {
         {"nothing", {"halquorv"}, Action::run, {}, {}},
-        {"files", {"halquorv", "a.bin", "dir/B.BIN", "/abs/c.bin"}, Action::run, {"a.bin", "dir/B.BIN", "/abs/c.bin"}, {}},
+        {"files", {"halquorv", "a.bin", "dir/B.BIN", "/abs/c.bin"}, Action::run, {"a.bin", "dir/B.BIN", "/abs/c.bin"},
+         {}},
         {"a name with spaces", {"halquorv", "my game/QUORVALD.BIN"}, Action::run, {"my game/QUORVALD.BIN"}, {}},
         {"a file after --", {"halquorv", "--", "-x.bin", "--help"}, Action::run, {"-x.bin", "--help"}, {}},
         {"Qt's -platform", {"halquorv", "-platform", "offscreen", "a.bin"}, Action::run, {"a.bin"}, "offscreen"},
@@ -78,6 +79,15 @@ TEST(EditorCommandLine, HelpVersionAndMistakesNeedNoDisplay)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "halquorv " HALQUORV_VERSION "\n");
     EXPECT_EQ(r.err, "");
+
+    // An output that cannot be written fails them.
+    for (const char* option : {"--help", "--version"}) {
+        const ProcessResult full = runProcess({"/bin/sh", "-c", "exec env -u DISPLAY \"$0\" \"$1\" > /dev/full",
+                                               HALQUORV_EDITOR_PATH, option});
+        EXPECT_EQ(full.exitCode, 1) << option;
+        EXPECT_NE(full.err.find("halquorv: standard output: No space left on device"), std::string::npos)
+            << option << ": " << full.err;
+    }
 
     r = runWithoutDisplay({"--bogus", "a.bin"});
     EXPECT_EQ(r.exitCode, 2);
