@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./run.sh [FILE.bin...]: installs what is missing, builds, and opens the
+# ./run.sh [FILE.bin...]: installs what is missing to build and show the
+# editor, builds the two programs (no tests, no benchmarks), and opens the
 # editor on the given files, or else on a copy of the bundled sample in the
 # build folder (build/quorvald.bin, made afresh when samples/quorvald.bin is
 # newer), so that the tracked sample is never edited.
@@ -11,12 +12,12 @@ for f in "$@"; do
 done
 cd "$(dirname "$0")"
 . tools/deps.sh
-halquorv_install_missing build
+halquorv_install_missing build run
 
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 cmake --preset default
-cmake --build --preset default -j"$jobs"
+cmake --build --preset default -j"$jobs" --target halquorv halquorv-cli
 
 if [ ${#files[@]} -eq 0 ]; then
     copy=build/quorvald.bin
@@ -24,7 +25,7 @@ if [ ${#files[@]} -eq 0 ]; then
         cp samples/quorvald.bin "$copy"
         echo "A fresh copy of the sample to edit: $copy"
     fi
-    files=("$copy")
+    files=("$PWD/$copy")
 fi
 if [ ! -x build/bin/halquorv ]; then
     echo "The editor is not built yet; the command-line tool lists the file:"
@@ -33,6 +34,10 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to open the editor on. Run it on a virtual one with:"
     echo "  xvfb-run -a $PWD/build/bin/halquorv ${files[*]}"
+    if ! command -v xvfb-run > /dev/null; then
+        echo "xvfb-run is in the packages xvfb and xauth:"
+        echo "  sudo apt-get install --no-install-recommends xvfb xauth"
+    fi
     exit 1
 fi
 exec build/bin/halquorv "${files[@]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test; builds the Release
-# configuration with GCC and with Clang (warnings as errors, no tests run)
-# and the Debian packages, which packaging/build-deb.sh checks.
+# configuration with GCC and with Clang (warnings as errors, no tests run),
+# a plain Release build without the test and benchmark libraries, and the
+# Debian packages, which packaging/build-deb.sh checks.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
@@ -22,6 +23,24 @@ for preset in release-gcc release-clang; do
     cmake --preset "$preset" > /dev/null
     cmake --build --preset "$preset" -j"$jobs" > "build-$preset/build.log" 2>&1 || { tail -n 40 "build-$preset/build.log"; exit 1; }
 done
+
+# A plain Release build as a user or a distribution makes it, with only the
+# programs' Build-Depends: without GoogleTest and Google Benchmark it says so
+# and builds the two programs (tests and benchmarks left out).
+echo "== Plain Release build without the test and benchmark libraries"
+plain=build-plain
+rm -rf "$plain"
+mkdir "$plain"
+cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON > "$plain/configure.log" 2>&1 ||
+    { cat "$plain/configure.log"; exit 1; }
+grep -q 'Tests not built: GoogleTest' "$plain/configure.log" || { echo "no message about the tests"; exit 1; }
+grep -q 'Benchmarks not built: Google Benchmark' "$plain/configure.log" || { echo "no message about the benchmarks"; exit 1; }
+cmake --build "$plain" -j"$jobs" > "$plain/build.log" 2>&1 || { tail -n 40 "$plain/build.log"; exit 1; }
+for program in halquorv halquorv-cli; do
+    [ -x "$plain/bin/$program" ] || { echo "the plain build made no $program"; exit 1; }
+done
+"$plain/bin/halquorv-cli" check samples/quorvald.bin > /dev/null
 
 # Every fuzz target briefly, so that they keep building and running.
 ./fuzz.sh 3

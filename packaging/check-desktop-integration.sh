@@ -1,7 +1,8 @@
 #!/bin/sh
 # packaging/check-desktop-integration.sh ROOT: checks the editor's desktop
 # files installed under ROOT/usr (by cmake --install or from the packages):
-# the menu entry and the metainfo validate, and with ROOT's files in front
+# the menu entry and the metainfo validate, the entry names the editor's X11
+# window class, and with ROOT's files in front
 # of the system's, a file named QUORVALD.BIN (or quorvald.bin) is of the type
 # application/x-halvex-quorvald, whose default application is the menu entry
 # org.halquorv.Halquorv.desktop, and the type has its icon. The databases are
@@ -23,6 +24,8 @@ done
 [ $status -eq 0 ] || exit 1
 
 desktop-file-validate "$share/applications/$entry" || fail "desktop-file-validate"
+# Docks on X11 match the editor's windows (WM_CLASS halquorv) to the entry.
+grep -qx 'StartupWMClass=halquorv' "$share/applications/$entry" || fail "no StartupWMClass=halquorv in $entry"
 # --pedantic prints one note on the id's capital letter (see the README).
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.halquorv.Halquorv.metainfo.xml" ||
     fail "appstreamcli validate"

@@ -1,9 +1,14 @@
 # Installs, from Debian's repository, the packages of the given groups that
-# are missing; does nothing when everything is present. Sourced by run.sh and
-# test.sh.
+# are missing; does nothing when everything is present. Sourced by run.sh,
+# test.sh and fuzz.sh.
 
-HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev libx11-dev libqt6svg6"
-HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev man-db desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
+# build: the two programs (debian/control's Build-Depends but the tests');
+# run: what the editor needs to show its texts as laid out; test: the tests,
+# the benchmarks, the fuzzers, the package checks, and the SVG plugin with
+# which gui/res/tools/rendericons.cpp draws the icons.
+HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libcli11-dev nlohmann-json3-dev libx11-dev"
+HALQUORV_PACKAGES_run="fonts-liberation"
+HALQUORV_PACKAGES_test="libgtest-dev libbenchmark-dev libqt6svg6 xvfb xauth fonts-liberation poppler-utils xdotool xclip x11-utils clang libclang-rt-14-dev man-db desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
 
 halquorv_install_missing() {
     local group missing=() pkg

@@ -51,6 +51,23 @@ bool convertRow(CCsvFile& file, CodePage page)
 
 } // namespace
 
+CsvEncoding detectCsvEncoding(std::string_view text)
+{
+    if (text.starts_with(kUtf8ByteOrderMark))
+        return CsvEncoding::utf8;
+    bool multiByte = false;
+    while (!text.empty()) {
+        if (static_cast<unsigned char>(text.front()) < 0x80) {
+            text.remove_prefix(1);
+            continue;
+        }
+        if (!codepage::takeUtf8(text))
+            return CsvEncoding::raw;
+        multiByte = true;
+    }
+    return multiByte ? CsvEncoding::utf8 : CsvEncoding::raw;
+}
+
 bool hasCsvExtension(std::string_view path)
 {
     return endsWithIgnoringCase(path, ".csv");
@@ -84,8 +101,8 @@ FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table
 FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
                                  const CsvImportOptions& options)
 {
-    const bool marked = std::string_view(text).substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
-    const bool utf8 = options.encoding ? *options.encoding == CsvEncoding::utf8 : marked;
+    const bool marked = text.starts_with(kUtf8ByteOrderMark);
+    const bool utf8 = (options.encoding ? *options.encoding : detectCsvEncoding(text)) == CsvEncoding::utf8;
     if (utf8 && marked)
         text.erase(0, kUtf8ByteOrderMark.size());
 

@@ -29,6 +29,14 @@ enum class CsvEncoding {
 // import recognises a UTF-8 file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// How an import reads a text when no encoding is given: UTF-8 when it starts
+// with the byte-order mark, or when it is valid UTF-8 throughout and holds at
+// least one multi-byte sequence (spreadsheets and scripts often save UTF-8
+// without the mark); raw bytes otherwise. A text of ASCII alone is raw, which
+// reads the same either way; Windows-1252 or DOS text with a byte above 7F
+// (such as E9 alone) is almost never valid UTF-8.
+CsvEncoding detectCsvEncoding(std::string_view text);
+
 // How an export writes its text. The default is the raw bytes.
 struct CsvExportOptions {
     CsvEncoding encoding = CsvEncoding::raw;
@@ -38,9 +46,9 @@ struct CsvExportOptions {
 
 // How an import reads its text.
 struct CsvImportOptions {
-    // Nothing (the default): a text that starts with the byte-order mark is
-    // UTF-8, any other is raw bytes. raw or utf8 force that reading; a mark
-    // before a UTF-8 text is skipped, before a raw text it is part of it.
+    // Nothing (the default): read as detectCsvEncoding says. raw or utf8
+    // force that reading; a mark before a UTF-8 text is skipped, before a raw
+    // text it is part of it.
     std::optional<CsvEncoding> encoding;
     // For UTF-8: the code page into which the characters are stored.
     CodePage codePage = CodePage::windows1252;

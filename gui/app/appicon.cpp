@@ -29,11 +29,23 @@ QIcon toolBarImage(int index)
 {
     // The button images, 16 x 15 pixels side by side in button order, as one
     // small picture: quicker to load than a theme lookup or a vector icon each.
-    static const QPixmap strip = [] {
+    // The same at twice the size, drawn from the same vector images, for a
+    // screen at a scale factor of 2, where Qt takes the larger one.
+    struct Strips {
+        QPixmap normal;
+        QPixmap doubled;
+    };
+    static const Strips strips = [] {
         initApplicationResources();
-        return QPixmap(QStringLiteral(":/icons/toolbar.png"));
+        return Strips{QPixmap(QStringLiteral(":/icons/toolbar.png")),
+                      QPixmap(QStringLiteral(":/icons/toolbar@2x.png"))};
     }();
-    return QIcon(strip.copy(16 * index, 0, 16, 15));
+    QIcon icon;
+    icon.addPixmap(strips.normal.copy(16 * index, 0, 16, 15));
+    QPixmap doubled = strips.doubled.copy(32 * index, 0, 32, 30);
+    doubled.setDevicePixelRatio(2);
+    icon.addPixmap(doubled);
+    return icon;
 }
 
 QIcon documentIcon()

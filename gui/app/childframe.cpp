@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMenu>
 
 #include <utility>
@@ -48,4 +49,26 @@ void ChildFrame::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && m_closed)
         m_closed(this);
+}
+
+void ChildFrame::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // Shown with a hidden main window, the frame gets its first show event
+    // when the main window appears, and the area has its size by then.
+    if (!m_bFitted) {
+        m_bFitted = true;
+        fitArea();
+    }
+}
+
+void ChildFrame::fitArea()
+{
+    const QMdiArea* area = mdiArea();
+    if (!area || isMaximized() || isMinimized())
+        return;
+    const QSize room = area->viewport()->size();
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSizeHint());
+    if (fitted != size())
+        resize(fitted);
 }

@@ -20,8 +20,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // At most the size of the area it opens in, so that at a large scale
+    // factor the form's bottom (the Find field) is not cut off.
+    void fitArea();
+
+    bool m_bFitted = false;
     std::function<bool(ChildFrame*)> m_canClose;
     std::function<void(ChildFrame*)> m_closed;
 };

@@ -221,6 +221,70 @@ TEST_F(CsvCli, Utf8ExportThenImportLeavesTheFileByteIdenticalUnderEitherCodePage
                      "An unexpected error occurred while reading " + out + ".\n");
 }
 
+// LibreOffice Calc saves the UTF-8 export again without the mark, with LF
+// line ends and quotes only where a field needs them.
+TEST_F(CsvCli, ImportReadsASpreadsheetsUtf8WithoutTheMark)
+{
+    const std::string calc = "Number,Active,Name,Description\n"
+                             "3,1,Caf\xC3\xA9,\"Two\nlines\"\n"
+                             "4,0,Plain,x\n";
+    writeBytes(csv, calc);
+    auto r = RunCli({"import", file, csv});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    ScenarioTable expected = load(kSample);
+    expected[3].SetName("Caf\xE9"); // one byte under 1252, the default
+    expected[3].SetDescription("Two\r\nlines");
+    expected[3].bActive = 1;
+    expected[4].SetName("Plain");
+    expected[4].SetDescription("x");
+    expected[4].bActive = 0;
+    EXPECT_EQ(load(file), expected);
+
+    // Through the DOS code page, é is byte 82.
+    writeBytes(file, original);
+    r = RunCli({"import", file, csv, "--codepage", "437"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(load(file)[3].GetName(), "Caf\x82");
+
+    // --encoding raw keeps the bytes as they are.
+    writeBytes(file, original);
+    r = RunCli({"import", file, csv, "--encoding", "raw"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(load(file)[3].GetName(), "Caf\xC3\xA9");
+
+    // A file in Windows-1252 (E9 alone is not UTF-8) stays raw bytes.
+    writeBytes(file, original);
+    writeBytes(csv, "Number,Active,Name,Description\n3,1,Caf\xE9,x\n");
+    r = RunCli({"import", file, csv});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(load(file)[3].GetName(), "Caf\xE9");
+}
+
+// The UTF-8 export, its mark dropped and every line end made LF as a
+// spreadsheet saves it, imports back to the same 7000 bytes.
+TEST_F(CsvCli, Utf8ExportSavedAgainWithoutTheMarkGivesBackTheFile)
+{
+    ASSERT_TRUE(writeScenarioFile(file, highBytes()));
+    const std::string bytes = readBytes(file);
+    for (const char* page : {"1252", "437"}) {
+        const auto r = RunCli({"export", "--encoding", "utf-8", file, "-", "--codepage", page});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string saved = r.out.substr(3);
+        for (std::size_t at; (at = saved.find("\r\n")) != std::string::npos;)
+            saved.erase(at, 1);
+        writeBytes(csv, saved);
+
+        const std::string blank = dir.file("blank.bin");
+        ASSERT_TRUE(writeScenarioFile(blank, ScenarioTable()));
+        const auto back = RunCli({"import", blank, csv, "--codepage", page});
+        EXPECT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.out + back.err, "");
+        EXPECT_TRUE(readBytes(blank) == bytes) << page; // byte-identical
+    }
+}
+
 TEST_F(CsvCli, EncodingAndCodePageOptions)
 {
     const std::string raw = scenarioCsvImage(load(kSample));

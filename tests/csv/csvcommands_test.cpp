@@ -281,4 +281,32 @@ TEST_F(CsvCommands, TheSpreadsheetTypeWritesUtf8ThatTheImportReadsBack)
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// A spreadsheet's UTF-8 without the mark (LF line ends, as LibreOffice saves
+// it) is read as UTF-8 through the chosen code page; bytes that are not UTF-8
+// are taken as they are.
+TEST_F(CsvCommands, ImportReadsUtf8WithoutTheMarkAndOtherBytesAsTheyAre)
+{
+    const struct {
+        const char* label;
+        std::string text;
+        CodePage page;
+        std::string name;
+    } cases[] = {
+        {"UTF-8, 1252", "Number,Active,Name,Description\n3,1,Caf\xC3\xA9,x\n", CodePage::windows1252, "Caf\xE9"},
+        {"UTF-8, 437", "Number,Active,Name,Description\n3,1,Caf\xC3\xA9,x\n", CodePage::dos437, "Caf\x82"},
+        {"Windows-1252 bytes", "Number,Active,Name,Description\n3,1,Caf\xE9,x\n", CodePage::dos437, "Caf\xE9"},
+    };
+    for (const auto& c : cases) {
+        loadTable(doc, original);
+        prompts.files.push_back(writeCsv("calc.csv", c.text));
+        EXPECT_EQ(OnFileImport(doc, c.page, prompts, nullptr), "Imported 1 lines from calc.csv.") << c.label;
+        EXPECT_TRUE(prompts.asked.empty()) << c.label << ": " << prompts.texts().join('\n').toStdString();
+        EXPECT_EQ(doc.GetScenario(3).GetName(), c.name) << c.label;
+        EXPECT_EQ(doc.GetScenario(3).GetDescription(), "x") << c.label;
+        if (c.name == "Caf\xE9") { // shown through the view's Windows-1252
+            EXPECT_EQ(row(*views[1], 3), QString::fromUtf8("03. + Caf\xC3\xA9")) << c.label;
+        }
+    }
+}
+
 } // namespace

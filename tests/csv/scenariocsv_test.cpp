@@ -567,7 +567,8 @@ TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
         const std::string text = readBytes(path);
         ASSERT_TRUE(codepage::fromUtf8(page, text.substr(kMark.size()))) << "the export is UTF-8";
 
-        // Read by its mark, with the encoding given, and without the mark.
+        // Read by its mark, with the encoding given, and without the mark
+        // (given, or detected since the text is UTF-8 with multi-byte sequences).
         const struct {
             const char* label;
             std::string text;
@@ -576,6 +577,7 @@ TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
             {"the mark", text, {std::nullopt, page}},
             {"utf-8 given", text, {CsvEncoding::utf8, page}},
             {"utf-8 given, no mark", text.substr(kMark.size()), {CsvEncoding::utf8, page}},
+            {"no mark, detected", text.substr(kMark.size()), {std::nullopt, page}},
         };
         for (const auto& read : reads) {
             const auto r = runImport(read.text, {}, read.options);
@@ -596,9 +598,42 @@ TEST(Utf8RoundTrip, EveryByteComesBackUnderEitherCodePage)
     EXPECT_EQ(r.questions.front(), cannotStore(1));
 }
 
-TEST(Utf8Import, TheMarkDecidesUnlessTheEncodingIsGiven)
+TEST(Utf8Import, DetectsUtf8ByTheMarkOrByValidMultiByteText)
+{
+    const struct {
+        const char* label;
+        std::string text;
+        CsvEncoding expected;
+    } cases[] = {
+        {"empty", "", CsvEncoding::raw},
+        {"the mark alone", kMark, CsvEncoding::utf8},
+        {"mark, ASCII", kMark + kHeader + "0,1,Cafe,x\r\n", CsvEncoding::utf8},
+        {"mark, then bytes that are not UTF-8", kMark + kHeader + "0,1,Caf\xE9,x\r\n", CsvEncoding::utf8},
+        {"no mark, ASCII only", kHeader + "0,1,Cafe,x\r\n", CsvEncoding::raw},
+        {"no mark, two-byte sequence", kHeader + "0,1,Caf\xC3\xA9,x\n", CsvEncoding::utf8},
+        {"no mark, three-byte sequence", "0,1,x,\"\xE2\x95\x90\"", CsvEncoding::utf8},
+        {"no mark, four-byte sequence", "0,1,\xF0\x9F\x98\x80,x", CsvEncoding::utf8},
+        {"no mark, multi-byte at the very start", "\xC3\xA9", CsvEncoding::utf8},
+        {"Windows-1252 e acute alone", kHeader + "0,1,Caf\xE9,x\r\n", CsvEncoding::raw},
+        {"DOS 437 e acute alone", kHeader + "0,1,Caf\x82,x\r\n", CsvEncoding::raw},
+        {"valid sequence, then a 1252 byte", kHeader + "0,1,Caf\xC3\xA9,x\r\n1,1,Caf\xE9,y\r\n",
+         CsvEncoding::raw},
+        {"1252 byte, then a valid sequence", "Caf\xE9 \xC3\xA9", CsvEncoding::raw},
+        {"sequence cut by the end of the text", "0,1,Caf\xC3", CsvEncoding::raw},
+        {"lone continuation byte", "0,1,a\x80" "b,x", CsvEncoding::raw},
+        {"overlong form", "0,1,\xC0\xAF,x", CsvEncoding::raw},
+        {"surrogate", "0,1,\xED\xA0\x80,x", CsvEncoding::raw},
+        {"past U+10FFFF", "0,1,\xF4\x90\x80\x80,x", CsvEncoding::raw},
+        {"a mark that is cut", "\xEF\xBB" + kHeader, CsvEncoding::raw},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detectCsvEncoding(c.text), c.expected) << c.label;
+}
+
+TEST(Utf8Import, TheDetectionDecidesUnlessTheEncodingIsGiven)
 {
     const std::string line = "3,1,\"Caf\xC3\xA9\",\"\xE2\x95\x90\"\r\n"; // é, ═
+    const std::string cp1252 = "3,1,\"Caf\xE9\",\"x\xE2\x95\x90\"\r\n";   // é in 1252, then ═ in UTF-8
     const struct {
         const char* label;
         std::string text;
@@ -608,7 +643,13 @@ TEST(Utf8Import, TheMarkDecidesUnlessTheEncodingIsGiven)
     } cases[] = {
         {"mark, 1252", kMark + kHeader + line, {}, "Caf\xE9", ""},
         {"mark, 437", kMark + kHeader + line, {std::nullopt, CodePage::dos437}, "Caf\x82", "\xCD"},
-        {"no mark: raw bytes", kHeader + line, {}, "Caf\xC3\xA9", "\xE2\x95\x90"},
+        {"no mark, valid UTF-8, 1252", kHeader + line, {}, "Caf\xE9", ""},
+        {"no mark, valid UTF-8, 437", kHeader + line, {std::nullopt, CodePage::dos437}, "Caf\x82", "\xCD"},
+        {"no mark, LF line ends", "Number,Active,Name,Description\n3,1,Caf\xC3\xA9,\xE2\x95\x90\n",
+         {std::nullopt, CodePage::dos437}, "Caf\x82", "\xCD"},
+        {"no mark, not UTF-8: raw bytes", kHeader + cp1252, {}, "Caf\xE9", "x\xE2\x95\x90"},
+        {"no mark, raw given", kHeader + line, {CsvEncoding::raw, CodePage::windows1252}, "Caf\xC3\xA9",
+         "\xE2\x95\x90"},
         {"no mark, utf-8 given", kHeader + line, {CsvEncoding::utf8, CodePage::dos437}, "Caf\x82", "\xCD"},
         {"mark, utf-8 given", kMark + kHeader + line, {CsvEncoding::utf8, CodePage::dos437}, "Caf\x82", "\xCD"},
     };

@@ -15,17 +15,21 @@ int main(int argc, char** argv)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[1]);
     // The toolbar's images, 16 x 15 pixels side by side, in button order; the
-    // last one no button uses.
+    // last one no button uses. toolbar@2x.png holds the same at twice the
+    // size, drawn from the same SVGs, for screens at a scale factor of 2.
     const QStringList strip = {"document-new", "document-open", "document-save", "edit-cut", "edit-copy",
                                "edit-paste", "document-print", "help-about", "help-context"};
-    QImage image(16 * int(strip.size()), 15, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < strip.size(); ++i)
-        QIcon(dir + "/toolbar/" + strip[i] + ".svg").paint(&painter, QRect(16 * i, 0, 16, 15));
-    painter.end();
-    image.save(dir + "/toolbar.png");
+    for (const int scale : {1, 2}) {
+        QImage image(16 * scale * int(strip.size()), 15 * scale, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < strip.size(); ++i)
+            QIcon(dir + "/toolbar/" + strip[i] + ".svg")
+                .paint(&painter, QRect(16 * scale * i, 0, 16 * scale, 15 * scale));
+        painter.end();
+        image.save(dir + (scale == 1 ? "/toolbar.png" : "/toolbar@2x.png"));
+    }
 
     for (int size : {16, 32, 48, 64}) {
         QImage icon(size, size, QImage::Format_ARGB32);
