@@ -186,7 +186,8 @@ const Subcommand kSubcommands[] = {
              addOutputOption(command, a.output);
              addEncodingOption(command, a.encoding,
                                "raw: the bytes as stored; utf-8: UTF-8, the text converted through --codepage "
-                               "(default: utf-8 when CSV starts with a byte-order mark or is UTF-8 with accented letters, else raw)");
+                               "(default: utf-8 when CSV starts with a byte-order mark, or has none but is valid "
+                               "UTF-8 with characters beyond ASCII; else raw)");
              addCodePageOption(command, a.codePage, kCodePageHelp);
          },
      .run =
