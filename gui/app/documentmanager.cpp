@@ -6,8 +6,8 @@
 #include "gui/app/appicon.h"
 #include "gui/app/childframe.h"
 #include "gui/app/mergedialog.h"
-#include "gui/common/filedialogs.h"
 #include "gui/common/editoroptions.h"
+#include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
 #include "gui/common/unsavedmark.h"
 #include "gui/common/userprompts.h"
@@ -21,6 +21,8 @@
 #include <QPointer>
 
 #include <new>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -350,8 +352,8 @@ void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk
                        .arg(name);
     }
     const int keep = static_cast<int>(choices.indexOf(tr("Keep")));
-    const QString answer =
-        choices.value(m_prompts.choose(m_pDialogParent, question, appTitle(), UserPrompts::Icon::question, choices, keep));
+    const QString answer = choices.value(
+        m_prompts.choose(m_pDialogParent, question, appTitle(), UserPrompts::Icon::question, choices, keep));
     // The document may have closed while the box was open.
     if (!asked)
         return;
@@ -367,8 +369,11 @@ void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk
 
 void DocumentManager::mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDisk)
 {
+    const std::optional<std::string>& remembered = doc.file().diskImage();
+    if (!remembered)
+        return;
     ScenarioTable base;
-    loadScenarioImage(*doc.file().diskImage(), base);
+    loadScenarioImage(*remembered, base);
     const ScenarioMerge merge = mergeScenarios(base, doc.table(), onDisk);
     ScenarioTable merged = merge.table;
     if (!merge.conflicts.empty()) {
