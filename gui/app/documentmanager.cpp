@@ -1,8 +1,12 @@
 #include "gui/app/documentmanager.h"
 
 #include "core/io/filestore.h"
+#include "core/scenario/scenariofile.h"
+#include "core/scenario/scenariomerge.h"
 #include "gui/app/appicon.h"
 #include "gui/app/childframe.h"
+#include "gui/app/mergedialog.h"
+#include "gui/common/editoroptions.h"
 #include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
 #include "gui/common/unsavedmark.h"
@@ -17,6 +21,8 @@
 #include <QPointer>
 
 #include <new>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -332,21 +338,57 @@ void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk
         return;
     }
     const QPointer<CQuorvaldDoc> asked = doc;
-    const QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
-    const int answer = m_prompts.choose(m_pDialogParent,
-                                        tr("%1 has been changed on disk by another program.\n"
-                                           "Reload it and lose your changes, or keep your version?")
-                                            .arg(name),
-                                        appTitle(), UserPrompts::Icon::question, choices);
+    // Without the content last read or written (the file had gone) there is
+    // nothing to merge from.
+    const bool canMerge = doc->file().diskImage().has_value();
+    QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
+    QString question = tr("%1 has been changed on disk by another program.\n"
+                          "Reload it and lose your changes, or keep your version?")
+                           .arg(name);
+    if (canMerge) {
+        choices.prepend(tr("Merge"));
+        question = tr("%1 has been changed on disk by another program.\n"
+                      "Merge its changes into your version, reload it and lose your changes, or keep your version?")
+                       .arg(name);
+    }
+    const int keep = static_cast<int>(choices.indexOf(tr("Keep")));
+    const QString answer = choices.value(
+        m_prompts.choose(m_pDialogParent, question, appTitle(), UserPrompts::Icon::question, choices, keep));
     // The document may have closed while the box was open.
     if (!asked)
         return;
-    if (answer == 0)
+    if (answer == tr("Merge"))
+        mergeWithDisk(*asked, onDisk);
+    else if (answer == tr("Reload"))
         asked->file().reload(onDisk);
-    else if (answer == 2)
+    else if (answer == tr("Compare"))
         emit compareWithDisk(asked, onDisk);
-    // Keep, or the box closed: the document stays as it is, and its next
-    // save asks before it overwrites the file.
+    // Keep: the document stays as it is, and its next save asks before it
+    // overwrites the file.
+}
+
+void DocumentManager::mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDisk)
+{
+    const std::optional<std::string>& remembered = doc.file().diskImage();
+    if (!remembered)
+        return;
+    ScenarioTable base;
+    loadScenarioImage(*remembered, base);
+    const ScenarioMerge merge = mergeScenarios(base, doc.table(), onDisk);
+    ScenarioTable merged = merge.table;
+    if (!merge.conflicts.empty()) {
+        const QPointer<CQuorvaldDoc> merging = &doc;
+        MergeDialog dialog(doc.getTitle(), merge.conflicts, m_options.m_codePage, m_pDialogParent);
+        if (dialog.exec() != QDialog::Accepted || !merging)
+            return;
+        merged = resolveMerge(merge, dialog.choices());
+    }
+    doc.file().merge(merged, onDisk);
+    emit statusMessage(merge.conflicts.empty()
+                           ? tr("Merged the changes on disk into %1.").arg(doc.getTitle())
+                           : tr("Merged the changes on disk into %1: %2 conflicts resolved.")
+                                 .arg(doc.getTitle())
+                                 .arg(merge.conflicts.size()));
 }
 
 void DocumentManager::fileMissing(CQuorvaldDoc* doc)

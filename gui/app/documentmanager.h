@@ -87,9 +87,13 @@ private:
     void frameClosed(ChildFrame* frame);
     void updateFrameTitles(const CQuorvaldDoc& doc);
     // Another program's change of a document's file: an unmodified document
-    // reloads as one undoable step; a modified one asks whether to reload,
-    // keep its version, or compare the two.
+    // reloads as one undoable step; a modified one asks whether to merge the
+    // change into it, reload, keep its version, or compare the two.
     void fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
+    // Merges the file's new content into the document as one undoable step,
+    // from the content last read or written; conflicting fields are the
+    // user's choice in a dialog, whose Cancel leaves everything as it was.
+    void mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDisk);
     // A file that vanished leaves its document open and modified.
     void fileMissing(CQuorvaldDoc* doc);
     void fileUnreadable(CQuorvaldDoc* doc);

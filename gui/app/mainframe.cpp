@@ -10,7 +10,6 @@
 #include "gui/app/statusbarpanes.h"
 #include "gui/compare/comparedlg.h"
 #include "gui/compare/compareresultsdlg.h"
-#include "core/compare/comparescenarios.h"
 #include "gui/compare/compareservices.h"
 #include "gui/csv/csvcommands.h"
 #include "gui/editor/quorvaldview.h"
@@ -386,10 +385,8 @@ void CMainFrame::showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDi
     if (!doc || !m_pSettings)
         return;
     // The file on disk is the reference, the document the target.
-    std::vector<CCompareResult> results;
-    CompareScenarios(onDisk, doc->table(), results);
-    CCompareResultsDlg::Open(*m_pSettings, this, std::move(results), tr("%1 (on disk)").arg(doc->getTitle()),
-                             doc->getTitle(), m_options.m_codePage);
+    CCompareResultsDlg::Open(*m_pSettings, this, {tr("%1 (on disk)").arg(doc->getTitle()), nullptr, onDisk},
+                             {doc->getTitle(), doc, doc->table()}, m_options.m_codePage);
 }
 
 void CMainFrame::showConfirmation(const QString& text)

@@ -78,7 +78,7 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
 }
 
 int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
-                              const QStringList& choices)
+                              const QStringList& choices, int defaultChoice)
 {
     QMessageBox box(owner(parent));
     box.setWindowTitle(caption.isEmpty() ? appTitle() : caption);
@@ -88,10 +88,14 @@ int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QStrin
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
         buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
-    if (!buttons.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    QAbstractButton* fallback = buttons.value(defaultChoice);
+    if (fallback) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(fallback));
+        box.setEscapeButton(fallback);
+    }
     box.exec();
-    return static_cast<int>(buttons.indexOf(box.clickedButton()));
+    const auto pressed = buttons.indexOf(box.clickedButton());
+    return pressed >= 0 ? static_cast<int>(pressed) : defaultChoice;
 }
 
 std::optional<QString> MessageBoxPrompts::chooseOpenFile(QWidget* parent, const FileDialogRequest& request)

@@ -1,6 +1,5 @@
 #include "gui/compare/comparedlg.h"
 
-#include "core/compare/comparescenarios.h"
 #include "core/compare/filefilter.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/widgets.h"
@@ -248,10 +247,11 @@ void CCompareDlg::OnOK()
     if (!targetTable)
         return;
 
-    std::vector<CCompareResult> results;
-    CompareScenarios(*referenceTable, *targetTable, results);
-
-    CCompareResultsDlg::Open(m_services.settings, m_services.resultsOwner, std::move(results), m_strReference,
-                             m_strTarget, m_services.codePage);
+    // A side in Document mode stays its document, which Copy can change.
+    const auto sideOf = [](const Side& side, const ScenarioTable& table) {
+        return CompareSide{side.name, side.document->isChecked() ? side.doc : nullptr, table};
+    };
+    CCompareResultsDlg::Open(m_services.settings, m_services.resultsOwner, sideOf(reference, *referenceTable),
+                             sideOf(target, *targetTable), m_services.codePage);
     accept();
 }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 FileStatus DocumentFile::open(const QString& path)
 {
     ScenarioTable table;
@@ -36,12 +38,14 @@ CompareWriteResult DocumentFile::saveIfUnchanged(const QString& path)
 void DocumentFile::tableIsOnDisk()
 {
     m_diskImage = scenarioFileImage(m_doc.table());
+    ++m_diskGeneration;
     m_doc.SetModifiedFlag(false);
 }
 
 void DocumentFile::setFileMissing()
 {
     m_diskImage.reset();
+    ++m_diskGeneration;
     m_doc.SetModifiedFlag(true);
 }
 
@@ -49,4 +53,22 @@ void DocumentFile::reload(const ScenarioTable& table)
 {
     m_doc.replaceTable(table, QObject::tr("Reload"));
     tableIsOnDisk();
+}
+
+void DocumentFile::merge(const ScenarioTable& merged, const ScenarioTable& onDisk)
+{
+    std::string theirs = scenarioFileImage(onDisk);
+    const bool sameAsFile = scenarioFileImage(merged) == theirs;
+    // Each redo and undo trades the remembered content for the other one,
+    // unless a read or a write has put newer knowledge of the file there.
+    auto trade = [this, generation = m_diskGeneration, expected = m_diskImage,
+                  other = std::optional<std::string>(std::move(theirs))]() mutable {
+        if (m_diskGeneration != generation || m_diskImage != expected)
+            return;
+        std::swap(expected, other);
+        m_diskImage = expected;
+    };
+    m_doc.replaceTable(merged, QObject::tr("Merge"), std::move(trade));
+    if (sameAsFile)
+        m_doc.SetModifiedFlag(false);
 }

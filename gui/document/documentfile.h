@@ -44,6 +44,13 @@ public:
     // Takes `table`, the file's new content on disk, as one step of the
     // document's history ("Reload"); the document is then unmodified.
     void reload(const ScenarioTable& table);
+    // Takes `merged`, the document's table merged with `onDisk` (what the
+    // file holds now), as one step of the history ("Merge"), and remembers
+    // `onDisk` as the file's content, so that the next save asks nothing.
+    // The document is unmodified when `merged` is what the file holds. Undo
+    // brings back the content remembered before the step, and redo the
+    // merge's, as long as the file has not been read or written meanwhile.
+    void merge(const ScenarioTable& merged, const ScenarioTable& onDisk);
 
 private:
     // The file now holds the document's table, as read or written: the clean state.
@@ -51,4 +58,7 @@ private:
 
     CQuorvaldDoc& m_doc;
     std::optional<std::string> m_diskImage;
+    // Counts the reads and writes of the file (and its going missing), so
+    // that a merge's undo knows whether the file has been seen since.
+    unsigned long long m_diskGeneration = 0;
 };

@@ -43,11 +43,12 @@ private:
     int m_slot;
 };
 
-// A change of the whole table: an import or a reload.
+// A change of the whole table: an import, a reload, a merge.
 class CQuorvaldDoc::ReplaceTableCommand : public QUndoCommand {
 public:
-    ReplaceTableCommand(CQuorvaldDoc& doc, const ScenarioTable& after, const QString& text)
-        : QUndoCommand(text), m_doc(doc), m_other(after)
+    ReplaceTableCommand(CQuorvaldDoc& doc, const ScenarioTable& after, const QString& text,
+                        std::function<void()> alongside)
+        : QUndoCommand(text), m_doc(doc), m_other(after), m_alongside(std::move(alongside))
     {
     }
 
@@ -58,11 +59,14 @@ private:
     void swap()
     {
         std::swap(m_doc.m_aScenarios, m_other);
+        if (m_alongside)
+            m_alongside();
         m_doc.UpdateAllViews(nullptr, 0);
     }
 
     CQuorvaldDoc& m_doc;
     ScenarioTable m_other;
+    std::function<void()> m_alongside;
 };
 
 CQuorvaldDoc::CQuorvaldDoc(QObject* parent) : QObject(parent)
@@ -104,7 +108,12 @@ void CQuorvaldDoc::applyScenario(int n, const SCENARIO& scenario, QObject* sende
 
 void CQuorvaldDoc::replaceTable(const ScenarioTable& table, const QString& text)
 {
-    m_undoStack.push(new ReplaceTableCommand(*this, table, text));
+    replaceTable(table, text, {});
+}
+
+void CQuorvaldDoc::replaceTable(const ScenarioTable& table, const QString& text, std::function<void()> alongside)
+{
+    m_undoStack.push(new ReplaceTableCommand(*this, table, text, std::move(alongside)));
 }
 
 void CQuorvaldDoc::startHistory(const ScenarioTable& table)

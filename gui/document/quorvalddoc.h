@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <functional>
+
 // One open scenario-status file: its table of 40 slots, path, title,
 // modified flag and the history of its changes; its views follow it through
 // viewsUpdated. Its file (reading, writing, what the disk holds) is kept by
@@ -43,6 +45,9 @@ public:
     // Replaces the whole table as one step named `text` (an import, a reload)
     // and updates every view.
     void replaceTable(const ScenarioTable& table, const QString& text);
+    // The same, and `alongside` runs after each redo and undo of the step,
+    // for what changes with the table (a merge's remembered disk content).
+    void replaceTable(const ScenarioTable& table, const QString& text, std::function<void()> alongside);
     QUndoStack& undoStack() { return m_undoStack; }
 
     DocumentFile& file() { return m_file; }

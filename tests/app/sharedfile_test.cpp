@@ -49,7 +49,13 @@ protected:
         return "q.bin has been changed on disk since you opened it.\nOverwrite it with your version?";
     }
 
-    QString question() const
+    static QString question()
+    {
+        return "q.bin has been changed on disk by another program.\n"
+               "Merge its changes into your version, reload it and lose your changes, or keep your version?";
+    }
+    // While the file was gone nothing is remembered to merge from.
+    static QString questionWithoutMerge()
     {
         return "q.bin has been changed on disk by another program.\n"
                "Reload it and lose your changes, or keep your version?";
@@ -120,7 +126,9 @@ TEST_P(SharedFileAnswer, AModifiedDocumentAsksOncePerChange)
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, question());
     EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
-    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Reload", "Keep", "Compare"}));
+    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Merge", "Reload", "Keep", "Compare"}));
+    // Keep is the default and the answer to Escape.
+    EXPECT_EQ(prompts.asked[0].defaultChoice, 2);
     EXPECT_EQ(name(1), c.nameAfter);
     EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
     const auto results = frame.findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly);
@@ -164,7 +172,9 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
     prompts.choices = {"Keep"};
     changeOnDisk("Back again");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.empty(); }, kWaitMs));
-    EXPECT_EQ(prompts.asked[0].text, question());
+    EXPECT_EQ(prompts.asked[0].text, questionWithoutMerge());
+    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Reload", "Keep", "Compare"}));
+    EXPECT_EQ(prompts.asked[0].defaultChoice, 1);
     EXPECT_EQ(name(1), "Map 1");
 }
 

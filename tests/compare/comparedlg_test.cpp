@@ -5,6 +5,7 @@
 #include "gui/app/documentmanager.h"
 #include "gui/app/mainframe.h"
 #include "core/app/recentfilelist.h"
+#include "core/compare/comparescenarios.h"
 #include "gui/compare/compareresultsdlg.h"
 #include "gui/compare/selectdocdlg.h"
 #include "gui/editor/quorvaldview.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -633,6 +635,163 @@ TEST_F(CompareDialog, ComparedFilesAreReadWithoutAWindow)
               QStringList({missing + "\nCannot find this file.\nPlease verify that the correct path and file name "
                                      "are given."}));
     EXPECT_EQ(filesRead.size(), 1);
+}
+
+
+// Copies between two sides: the reference a.bin and the target b.bin, which
+// renames slot 1, swaps slots 2 and 3 and has another slot 5.
+class CompareCopy : public CompareDialog {
+protected:
+    void SetUp() override
+    {
+        CompareDialog::SetUp();
+        reference = taggedTable("A");
+        target = reference;
+        target[1].SetName("Renamed");
+        std::swap(target[2], target[3]);
+        target[5].SetName("Other");
+        target[5].SetDescription("Elsewhere");
+        docA = docs().OpenDocumentFile(write("a.bin", reference));
+        docB = docs().OpenDocumentFile(write("b.bin", target));
+        ASSERT_NE(docA, nullptr);
+        ASSERT_NE(docB, nullptr);
+    }
+
+    // Compares the documents, or b.bin as a file when `targetFile`.
+    CCompareResultsDlg* compare(bool targetFile = false)
+    {
+        auto dlg = dialog();
+        chooseDocument(referenceBrowseButton(*dlg), 0);
+        if (targetFile)
+            chooseFile(targetFileRadio(*dlg), targetBrowseButton(*dlg), QString::fromStdString(dir.file("b.bin")));
+        else
+            chooseDocument(targetBrowseButton(*dlg), 1);
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
+        EXPECT_EQ(resultsWindows().size(), 1);
+        return resultsWindows().isEmpty() ? nullptr : resultsWindows().front();
+    }
+
+    static QListWidget* lines(CCompareResultsDlg& results) { return findControl<QListWidget>(results, "listResults"); }
+    static QPushButton* copyToTarget(CCompareResultsDlg& r) { return findControl<QPushButton>(r, "btnCopyToTarget"); }
+    static QPushButton* copyToReference(CCompareResultsDlg& r)
+    {
+        return findControl<QPushButton>(r, "btnCopyToReference");
+    }
+
+    // Selects the lines of these texts, and only those.
+    static void select(CCompareResultsDlg& results, const QStringList& texts)
+    {
+        QListWidget* list = lines(results);
+        list->clearSelection();
+        for (const QString& text : texts) {
+            const auto found = list->findItems(text, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << text.toStdString();
+            found.front()->setSelected(true);
+        }
+    }
+
+    // What the window shows after a copy: the two tables compared afresh.
+    static std::vector<CCompareResult> comparison(const ScenarioTable& reference, const ScenarioTable& target)
+    {
+        std::vector<CCompareResult> results;
+        CompareScenarios(reference, target, results);
+        return results;
+    }
+
+    ScenarioTable reference;
+    ScenarioTable target;
+    CQuorvaldDoc* docA = nullptr;
+    CQuorvaldDoc* docB = nullptr;
+};
+
+TEST_F(CompareCopy, CopyToTargetTakesTheReferenceSlotOfEachSelectedLineAsOneStep)
+{
+    CCompareResultsDlg* results = compare();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(copyToTarget(*results)->isVisible());
+    EXPECT_TRUE(copyToReference(*results)->isVisible());
+    EXPECT_EQ(copyToTarget(*results)->text(), "Copy to Target");
+    EXPECT_EQ(copyToReference(*results)->text(), "Copy to Reference");
+    // Nothing selected, nothing to copy.
+    EXPECT_FALSE(copyToTarget(*results)->isEnabled());
+
+    // A moved line names its reference slot, an added line its target slot.
+    select(*results, {"01. (A 1) Modified: Name changed", "02. (A 2) Moved to 3", "target 05. (Other) Added"});
+    ASSERT_TRUE(copyToTarget(*results)->isEnabled());
+    const int steps = docB->undoStack().count();
+    QTest::mouseClick(copyToTarget(*results), Qt::LeftButton);
+
+    ScenarioTable expected = target;
+    for (int slot : {1, 2, 5})
+        expected[slot] = reference[slot];
+    EXPECT_EQ(docB->table(), expected);
+    EXPECT_EQ(docA->table(), reference);
+    EXPECT_EQ(docB->undoStack().count(), steps + 1);
+    EXPECT_TRUE(docB->IsModified());
+    EXPECT_EQ(results->m_results, comparison(reference, expected));
+    EXPECT_EQ(shown(results), texts(comparison(reference, expected)));
+    EXPECT_TRUE(shown(results).contains("01. (A 1) Matches"));
+    // The document's windows show the copy.
+    EXPECT_EQ(scenarioList(*docs().framesOf(*docB).front()->getView())->item(1)->text(), "01. - A 1");
+
+    docB->undoStack().undo();
+    EXPECT_EQ(docB->table(), target);
+    EXPECT_FALSE(docB->IsModified());
+}
+
+TEST_F(CompareCopy, CopyToReferenceFromTheLinesContextMenu)
+{
+    CCompareResultsDlg* results = compare();
+    ASSERT_NE(results, nullptr);
+    QListWidget* list = lines(*results);
+    const auto deleted = list->findItems("05. (A 5) Deleted", Qt::MatchExactly);
+    ASSERT_EQ(deleted.size(), 1);
+    const QPoint at = list->visualItemRect(deleted.front()).center();
+    // The right button selects the line under it, as in any list.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    ASSERT_EQ(list->selectedItems(), deleted);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    auto* menu = results->findChild<QMenu*>("lineMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList offered;
+    for (const QAction* action : menu->actions())
+        offered << action->text();
+    EXPECT_EQ(offered, QStringList({"Copy to Target", "Copy to Reference"}));
+
+    const int steps = docA->undoStack().count();
+    menu->actions().at(1)->trigger();
+    menu->close();
+    ScenarioTable expected = reference;
+    expected[5] = target[5];
+    EXPECT_EQ(docA->table(), expected);
+    EXPECT_EQ(docB->table(), target);
+    EXPECT_EQ(docA->undoStack().count(), steps + 1);
+    EXPECT_EQ(results->m_results, comparison(expected, target));
+
+    docA->undoStack().undo();
+    EXPECT_EQ(docA->table(), reference);
+    EXPECT_FALSE(docA->IsModified());
+}
+
+TEST_F(CompareCopy, OnlyAnOpenDocumentTakesACopy)
+{
+    // b.bin as a file: nothing can be copied into it.
+    CCompareResultsDlg* results = compare(true);
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(copyToTarget(*results)->isVisible());
+    EXPECT_TRUE(copyToReference(*results)->isVisible());
+    select(*results, {"01. (A 1) Modified: Name changed"});
+    EXPECT_TRUE(copyToReference(*results)->isEnabled());
+
+    // Once the reference document has closed, its button is grey.
+    ASSERT_TRUE(docs().onFileClose(*docA));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_TRUE(copyToReference(*results)->isVisible());
+    EXPECT_FALSE(copyToReference(*results)->isEnabled());
+    results->copyToReference();
+    EXPECT_EQ(docB->table(), target);
 }
 
 } // namespace

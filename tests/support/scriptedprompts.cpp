@@ -5,7 +5,7 @@
 UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QString& caption, Buttons buttons,
                                          Icon icon)
 {
-    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, buttons, icon, {}});
+    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, buttons, icon, {}, -1});
     if (whileAsking)
         whileAsking();
     if (buttons == Buttons::ok)
@@ -20,12 +20,14 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
 }
 
 int ScriptedPrompts::choose(QWidget*, const QString& text, const QString& caption, Icon icon,
-                            const QStringList& offered)
+                            const QStringList& offered, int defaultChoice)
 {
-    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, Buttons::ok, icon, offered});
+    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, Buttons::ok, icon, offered, defaultChoice});
+    if (whileAsking)
+        whileAsking();
     if (choices.empty()) {
         ADD_FAILURE() << "unscripted choice: " << text.toStdString();
-        return -1;
+        return defaultChoice;
     }
     const QString choice = choices.front();
     choices.pop_front();

@@ -21,8 +21,9 @@ public:
         QString caption;
         Buttons buttons;
         Icon icon;
-        // The buttons of a choice; empty for the other boxes.
+        // The buttons of a choice and its default; empty and -1 for the other boxes.
         QStringList choices;
+        int defaultChoice = -1;
     };
     struct FileDialog {
         QString caption;
@@ -34,7 +35,7 @@ public:
 
     Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
     int choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
-               const QStringList& choices) override;
+               const QStringList& choices, int defaultChoice) override;
     std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) override;
 
@@ -45,7 +46,8 @@ public:
     std::deque<Answer> answers;
     // The button each choice presses, by its text.
     std::deque<QString> choices;
-    // Runs while a box is up, to see what the windows show meanwhile.
+    // Runs while a box or a choice is up, to see what the windows show
+    // meanwhile (or to answer a dialog that the answer opens).
     std::function<void()> whileAsking;
     // File dialog answers; an empty name cancels the dialog.
     std::deque<QString> files;
