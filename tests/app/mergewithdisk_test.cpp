@@ -85,7 +85,7 @@ protected:
     // Saves as Ctrl+S does; true when the file was written.
     bool save()
     {
-        frame.commands().fileSave->trigger();
+        frame.commands().action("ID_FILE_SAVE")->trigger();
         return !doc->IsModified();
     }
 
@@ -337,7 +337,7 @@ protected:
 
 TEST_F(MergeUndo, UndoGivesBackTheDocumentModifiedAndTheNextSaveAsksAgain)
 {
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(doc->table(), mine);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(docs().framesOf(*doc).front()->isWindowModified());
@@ -347,7 +347,7 @@ TEST_F(MergeUndo, UndoGivesBackTheDocumentModifiedAndTheNextSaveAsksAgain)
     EXPECT_EQ(readBytes(path), scenarioFileImage(theirs));
 
     // Redo is the merge again, the file's content remembered with it.
-    a.editRedo->trigger();
+    a.action("ID_EDIT_REDO")->trigger();
     EXPECT_EQ(doc->table(), merged);
     const std::size_t asked = prompts.asked.size();
     EXPECT_TRUE(save());
@@ -358,14 +358,14 @@ TEST_F(MergeUndo, UndoGivesBackTheDocumentModifiedAndTheNextSaveAsksAgain)
 TEST_F(MergeUndo, AfterASaveTheFileIsKnownAndUndoDoesNotMakeTheNextSaveAsk)
 {
     EXPECT_TRUE(save());
-    a.editUndo->trigger();
+    a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(doc->table(), mine);
     EXPECT_TRUE(doc->IsModified());
     // The file holds what this document wrote: nothing to ask about.
     EXPECT_TRUE(save());
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(readBytes(path), scenarioFileImage(mine));
-    a.editRedo->trigger();
+    a.action("ID_EDIT_REDO")->trigger();
     EXPECT_TRUE(save());
     EXPECT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(readBytes(path), scenarioFileImage(merged));
@@ -383,7 +383,7 @@ TEST_F(MergeWithDisk, AMergeThatGivesTheFilesContentLeavesTheDocumentUnmodified)
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(status(), "Merged the changes on disk into q.bin.");
 
-    frame.commands().editUndo->trigger();
+    frame.commands().action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(name(4), "Map 4");
     EXPECT_TRUE(doc->IsModified());
 }
@@ -408,7 +408,7 @@ TEST_F(MergeWithDisk, CompareThenCopyToTargetTakesTheSlotFromDisk)
     EXPECT_EQ(name(1), "Disk 1");
     EXPECT_EQ(name(3), "Mine");
     EXPECT_EQ(lines->item(1)->text(), "01. (Disk 1) Matches");
-    frame.commands().editUndo->trigger();
+    frame.commands().action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(name(1), "Map 1");
 }
 

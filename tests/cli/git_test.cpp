@@ -24,8 +24,11 @@ protected:
         git({"init", "-q", "-b", "main"});
         git({"config", "user.name", "Merge Test"});
         git({"config", "user.email", "merge@example.invalid"});
-        git({"config", "merge.halquorv.driver", "'" + std::string(HALQUORV_CLI_PATH) + "' merge %O %A %B"});
-        git({"config", "diff.halquorv.textconv", "'" + std::string(HALQUORV_CLI_PATH) + "' show"});
+        // Appended, not concatenated: GCC 12 warns falsely at -O3 (bug 105329).
+        std::string cli = "'";
+        cli.append(HALQUORV_CLI_PATH).append("'");
+        git({"config", "merge.halquorv.driver", cli + " merge %O %A %B"});
+        git({"config", "diff.halquorv.textconv", cli + " show"});
         writeBytes(dir.file(".gitattributes"),
                    "QUORVALD.BIN merge=halquorv diff=halquorv\nquorvald.bin merge=halquorv diff=halquorv\n");
         save(upper, taggedTable("Field"));
