@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test; builds the Release
 # configuration with GCC and with Clang (warnings as errors, no tests run),
 # a plain Release build without the test and benchmark libraries, and the
-# Debian packages, which packaging/build-deb.sh checks.
+# Debian packages, which packaging/build-deb.sh checks; checks the include
+# directions and the naming rule.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
@@ -23,6 +24,9 @@ for preset in release-gcc release-clang; do
     cmake --preset "$preset" > /dev/null
     cmake --build --preset "$preset" -j"$jobs" > "build-$preset/build.log" 2>&1 || { tail -n 40 "build-$preset/build.log"; exit 1; }
 done
+
+# The naming rule on the product code, from the Clang build's compile commands.
+tools/check-naming.sh -j"$jobs" build-release-clang
 
 # A plain Release build as a user or a distribution makes it, with only the
 # programs' Build-Depends: without GoogleTest and Google Benchmark it says so

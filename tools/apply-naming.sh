@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Renames every name of the product code (core/, gui/, cli/) that breaks the
+# naming rule to its Qt-style name (tools/naming.py, qt_name), with every
+# use of it in the product, the tests, the benchmarks and the fuzz targets.
+# clang-tidy finds each name and its uses, in every translation unit of the
+# Release-Clang build (product, tests, benchmarks) and of the fuzz build;
+# tools/naming.py gives the new names and clang-apply-replacements writes
+# them. Prints the renames and the names that need a hand fix; then build,
+# run the tests and tools/check-naming.sh.
+#
+# Usage: tools/apply-naming.sh [--dry-run]
+#   --dry-run: print the renames, change nothing.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+dry_run=
+[ "${1-}" = --dry-run ] && dry_run=1
+
+for preset in release-clang fuzz; do
+    [ -f "build-$preset/compile_commands.json" ] || cmake --preset "$preset" >/dev/null
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# clang-tidy reads the rule from .clang-tidy (the system headers then cost nothing).
+python3 tools/naming.py config >.clang-tidy
+mkdir "$work/fixes"
+
+# Every translation unit of the source tree once, with the build that
+# compiles it (the fuzz build only for fuzz/).
+python3 - "$source_dir" >"$work/units" <<'EOF'
+import json, os, sys
+source = os.path.realpath(sys.argv[1])
+units = {}
+for build, folders in (("build-release-clang", ("core", "gui", "cli", "tests", "bench", "samples")),
+                       ("build-fuzz", ("fuzz",))):
+    for entry in json.load(open(os.path.join(source, build, "compile_commands.json"))):
+        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        if os.path.relpath(path, source).split(os.sep)[0] in folders:
+            units.setdefault(path, os.path.join(source, build))
+for path, build in sorted(units.items()):
+    print(build + "\t" + path)
+EOF
+
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+export work source_dir
+start=$(date +%s)
+n=0
+while IFS= read -r line; do
+    n=$((n + 1))
+    printf '%s\t%s\0' "$n" "$line"
+done <"$work/units" | xargs -0 -P "$jobs" -I{} sh -c '
+    n=$(printf "%s" "$1" | cut -f1); build=$(printf "%s" "$1" | cut -f2); unit=$(printf "%s" "$1" | cut -f3)
+    clang-tidy --quiet -p "$build" \
+        --header-filter="^$source_dir/(core|gui|cli)/" --export-fixes="$work/fixes/$n.yaml" "$unit" \
+        >"$work/fixes/$n.log" 2>&1 || { echo "clang-tidy failed on $unit:" >&2; grep "error:" "$work/fixes/$n.log" >&2; exit 255; }
+' sh {}
+echo "clang-tidy: $(wc -l <"$work/units") translation units in $(($(date +%s) - start)) s" >&2
+
+rm -f "$work"/fixes/*.log
+python3 tools/naming.py rename "$source_dir" "$work/fixes" "$work/renames"
+if [ -z "$dry_run" ]; then
+    clang-apply-replacements "$work/renames"
+    echo "apply-naming: renamed; now build, run the tests and tools/check-naming.sh" >&2
+fi
