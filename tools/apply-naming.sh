@@ -8,13 +8,22 @@
 # them. Prints the renames and the names that need a hand fix; then build,
 # run the tests and tools/check-naming.sh.
 #
-# Usage: tools/apply-naming.sh [--dry-run]
+# Usage: tools/apply-naming.sh [-jN] [--dry-run]
+#   N clang-tidy processes at once (default: the processors, at most 8);
 #   --dry-run: print the renames, change nothing.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
+jobs=$(nproc)
 dry_run=
-[ "${1-}" = --dry-run ] && dry_run=1
+for arg; do
+    case $arg in
+    -j*) jobs=${arg#-j} ;;
+    --dry-run) dry_run=1 ;;
+    *) echo "usage: tools/apply-naming.sh [-jN] [--dry-run]" >&2; exit 2 ;;
+    esac
+done
+[ "$jobs" -le 8 ] || jobs=8
 
 for preset in release-clang fuzz; do
     [ -f "build-$preset/compile_commands.json" ] || cmake --preset "$preset" >/dev/null
@@ -28,22 +37,12 @@ mkdir "$work/fixes"
 
 # Every translation unit of the source tree once, with the build that
 # compiles it (the fuzz build only for fuzz/).
-python3 - "$source_dir" >"$work/units" <<'EOF'
-import json, os, sys
-source = os.path.realpath(sys.argv[1])
-units = {}
-for build, folders in (("build-release-clang", ("core", "gui", "cli", "tests", "bench", "samples")),
-                       ("build-fuzz", ("fuzz",))):
-    for entry in json.load(open(os.path.join(source, build, "compile_commands.json"))):
-        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if os.path.relpath(path, source).split(os.sep)[0] in folders:
-            units.setdefault(path, os.path.join(source, build))
-for path, build in sorted(units.items()):
-    print(build + "\t" + path)
-EOF
+{
+    python3 tools/naming.py units "$source_dir" build-release-clang core gui cli tests bench samples |
+        sed "s|^|$source_dir/build-release-clang\t|"
+    python3 tools/naming.py units "$source_dir" build-fuzz fuzz | sed "s|^|$source_dir/build-fuzz\t|"
+} >"$work/units"
 
-jobs=$(nproc)
-[ "$jobs" -le 8 ] || jobs=8
 export work source_dir
 start=$(date +%s)
 n=0

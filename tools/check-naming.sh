@@ -36,18 +36,9 @@ if ! cmp -s "$work/clang-tidy" .clang-tidy; then
     echo "check-naming: wrote .clang-tidy again from tools/naming-allowlist.txt and tools/naming.py; commit it"
 fi
 
-# The product's translation units: core/, gui/, cli/ of the source tree
-# (the generated files lie in the build tree).
-python3 - "$build/compile_commands.json" "$source_dir" >"$work/units" <<'EOF'
-import json, os, sys
-source = os.path.realpath(sys.argv[2])
-units = set()
-for entry in json.load(open(sys.argv[1])):
-    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if os.path.relpath(path, source).split(os.sep)[0] in ("core", "gui", "cli"):
-        units.add(path)
-print("\n".join(sorted(units)))
-EOF
+# The product's translation units: the sources of core/, gui/, cli/ (the
+# generated files lie in the build tree) and the headers without a source.
+python3 tools/naming.py units "$source_dir" "$build" core gui cli >"$work/units"
 [ -s "$work/units" ] || { echo "check-naming: no product translation unit in $build/compile_commands.json" >&2; exit 2; }
 
 export build work source_dir

@@ -6,6 +6,11 @@ readability-identifier-naming check, in one place.
     naming.py report SOURCE_DIR     reads clang-tidy's output on standard input,
                                     prints each name against the rule once, with
                                     its Qt-style name; exits 1 when there is one
+    naming.py units SOURCE_DIR BUILD_DIR FOLDER...
+                                    the translation units to check: the
+                                    build's sources in those folders, and the
+                                    product headers that have no source of
+                                    their own
     naming.py rename SOURCE_DIR FIXES_DIR OUT_DIR
                                     (tools/apply-naming.sh) turns the fixes that
                                     clang-tidy exported with this configuration
@@ -263,7 +268,7 @@ def report(source_dir):
 def rename(source_dir, fixes_dir, out_dir):
     import yaml
     source_dir = os.path.realpath(source_dir)
-    product = tuple(os.path.join(source_dir, d) + os.sep for d in ("core", "gui", "cli"))
+    product = tuple(os.path.join(source_dir, d) + os.sep for d in PRODUCT)
     contents = {}
 
     def text(path):
@@ -334,12 +339,41 @@ def rename(source_dir, fixes_dir, out_dir):
     return 0
 
 
+PRODUCT = ("core", "gui", "cli")
+
+
+def units(source_dir, build_dir, folders):
+    """clang-tidy checks a class only where its definition is the first
+    declaration of it in the translation unit, which a forward declaration in
+    an earlier header prevents. A source includes its own header first, so
+    the classes of a header with a source are seen there; a header without
+    one is checked as a unit of its own."""
+    import json
+    source_dir = os.path.realpath(source_dir)
+    found = set()
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
+        for entry in json.load(f):
+            path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+            if os.path.relpath(path, source_dir).split(os.sep)[0] in folders:
+                found.add(path)
+    for folder in set(folders) & set(PRODUCT):
+        for root, _, files in os.walk(os.path.join(source_dir, folder)):
+            for name in files:
+                if name.endswith(".h") and name[:-2] + ".cpp" not in files:
+                    found.add(os.path.join(root, name))
+    for path in sorted(found):
+        print(path)
+    return 0
+
+
 def main(argv):
     if len(argv) == 2 and argv[1] == "config":
         sys.stdout.write(config())
         return 0
     if len(argv) == 3 and argv[1] == "report":
         return report(argv[2])
+    if len(argv) >= 5 and argv[1] == "units":
+        return units(argv[2], argv[3], argv[4:])
     if len(argv) == 5 and argv[1] == "rename":
         return rename(argv[2], argv[3], argv[4])
     sys.stderr.write(__doc__)

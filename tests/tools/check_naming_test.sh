@@ -57,7 +57,15 @@ compile_commands core/planted/good.cpp
 out=$("$tree/tools/check-naming.sh" "$tree/build" 2>&1) || { echo "Qt-style names refused: $out" >&2; exit 1; }
 
 # One name against the rule of each kind: the name and its kind as reported.
+# A class that every unit declares before its definition is seen in its
+# header, checked on its own.
+cat >"$tree/core/planted/orphan.h" <<'CPP'
+#pragma once
+class CPlantedOrphan {};
+CPP
 cat >"$tree/core/planted/bad.cpp" <<'CPP'
+class CPlantedOrphan;
+#include "orphan.h"
 #define planted_macro 1
 namespace ScenarioClipboard { int put(); }
 class CMdiChild {};
@@ -84,28 +92,29 @@ if out=$("$tree/tools/check-naming.sh" "$tree/build" 2>&1); then
     exit 1
 fi
 expected=0
-while read -r kind name; do
+while read -r file kind name; do
     expected=$((expected + 1))
-    echo "$out" | grep -q "^core/planted/bad.cpp:[0-9]*: $kind $name " ||
+    echo "$out" | grep -q "^core/planted/$file:[0-9]*: $kind $name " ||
         { echo "not caught: $kind $name in: $out" >&2; exit 1; }
 done <<'CASES'
-macro definition planted_macro
-namespace ScenarioClipboard
-class CMdiChild
-struct scenario_row
-typedef SLOT_NUMBER
-type alias scenario_list
-enum constant KindMatch
-constexpr variable maxSlots
-method getPathName
-method OnEditPaste
-public member m_strTitle
-private member m_pMdiArea
-private member count_
-function Save_File
-parameter pParent
-parameter strName
-variable nCount
+orphan.h class CPlantedOrphan
+bad.cpp macro definition planted_macro
+bad.cpp namespace ScenarioClipboard
+bad.cpp class CMdiChild
+bad.cpp struct scenario_row
+bad.cpp typedef SLOT_NUMBER
+bad.cpp type alias scenario_list
+bad.cpp enum constant KindMatch
+bad.cpp constexpr variable maxSlots
+bad.cpp method getPathName
+bad.cpp method OnEditPaste
+bad.cpp public member m_strTitle
+bad.cpp private member m_pMdiArea
+bad.cpp private member count_
+bad.cpp function Save_File
+bad.cpp parameter pParent
+bad.cpp parameter strName
+bad.cpp variable nCount
 CASES
 reported=$(echo "$out" | grep -c '^core/planted/')
 [ "$reported" -eq "$expected" ] || { echo "$reported names reported, $expected planted: $out" >&2; exit 1; }
