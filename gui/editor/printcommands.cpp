@@ -48,12 +48,12 @@ std::unique_ptr<QPrintDialog> PrintCommands::createPrintDialog(QWidget* pParent,
                                                                 const QString& strPathName)
 {
     // Every print starts with all pages chosen.
-    QPrinter& printer = getPrinter();
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setPageRanges(QPageRanges());
-    printer.setDocName(strTitle);
-    const bool bOutputFileChosen = !printer.outputFileName().isEmpty();
-    auto dialog = std::make_unique<QPrintDialog>(&printer, pParent);
+    QPrinter& device = getPrinter();
+    device.setPrintRange(QPrinter::AllPages);
+    device.setPageRanges(QPageRanges());
+    device.setDocName(strTitle);
+    const bool bOutputFileChosen = !device.outputFileName().isEmpty();
+    auto dialog = std::make_unique<QPrintDialog>(&device, pParent);
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     // Qt's own dialog would offer print.pdf, or the title, in the current
