@@ -8,20 +8,25 @@
 # them. Prints the renames and the names that need a hand fix; then build,
 # run the tests and tools/check-naming.sh.
 #
-# Usage: tools/apply-naming.sh [-jN] [--dry-run]
+# Usage: tools/apply-naming.sh [-jN] [--dry-run] [--keep-fixes DIR]
 #   N clang-tidy processes at once (default: the processors, at most 8);
-#   --dry-run: print the renames, change nothing.
+#   --dry-run: print the renames, change nothing;
+#   --keep-fixes DIR: leave clang-tidy's exported fixes in DIR (for
+#   `tools/naming.py rename . DIR OUT` on the same tree).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
 jobs=$(nproc)
 dry_run=
-for arg; do
-    case $arg in
-    -j*) jobs=${arg#-j} ;;
+keep=
+while [ $# -gt 0 ]; do
+    case $1 in
+    -j*) jobs=${1#-j} ;;
     --dry-run) dry_run=1 ;;
-    *) echo "usage: tools/apply-naming.sh [-jN] [--dry-run]" >&2; exit 2 ;;
+    --keep-fixes) keep=$2; shift ;;
+    *) echo "usage: tools/apply-naming.sh [-jN] [--dry-run] [--keep-fixes DIR]" >&2; exit 2 ;;
     esac
+    shift
 done
 [ "$jobs" -le 8 ] || jobs=8
 
@@ -58,7 +63,19 @@ done <"$work/units" | xargs -0 -P "$jobs" -I{} sh -c '
 echo "clang-tidy: $(wc -l <"$work/units") translation units in $(($(date +%s) - start)) s" >&2
 
 rm -f "$work"/fixes/*.log
-python3 tools/naming.py rename "$source_dir" "$work/fixes" "$work/renames"
+if [ -n "$keep" ]; then
+    rm -rf "$keep"
+    cp -r "$work/fixes" "$keep"
+fi
+# Where the Qt-style name would clash with a name in use: the file that
+# declares the name, the name, the new name.
+cat >"$work/overrides" <<'EOF'
+gui/app/mainframe.cpp pScreen current
+gui/editor/scenarioprintjob.cpp Name nameText
+gui/editor/scenarioprintjob.cpp Description descriptionText
+gui/editor/scenarioprintjob.cpp nMaxPage lastPage
+EOF
+python3 tools/naming.py rename "$source_dir" "$work/fixes" "$work/renames" "$work/overrides"
 if [ -z "$dry_run" ]; then
     clang-apply-replacements "$work/renames"
     echo "apply-naming: renamed; now build, run the tests and tools/check-naming.sh" >&2

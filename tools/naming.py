@@ -11,11 +11,14 @@ readability-identifier-naming check, in one place.
                                     build's sources in those folders, and the
                                     product headers that have no source of
                                     their own
-    naming.py rename SOURCE_DIR FIXES_DIR OUT_DIR
+    naming.py rename SOURCE_DIR FIXES_DIR OUT_DIR [OVERRIDES]
                                     (tools/apply-naming.sh) turns the fixes that
                                     clang-tidy exported with this configuration
                                     into renames to the Qt-style names, for
-                                    clang-apply-replacements
+                                    clang-apply-replacements; OVERRIDES holds
+                                    lines "FILE OLD NEW": the new name of a name
+                                    declared in FILE, instead of the Qt-style
+                                    name that would clash
 
 Every name that clang-tidy sees in a kind below must match the kind's
 pattern or be listed in tools/naming-allowlist.txt (the names of the original
@@ -265,9 +268,27 @@ def report(source_dir):
     return 1 if found else 0
 
 
-def rename(source_dir, fixes_dir, out_dir):
+def line_start(data, offset, lines_before):
+    """The offset of the line `lines_before` lines above the one of `offset`."""
+    start = data.rfind("\n", 0, offset) + 1
+    for _ in range(lines_before):
+        if start == 0:
+            break
+        start = data.rfind("\n", 0, start - 1) + 1
+    return start
+
+
+def rename(source_dir, fixes_dir, out_dir, overrides_file=None):
     import yaml
     source_dir = os.path.realpath(source_dir)
+    overrides = {}
+    if overrides_file:
+        with open(overrides_file, encoding="utf-8") as f:
+            for line in f:
+                fields = line.split("#", 1)[0].split()
+                if fields:
+                    path, old, new = fields
+                    overrides[(os.path.join(source_dir, path), old)] = new
     product = tuple(os.path.join(source_dir, d) + os.sep for d in PRODUCT)
     contents = {}
 
@@ -280,6 +301,7 @@ def rename(source_dir, fixes_dir, out_dir):
     renames = {}       # (kind, old) -> new
     unfixed = set()    # names clang-tidy cannot fix in some translation unit
     replacements = {}  # (path, offset, length) -> new text
+    declarations = []  # (kind, old, new, declaring file, {file: [offsets]})
     for entry in sorted(os.listdir(fixes_dir)):
         with open(os.path.join(fixes_dir, entry), encoding="utf-8") as f:
             doc = yaml.safe_load(f)
@@ -301,7 +323,7 @@ def rename(source_dir, fixes_dir, out_dir):
             old = m.group(2)
             if kind is None:
                 continue
-            new = qt_name(kind, old)
+            new = overrides.get((where, old)) or qt_name(kind, old)
             if new == old or new in KEYWORDS:
                 unfixed.add((os.path.relpath(where, source_dir), old, f"no Qt-style name ({new})"))
                 continue
@@ -309,15 +331,64 @@ def rename(source_dir, fixes_dir, out_dir):
             if not message.get("Replacements"):
                 unfixed.add((os.path.relpath(where, source_dir), old, "clang-tidy cannot fix it in " + doc["MainSourceFile"]))
                 continue
+            places = {}
+            declarations.append((kind, old, new, where, places))
             for r in message["Replacements"]:
                 path = os.path.realpath(os.path.join(build_dir or "", r["FilePath"]))
                 offset, length = r["Offset"], r["Length"]
+                places.setdefault(path, []).append(offset)
                 if text(path)[offset:offset + length].decode() != old:
                     unfixed.add((os.path.relpath(path, source_dir), old, f"unexpected text at offset {offset}"))
                     continue
                 key = (path, offset, length)
                 if replacements.setdefault(key, new) != new:
                     unfixed.add((os.path.relpath(path, source_dir), old, "two new names"))
+    # A new name that the code already uses, or gives another name, near the
+    # old one may now mean another thing (`QScreen* screen = screen()`,
+    # `slot = slot`): for a variable or parameter between its first and last
+    # use, for a function or method in the lines before each use, for a member
+    # or a type in the file that declares it.
+    renamed = {}  # (file, offset) -> (old, new)
+    for kind, old, new, where, places in declarations:
+        for path, offsets in places.items():
+            for offset in offsets:
+                renamed[(path, offset)] = (old, new)
+    by_path = {}
+    for (path, offset), names in renamed.items():
+        by_path.setdefault(path, []).append((offset, names))
+    clashes = {}
+    for kind, old, new, where, places in declarations:
+        for path, offsets in places.items():
+            data = text(path).decode("latin-1")  # one character a byte, as the offsets count
+            if kind in ("Variable", "Parameter"):
+                spans = [(min(offsets), max(offsets) + len(old))]
+            elif kind in ("Function", "Method"):
+                # Where it is called without an object or a scope.
+                spans = [(line_start(data, offset, 40), offset) for offset in offsets
+                         if not data[line_start(data, offset, 0):offset].rstrip().endswith((".", "->", "::"))]
+            elif path == where:
+                spans = [(0, len(data))]
+            else:
+                continue
+            for begin, end in spans:
+                # Another name that becomes the same.
+                for offset, (other_old, other_new) in by_path.get(path, []):
+                    if begin <= offset < end and other_new == new and other_old != old:
+                        clashes.setdefault((os.path.relpath(path, source_dir), old, new), set()).add(
+                            data.count("\n", 0, offset) + 1)
+                for m in re.finditer(r"(?<![A-Za-z0-9_])" + re.escape(new) + r"(?![A-Za-z0-9_])", data[begin:end]):
+                    at = begin + m.start()
+                    before = data[line_start(data, at, 0):at]
+                    # Not the same old name, not in a comment, a string or an
+                    # #include, not another's member.
+                    if ((path, at) in renamed or "//" in before or before.count('"') % 2
+                            or before.lstrip().startswith(("#", "*"))
+                            or before.rstrip().endswith((".", "->", "::"))):
+                        continue
+                    clashes.setdefault((os.path.relpath(path, source_dir), old, new), set()).add(
+                        data.count("\n", 0, at) + 1)
+    for (path, old, new), lines in sorted(clashes.items()):
+        unfixed.add((path, old, f"-> {new}, which line {', '.join(map(str, sorted(lines)))} uses already: check"))
     os.makedirs(out_dir, exist_ok=True)
     by_file = {}
     for (path, offset, length), new in replacements.items():
@@ -334,7 +405,7 @@ def rename(source_dir, fixes_dir, out_dir):
     for (kind, old), new in sorted(renames.items(), key=lambda x: x[0][1].lower()):
         print(f"rename {kind} {old} -> {new}")
     for path, old, why in sorted(unfixed):
-        print(f"hand fix: {path}: {old}: {why}")
+        print(f"by hand: {path}: {old}: {why}")
     print(f"{len(renames)} names, {len(replacements)} places in {len(by_file)} files", file=sys.stderr)
     return 0
 
@@ -374,8 +445,8 @@ def main(argv):
         return report(argv[2])
     if len(argv) >= 5 and argv[1] == "units":
         return units(argv[2], argv[3], argv[4:])
-    if len(argv) == 5 and argv[1] == "rename":
-        return rename(argv[2], argv[3], argv[4])
+    if len(argv) in (5, 6) and argv[1] == "rename":
+        return rename(*argv[2:])
     sys.stderr.write(__doc__)
     return 2
 
