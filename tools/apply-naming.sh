@@ -77,6 +77,13 @@ gui/editor/scenarioprintjob.cpp nMaxPage lastPage
 EOF
 python3 tools/naming.py rename "$source_dir" "$work/fixes" "$work/renames" "$work/overrides"
 if [ -z "$dry_run" ]; then
+    # The files as they were, for the continuation lines to follow their brackets.
+    sed -n "s|^MainSourceFile: *'\\{0,1\\}$source_dir/\\([^']*\\)'\\{0,1\\}$|\\1|p" "$work"/renames/*.yaml |
+        while IFS= read -r file; do
+            mkdir -p "$work/before/$(dirname "$file")"
+            cp "$file" "$work/before/$file"
+        done
     clang-apply-replacements "$work/renames"
+    python3 tools/naming.py realign "$work/before" "$source_dir"
     echo "apply-naming: renamed; now build, run the tests and tools/check-naming.sh" >&2
 fi

@@ -6,6 +6,11 @@ readability-identifier-naming check, in one place.
     naming.py report SOURCE_DIR     reads clang-tidy's output on standard input,
                                     prints each name against the rule once, with
                                     its Qt-style name; exits 1 when there is one
+    naming.py realign BEFORE_DIR SOURCE_DIR
+                                    after a rename, moves the lines that
+                                    continue a renamed line under its bracket
+                                    again (BEFORE_DIR holds the files as they
+                                    were, by their paths under SOURCE_DIR)
     naming.py units SOURCE_DIR BUILD_DIR FOLDER...
                                     the translation units to check: the
                                     build's sources in those folders, and the
@@ -216,7 +221,7 @@ def qt_name(kind, name):
         new = camel_back(words)
         return "m_" + new if member else new
     if kind in ("Function", "Method"):
-        if len(words) > 1 and words[0] in FUNCTION_PREFIXES:
+        if len(words) > 1 and words[0].lower() in FUNCTION_PREFIXES:
             words = words[1:]
         return camel_back(words)
     if kind == "EnumConstant":
@@ -410,6 +415,58 @@ def rename(source_dir, fixes_dir, out_dir, overrides_file=None):
     return 0
 
 
+def open_bracket(line):
+    """The column of the last bracket that the line leaves open, or None."""
+    stack = []
+    quote = None
+    for i, ch in enumerate(line):
+        if quote:
+            if ch == quote and line[i - 1] != "\\":
+                quote = None
+        elif ch in "\"'":
+            quote = ch
+        elif line.startswith("//", i):
+            break
+        elif ch in "([{":
+            stack.append(i)
+        elif ch in ")]}" and stack:
+            stack.pop()
+    return stack[-1] if stack else None
+
+
+def realign(before_dir, source_dir):
+    """A line that continues a renamed one, indented to stand under its open
+    bracket, is moved by as much as the bracket moved."""
+    moved = 0
+    for root, _, files in os.walk(before_dir):
+        for name in files:
+            before_path = os.path.join(root, name)
+            path = os.path.join(source_dir, os.path.relpath(before_path, before_dir))
+            with open(before_path, encoding="latin-1") as f:
+                old = f.read().split("\n")
+            with open(path, encoding="latin-1") as f:
+                new = f.read().split("\n")
+            if len(old) != len(new):
+                continue
+            for i in range(len(old) - 1):
+                if old[i] == new[i]:
+                    continue
+                old_col, new_col = open_bracket(old[i]), open_bracket(new[i])
+                if old_col is None or new_col is None or old_col == new_col:
+                    continue
+                j = i + 1
+                while j < len(old) and old[j].strip() and len(old[j]) - len(old[j].lstrip(" ")) == old_col + 1:
+                    new[j] = " " * (new_col + 1) + new[j].lstrip(" ")
+                    moved += 1
+                    if open_bracket(old[j]) is not None or old[j].rstrip().endswith((";", "{")):
+                        break
+                    j += 1
+            with open(path, "w", encoding="latin-1") as f:
+                f.write("\n".join(new))
+    print(f"{moved} continuation lines moved", file=sys.stderr)
+    return 0
+
+
 PRODUCT = ("core", "gui", "cli")
 
 
@@ -443,6 +500,8 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "report":
         return report(argv[2])
+    if len(argv) == 4 and argv[1] == "realign":
+        return realign(argv[2], argv[3])
     if len(argv) >= 5 and argv[1] == "units":
         return units(argv[2], argv[3], argv[4:])
     if len(argv) in (5, 6) and argv[1] == "rename":
