@@ -76,7 +76,9 @@ gui/editor/scenarioprintjob.cpp Description descriptionText
 gui/editor/scenarioprintjob.cpp nMaxPage lastPage
 EOF
 python3 tools/naming.py rename "$source_dir" "$work/fixes" "$work/renames" "$work/overrides"
-if [ -z "$dry_run" ]; then
+if ! ls "$work"/renames/*.yaml >/dev/null 2>&1; then
+    echo "apply-naming: every name follows the rule" >&2
+elif [ -z "$dry_run" ]; then
     # The files as they were, for the continuation lines to follow their brackets.
     sed -n "s|^MainSourceFile: *'\\{0,1\\}$source_dir/\\([^']*\\)'\\{0,1\\}$|\\1|p" "$work"/renames/*.yaml |
         while IFS= read -r file; do

@@ -66,4 +66,6 @@ if ! cat "$work"/*.log | python3 tools/naming.py report "$source_dir" >"$work/re
     echo "check-naming: $(wc -l <"$work/report") names against the rule"
     exit 1
 fi
+unused=$(python3 tools/naming.py unused "$source_dir")
+[ -z "$unused" ] || echo "check-naming: no longer in the code, so the allowlist may drop them: $unused"
 echo "check-naming: the names of $(wc -l <"$work/units") translation units follow the rule"

@@ -11,6 +11,8 @@ readability-identifier-naming check, in one place.
                                     continue a renamed line under its bracket
                                     again (BEFORE_DIR holds the files as they
                                     were, by their paths under SOURCE_DIR)
+    naming.py unused SOURCE_DIR     the allowed names that the product code no
+                                    longer has
     naming.py units SOURCE_DIR BUILD_DIR FOLDER...
                                     the translation units to check: the
                                     build's sources in those folders, and the
@@ -470,6 +472,20 @@ def realign(before_dir, source_dir):
 PRODUCT = ("core", "gui", "cli")
 
 
+def unused(source_dir):
+    seen = set()
+    for folder in PRODUCT:
+        for root, _, files in os.walk(os.path.join(source_dir, folder)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    with open(os.path.join(root, name), encoding="latin-1") as f:
+                        seen.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", f.read()))
+    names = [name for name in allowlist() if name not in seen]
+    if names:
+        print(" ".join(names))
+    return 0
+
+
 def units(source_dir, build_dir, folders):
     """clang-tidy checks a class only where its definition is the first
     declaration of it in the translation unit, which a forward declaration in
@@ -500,6 +516,8 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "report":
         return report(argv[2])
+    if len(argv) == 3 and argv[1] == "unused":
+        return unused(argv[2])
     if len(argv) == 4 and argv[1] == "realign":
         return realign(argv[2], argv[3])
     if len(argv) >= 5 and argv[1] == "units":
