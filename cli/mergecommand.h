@@ -2,14 +2,12 @@
 
 #include "core/text/codepage.h"
 
+#include <CLI/App.hpp>
+
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace CLI {
-class App;
-}
 
 // halquorv-cli merge: git's merge driver for the file (%O %A %B).
 inline constexpr std::string_view kMergeSynopsis =
