@@ -398,6 +398,11 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
     ScenarioTable table;
     if (!read(file, path, table))
         return 1;
+    // Whether `active` or `flag` is the change depends on the file's bytes.
+    if (const auto refusal = settleActiveAndFlag(std::get<std::vector<SlotEdit>>(edits), table)) {
+        m_err << *refusal << '\n';
+        return 1;
+    }
 
     for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
         const SCENARIO record = edit.applyTo(table[edit.slot]);
