@@ -223,11 +223,14 @@ TEST_F(Apply, FilesThatCannotBeReadAreReported)
         std::string err;
     } cases[] = {
         {{"apply", file, missing},
-         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n"},
-        {{"apply", file, dir.path()}, "An unexpected error occurred while reading " + dir.path() + ".\n"},
+         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n" +
+             reasonLine(missing, "No such file or directory")},
+        {{"apply", file, dir.path()},
+         "An unexpected error occurred while reading " + dir.path() + ".\n" + reasonLine(dir.path(), "Is a directory")},
         {{"apply", dir.file("none.bin"), "-"},
          dir.file("none.bin") + "\nCannot find this file.\nPlease verify that the correct path and file name are "
-                                "given.\n"},
+                                "given.\n" +
+             reasonLine(dir.file("none.bin"), "No such file or directory")},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args, "[]");
@@ -247,16 +250,17 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
         std::vector<std::string> args;
         std::string input;
         int exitCode;
+        std::string err;
     } cases[] = {
-        {{"apply", file, json, "--answer", "no"}, "", 1},
-        {{"apply", file, json}, "y\n", 1}, // standard input is no terminal: No
-        {{"apply", file, "-"}, readBytes(json), 1},
-        {{"apply", file, json, "--answer", "yes"}, "", 0},
+        {{"apply", file, json, "--answer", "no"}, "", 1, kQuestion},
+        {{"apply", file, json}, "y\n", 1, kQuestion + kNoAnswer}, // standard input is no terminal: No
+        {{"apply", file, "-"}, readBytes(json), 1, kQuestion + kNoAnswer},
+        {{"apply", file, json, "--answer", "yes"}, "", 0, kQuestion},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(r.err, kQuestion) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.out, "");
         if (c.exitCode != 0) {
             EXPECT_TRUE(readBytes(file) == original);
