@@ -3,7 +3,7 @@
 # test.sh.
 
 HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libgtest-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev libx11-dev libqt6svg6"
-HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev man-db desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
+HALQUORV_PACKAGES_test="xvfb xauth fonts-liberation poppler-utils xdotool xclip clang libclang-rt-14-dev man-db jq desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
 
 halquorv_install_missing() {
     local group missing=() pkg

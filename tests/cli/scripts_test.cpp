@@ -473,6 +473,20 @@ TEST_F(Scripts, OutputErrorsAreFailures)
     EXPECT_EQ(large.err, kCannotWrite + reasonLine("-", "No space left on device"));
 }
 
+// On a terminal the report of a file stands after the lines of the files
+// before it: the error stream flushes the output before it writes.
+TEST_F(Scripts, OnATerminalOutputAndErrorsKeepTheirOrder)
+{
+    if (::access("/usr/bin/script", X_OK) != 0)
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    const auto r = runProcess(
+        {"/usr/bin/script", "-qec", std::string(HALQUORV_CLI_PATH) + " check " + file + " notes.txt " + file,
+         "/dev/null"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, file + ": ok\r\nInvalid filename.\r\nhalquorv-cli: notes.txt: Invalid filename.\r\n" + file +
+                         ": ok\r\n");
+}
+
 // Each command's usage line names every option its help lists, and no line
 // of any help is wider than 80 columns.
 TEST_F(Scripts, UsageListsEveryOptionAndHelpFitsEightyColumns)
