@@ -55,8 +55,8 @@ const MenuCommand kCommands[] = {
      .prompt = "Change the printer and printing options", .menu = MenuId::file, .separatorBefore = noDocument,
      .enabled = Enabled::always, .run = &CMainFrame::onFilePrintSetup},
     {.id = "ID_APP_EXIT", .number = 57665, .text = "E&xit", .prompt = "Quit the application; prompts to save documents",
-     .standardKey = QKeySequence::Quit, .menu = MenuId::file, .recentFilesBefore = true, .enabled = Enabled::always, .role = QAction::QuitRole,
-     .run = &CMainFrame::onAppExit},
+     .standardKey = QKeySequence::Quit, .menu = MenuId::file, .recentFilesBefore = true,
+     .enabled = Enabled::always, .role = QAction::QuitRole, .run = &CMainFrame::onAppExit},
 
     {.id = "ID_EDIT_UNDO", .number = 57643, .text = "&Undo", .prompt = "Undo the last action", .keys = kUndoKeys,
      .menu = MenuId::edit, .shownIn = document, .run = &CMainFrame::onEditUndo, .update = &CMainFrame::updateEditUndo},

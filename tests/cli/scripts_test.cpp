@@ -449,7 +449,8 @@ TEST_F(Scripts, OutputErrorsAreFailures)
         }
     }
     // A closed standard output fails the same way.
-    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{{"list", file}, {"--version"}}) {
+    const std::vector<std::vector<std::string>> closedCommands = {{"list", file}, {"--version"}};
+    for (const std::vector<std::string>& command : closedCommands) {
         std::vector<std::string> args{"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-", HALQUORV_CLI_PATH};
         args.insert(args.end(), command.begin(), command.end());
         const auto closed = runProcess(args);
@@ -477,8 +478,9 @@ TEST_F(Scripts, OutputErrorsAreFailures)
 // before it: the error stream flushes the output before it writes.
 TEST_F(Scripts, OnATerminalOutputAndErrorsKeepTheirOrder)
 {
-    if (::access("/usr/bin/script", X_OK) != 0)
-        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    if (::access("/usr/bin/script", X_OK) != 0 ||
+        runProcess({"/usr/bin/script", "-qec", "true", "/dev/null"}).exitCode != 0)
+        GTEST_SKIP() << "no script(1), or no terminal it can open, to give the tool a terminal";
     const auto r = runProcess(
         {"/usr/bin/script", "-qec", std::string(HALQUORV_CLI_PATH) + " check " + file + " notes.txt " + file,
          "/dev/null"});
