@@ -1,6 +1,8 @@
 #include "cli/clitool.h"
 
+#include "cli/clireport.h"
 #include "cli/jsonoutput.h"
+#include "cli/outputbuffer.h"
 #include "cli/slotedits.h"
 #include "core/compare/comparekinds.h"
 #include "core/compare/comparescenarios.h"
@@ -65,7 +67,7 @@ CliTool::CliTool(std::ostream& out, std::ostream& err, AnswerPolicy policy)
 
 void CliTool::report(const std::string& path, const FileStatus& status, FileDirection direction)
 {
-    m_err << ReportSaveLoadException(path, status, direction) << '\n';
+    reportFileFailure(m_err, path, status, direction);
 }
 
 bool CliTool::load(const std::string& path, ScenarioTable& table)
@@ -100,6 +102,7 @@ bool CliTool::ask(const std::string& question)
             m_err << question[i];
     }
     m_err << '\n' << std::flush;
+    m_unanswered.clear();
     switch (m_policy) {
     case AnswerPolicy::yes:
         return true;
@@ -108,12 +111,16 @@ bool CliTool::ask(const std::string& question)
     case AnswerPolicy::ask:
         break;
     }
-    if (!::isatty(STDIN_FILENO))
+    if (!::isatty(STDIN_FILENO)) {
+        m_unanswered = "standard input is not a terminal";
         return false;
+    }
     m_err << "(y/n) " << std::flush;
     std::string reply;
-    if (!std::getline(std::cin, reply))
+    if (!std::getline(std::cin, reply)) {
+        m_unanswered = "standard input ended";
         return false;
+    }
     return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
 }
 
@@ -122,11 +129,23 @@ bool CliTool::confirm(const SlotEdit& edit)
     return !edit.needsConfirmation() || ask(std::string(kUnusedSlotQuestion));
 }
 
+int CliTool::stopped()
+{
+    if (!m_unanswered.empty())
+        m_err << "halquorv-cli: the question had no answer (" << m_unanswered
+              << "); give one with --answer yes|no, or run the command on a terminal\n";
+    return 1;
+}
+
 int CliTool::finishOutput(int status)
 {
+    if (m_outputFailed)
+        return 1;
     if (m_out.flush())
         return status;
-    report("-", FileStatus::failure(FileCause::generic, FileStep::write), FileDirection::writing);
+    m_outputFailed = true;
+    report("-", FileStatus::failure(FileCause::generic, FileStep::write, outputError(m_out)),
+           FileDirection::writing);
     return 1;
 }
 
@@ -249,7 +268,7 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
         return 1;
     }
     if (!confirm(edit))
-        return 1;
+        return stopped();
     table[slot] = edit.applyTo(table[slot]);
     return write(file, output.value_or(path), table);
 }
@@ -347,7 +366,7 @@ int CliTool::importCsv(const std::string& path, const std::string& csv, const st
         importScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
     if (!status) {
         report(csv, status, FileDirection::reading);
-        return 1;
+        return stopped();
     }
     return write(file, output.value_or(path), table);
 }
@@ -360,7 +379,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
         report(path, FileStatus::fromErrno(FileStep::open), FileDirection::reading);
         return false;
     }
-    bool ok = true;
+    int error = 0;
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -369,16 +388,16 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
         if (n == 0)
             break;
         if (n < 0 || contents.size() + static_cast<std::size_t>(n) > kMaxJsonInput) {
-            ok = false;
+            error = n < 0 ? errno : EFBIG;
             break;
         }
         contents.append(buffer, static_cast<std::size_t>(n));
     }
     if (!standardInput)
         ::close(fd);
-    if (!ok)
-        report(path, FileStatus::failure(FileCause::generic, FileStep::read), FileDirection::reading);
-    return ok;
+    if (error != 0)
+        report(path, FileStatus::failure(FileCause::generic, FileStep::read, error), FileDirection::reading);
+    return error == 0;
 }
 
 int CliTool::apply(const std::string& path, const std::string& json, const std::optional<std::string>& output)
@@ -398,6 +417,11 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
     ScenarioTable table;
     if (!read(file, path, table))
         return 1;
+    // Whether `active` or `flag` is the change depends on the file's bytes.
+    if (const auto refusal = settleActiveAndFlag(std::get<std::vector<SlotEdit>>(edits), table)) {
+        m_err << *refusal << '\n';
+        return 1;
+    }
 
     for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
         const SCENARIO record = edit.applyTo(table[edit.slot]);
@@ -405,7 +429,7 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
         if (record == table[edit.slot])
             continue;
         if (!confirm(edit))
-            return 1;
+            return stopped();
         table[edit.slot] = record;
     }
     return write(file, output.value_or(path), table);

@@ -72,6 +72,10 @@ public:
     // on the terminal when asking and standard input is one, else No.
     bool ask(const std::string& question);
 
+    // Flushes the output stream: `status` when all of it was written, else
+    // the write failure is reported (once) and the result is 1.
+    int finishOutput(int status);
+
 private:
     // True when the edit needs no confirmation or the question is answered Yes.
     bool confirm(const SlotEdit& edit);
@@ -80,9 +84,9 @@ private:
     bool read(ScenarioFileUpdate& file, const std::string& path, ScenarioTable& table);
     int write(ScenarioFileUpdate& file, const std::string& output, const ScenarioTable& table);
     void report(const std::string& path, const FileStatus& status, FileDirection direction);
-    // Flushes the output stream: `status` when all of it was written, else
-    // the write failure is reported and the result is 1.
-    int finishOutput(int status);
+    // The status of a command that a No stopped; when the No stood for a
+    // missing answer, a line first says how to give one.
+    int stopped();
     // Reads a whole file, or standard input for "-".
     bool readInput(const std::string& path, std::string& contents);
     // set's texts as bytes: through the code page when one was given.
@@ -94,4 +98,7 @@ private:
     AnswerPolicy m_policy;
     bool m_json = false;
     std::optional<CodePage> m_codePage;
+    // Why the last question had no answer; empty when it had one.
+    std::string m_unanswered;
+    bool m_outputFailed = false;
 };

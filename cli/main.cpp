@@ -1,5 +1,6 @@
 #include "cli/clitool.h"
 #include "cli/mergecommand.h"
+#include "cli/outputbuffer.h"
 #include "core/compare/comparekinds.h"
 #include "core/text/codepage.h"
 #include "core/scenario/scenariofile.h"
@@ -12,7 +13,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -147,7 +150,7 @@ const Subcommand kSubcommands[] = {
      .run = [](CliTool& tool, const Arguments& a) { return tool.show(a.file, a.slots); }},
 
     {.name = "export",
-     .synopsis = "export FILE OUT",
+     .synopsis = "export FILE OUT [--encoding raw|utf-8] [--codepage 1252|437]",
      .description = "Write the comma-delimited export of FILE to OUT",
      .examples = "  halquorv-cli export QUORVALD.BIN scenarios.csv\n"
                  "  halquorv-cli export QUORVALD.BIN - | less",
@@ -174,7 +177,7 @@ const Subcommand kSubcommands[] = {
      }},
 
     {.name = "import",
-     .synopsis = "import FILE CSV [--answer yes|no] [--output OUT]",
+     .synopsis = "import FILE CSV [--answer yes|no] [--output OUT] [--encoding raw|utf-8] [--codepage 1252|437]",
      .description = "Import a comma-delimited file into FILE",
      .examples = "  halquorv-cli import QUORVALD.BIN scenarios.csv\n"
                  "  halquorv-cli import QUORVALD.BIN scenarios.csv --answer no --output new.bin",
@@ -266,9 +269,9 @@ const Subcommand kSubcommands[] = {
     {.name = "apply",
      .synopsis = "apply FILE JSON [--answer yes|no] [--codepage 1252|437] [--output OUT]",
      .description = "Apply the slot objects of a JSON array, as show --json writes them",
-     .examples = "  halquorv-cli apply QUORVALD.BIN slots.json\n"
-                 "  halquorv-cli show QUORVALD.BIN --json | jq '.[3].active = false' | halquorv-cli apply "
-                 "QUORVALD.BIN -",
+     .examples = "  halquorv-cli apply QUORVALD.BIN - <<< '[{\"slot\": 3, \"name\": \"Bog Road\"}]'\n"
+                 "  halquorv-cli show QUORVALD.BIN --json | jq '.[3].active = false' > slots.json\n"
+                 "  halquorv-cli apply QUORVALD.BIN slots.json",
      .options =
          [](CLI::App& command, Arguments& a) {
              command.add_option("FILE", a.file, "scenario-status file")->required();
@@ -381,8 +384,47 @@ int unknownCommand(const std::string& word)
     return usageError(message, nullptr);
 }
 
+// Help lines fit a terminal of this many columns.
+constexpr std::size_t kHelpWidth = 80;
+
+// The words of `text` in lines of at most `width` columns, each line after
+// the first starting with `indent`; a bracketed group of a usage line
+// ("[--answer yes|no]") stays whole. A longer word has a line of its own.
+std::string wrapText(std::string_view text, std::size_t width, std::string_view indent = {})
+{
+    std::vector<std::string_view> words;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || (text[i] == ' ' && depth == 0)) {
+            if (i > start)
+                words.push_back(text.substr(start, i - start));
+            start = i + 1;
+        } else if (text[i] == '[') {
+            ++depth;
+        } else if (text[i] == ']' && depth > 0) {
+            --depth;
+        }
+    }
+    std::string wrapped;
+    std::size_t column = 0;
+    for (const std::string_view word : words) {
+        if (column > 0 && column + 1 + word.size() > width) {
+            wrapped.append("\n").append(indent);
+            column = indent.size();
+        } else if (column > 0) {
+            wrapped += ' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+    }
+    return wrapped;
+}
+
 // Help as a person writes it: each option with the form of its value and no
-// types or checks of the parser, the commands' usage from the table above.
+// types or checks of the parser, the commands' usage from the table above,
+// every line within kHelpWidth columns.
 class HelpFormatter : public CLI::Formatter {
 public:
     HelpFormatter()
@@ -391,16 +433,41 @@ public:
         label("SUBCOMMAND", "COMMAND");
     }
 
+    std::string make_description(const CLI::App* app) const override
+    {
+        const std::string& description = app->get_description();
+        return description.empty() ? std::string() : wrapText(description, kHelpWidth) + "\n";
+    }
+
     std::string make_usage(const CLI::App* app, std::string name) const override
     {
-        if (const Subcommand* command = findCommand(app->get_name()); command && app->get_parent())
-            return "Usage: halquorv-cli " + std::string(command->synopsis) + "\n";
+        if (const Subcommand* command = findCommand(app->get_name()); command && app->get_parent()) {
+            const std::string start = "Usage: halquorv-cli " + std::string(command->name) + " ";
+            return wrapText(start + std::string(command->synopsis.substr(command->name.size() + 1)), kHelpWidth,
+                            std::string(start.size(), ' ')) +
+                   "\n";
+        }
         return "Usage: " + name + " COMMAND ARGS...\n";
     }
 
     std::string make_option_opts(const CLI::Option* option) const override
     {
         return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
+    }
+
+    // The description column's lines; the parser indents each after the first.
+    std::string make_option_desc(const CLI::Option* option) const override
+    {
+        return wrapText(option->get_description(), kHelpWidth - get_column_width());
+    }
+
+    std::string make_subcommand(const CLI::App* command) const override
+    {
+        std::stringstream out;
+        CLI::detail::format_help(out, command->get_display_name(true),
+                                 wrapText(command->get_description(), kHelpWidth - get_column_width()),
+                                 get_column_width());
+        return out.str();
     }
 };
 
@@ -453,6 +520,21 @@ std::variant<const Subcommand*, int> parse(int argc, char** argv, Arguments& arg
     return command;
 }
 
+int run(int argc, char** argv)
+{
+    Arguments arguments;
+    const auto parsed = parse(argc, argv, arguments);
+    // Help and version are output too, which may fail to be written.
+    if (const int* status = std::get_if<int>(&parsed))
+        return CliTool(std::cout, std::cerr).finishOutput(*status);
+
+    CliTool tool(std::cout, std::cerr, arguments.answer);
+    tool.setJson(arguments.json);
+    tool.setCodePage(arguments.codePage);
+    const int status = std::get<const Subcommand*>(parsed)->run(tool, arguments);
+    return tool.finishOutput(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -461,16 +543,10 @@ int main(int argc, char** argv)
     // as a full disk, instead of the signal killing the tool in mid-save.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    Arguments arguments;
-    const auto parsed = parse(argc, argv, arguments);
-    if (const int* status = std::get_if<int>(&parsed))
-        return *status;
-
-    std::cout.sync_with_stdio(false);
-    CliTool tool(std::cout, std::cerr, arguments.answer);
-    tool.setJson(arguments.json);
-    tool.setCodePage(arguments.codePage);
-    const int status = std::get<const Subcommand*>(parsed)->run(tool, arguments);
-    std::cout.flush();
+    // Standard output through a buffer that knows why a write failed.
+    OutputBuffer output(STDOUT_FILENO);
+    std::streambuf* const standardBuffer = std::cout.rdbuf(&output);
+    const int status = run(argc, argv);
+    std::cout.rdbuf(standardBuffer);
     return status;
 }

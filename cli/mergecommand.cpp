@@ -1,7 +1,7 @@
 #include "cli/mergecommand.h"
 
+#include "cli/clireport.h"
 #include "cli/jsonoutput.h"
-#include "core/app/loadsavereport.h"
 #include "core/scenario/scenariofile.h"
 #include "core/scenario/scenariomerge.h"
 
@@ -74,7 +74,7 @@ int runMerge(const MergeArguments& arguments, std::optional<CodePage> codePage, 
     for (const auto& [path, status] : {std::pair{&arguments.base, &baseRead}, std::pair{&arguments.mine, &mineRead},
                                        std::pair{&arguments.theirs, &theirsRead}}) {
         if (!*status) {
-            err << ReportSaveLoadException(*path, *status, FileDirection::reading) << '\n';
+            reportFileFailure(err, *path, *status, FileDirection::reading);
             refused = true;
         }
     }
@@ -88,7 +88,7 @@ int runMerge(const MergeArguments& arguments, std::optional<CodePage> codePage, 
     // MINE that stays as it was keeps its bytes, those after a NUL included.
     if (arguments.output || result != mine) {
         if (const FileStatus written = file.write(result); !written) {
-            err << ReportSaveLoadException(output, written, FileDirection::writing) << '\n';
+            reportFileFailure(err, output, written, FileDirection::writing);
             return 1;
         }
     }
@@ -101,12 +101,6 @@ int runMerge(const MergeArguments& arguments, std::optional<CodePage> codePage, 
     } else if (!resolved) {
         for (const MergeConflict& conflict : merge.conflicts)
             err << conflictLine(conflict) << '\n';
-    }
-    if (!out.flush()) {
-        err << ReportSaveLoadException("-", FileStatus::failure(FileCause::generic, FileStep::write),
-                                       FileDirection::writing)
-            << '\n';
-        return 1;
     }
     return merge.conflicts.empty() || resolved ? 0 : 1;
 }

@@ -37,7 +37,8 @@ void addMergeArguments(CLI::App* command, MergeArguments& arguments);
 // replaced OUT (default MINE). The three are read without the extension
 // test, git's temporary files having names of their own; any other refusal
 // is reported and writes nothing. Conflicts keep MINE's value and are
-// listed on `err` (with --json as a document on `out`); exit status 0
-// without conflicts or with --ours or --theirs, else 1.
+// listed on `err` (with --json as a document on `out`, which the caller
+// flushes and checks); exit status 0 without conflicts or with --ours or
+// --theirs, else 1.
 int runMerge(const MergeArguments& arguments, std::optional<CodePage> codePage, std::ostream& out,
              std::ostream& err);

@@ -149,11 +149,8 @@ std::variant<SlotEdit, std::string> check(const Json& object, const std::string&
             return "\"flag\" " + flag->dump() + " is outside 0 to 255.";
         edit.flag = static_cast<std::uint8_t>(flag->get<unsigned>());
     }
-    if (active != object.end()) {
+    if (active != object.end())
         edit.active = active->get<bool>();
-        if (edit.flag && *edit.active != (*edit.flag != 0))
-            return std::string("\"active\" and \"flag\" disagree.");
-    }
 
     // Texts.
     for (const char* key : {"name", "description"}) {
@@ -188,6 +185,26 @@ std::variant<std::vector<SlotEdit>, std::string> readSlotEdits(std::string_view 
     if (doc.syntaxError)
         return *doc.syntaxError;
     return edits;
+}
+
+std::optional<std::string> settleActiveAndFlag(std::vector<SlotEdit>& edits, ScenarioTable table)
+{
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        SlotEdit& edit = edits[i];
+        SCENARIO& slot = table[edit.slot];
+        if (edit.active && edit.flag && *edit.active != (*edit.flag != 0)) {
+            const bool flagKept = *edit.flag == static_cast<std::uint8_t>(slot.bActive);
+            const bool activeKept = *edit.active == (slot.bActive != 0);
+            if (flagKept)
+                edit.flag.reset();
+            else if (activeKept)
+                edit.active.reset();
+            else
+                return objectPrefix(i) + "\"active\" and \"flag\" disagree.";
+        }
+        slot = edit.applyTo(slot);
+    }
+    return std::nullopt;
 }
 
 std::variant<std::string, TextProblem> scenarioTextBytes(std::string_view utf8, CodePage page)

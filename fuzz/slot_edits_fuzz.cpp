@@ -1,6 +1,7 @@
 // Any bytes as the JSON that apply reads: the reader never crashes, a refusal
 // names an object by its index or says the document is malformed or no
-// array, and every edit it accepts can be stored as it is.
+// array, and every edit it accepts can be stored as it is; settled against
+// a table, an edit's `active` and `flag` agree, or the refusal names it.
 #include "cli/slotedits.h"
 #include "fuzz/fuzzsupport.h"
 #include "core/scenario/scenario.h"
@@ -34,14 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(message->back() == '.');
             continue;
         }
-        for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(result)) {
+        std::vector<SlotEdit> edits = std::get<std::vector<SlotEdit>>(result);
+        for (const SlotEdit& edit : edits) {
             require(edit.slot >= 0 && edit.slot < MAX_SCENARIOS);
             require(!edit.name ||
                     (edit.name->size() <= SCENARIO_NAME_LEN && edit.name->find('\0') == std::string::npos));
             require(!edit.description || (edit.description->size() <= SCENARIO_DESC_LEN &&
                                           edit.description->find('\0') == std::string::npos));
-            require(!(edit.active && edit.flag) || *edit.active == (*edit.flag != 0));
         }
+        ScenarioTable table;
+        for (int i = 0; i < MAX_SCENARIOS; ++i)
+            table[i].bActive = static_cast<std::int16_t>(i % 3);
+        if (const auto refusal = settleActiveAndFlag(edits, table)) {
+            require(namesAnObject(*refusal));
+            continue;
+        }
+        for (const SlotEdit& edit : edits)
+            require(!(edit.active && edit.flag) || *edit.active == (*edit.flag != 0));
     }
     return 0;
 }

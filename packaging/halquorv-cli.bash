@@ -6,6 +6,8 @@ _halquorv_cli()
 
     local commands="list show export import compare check set apply merge"
     local kinds="match deleted added modified moved"
+    # The options that take a value; the word after one is never an argument.
+    local valued="--answer --active --encoding --codepage --show --output --name --description"
     local command="" at=0 i
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
@@ -37,6 +39,24 @@ _halquorv_cli()
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
+
+    # Which argument of the command is being completed (1 for FILE), options
+    # and their values left out; a lone - is an argument.
+    local n=0
+    for ((i = at + 1; i < cword; i++)); do
+        case "${words[i]}" in
+            -) ((n++)) ;;
+            -*) [[ " $valued " == *" ${words[i]} "* ]] && ((i++)) ;;
+            *) ((n++)) ;;
+        esac
+    done
+    ((n++))
+    # - where the argument takes standard input or output.
+    local dash=""
+    case $command:$n in
+        export:2|apply:2) dash="-" ;;
+    esac
+
     if [[ $cur == -* ]]; then
         case $command in
             list|show) COMPREPLY=($(compgen -W "--json --codepage --help" -- "$cur")) ;;
@@ -49,20 +69,10 @@ _halquorv_cli()
             merge) COMPREPLY=($(compgen -W "--output --ours --theirs --json --codepage --help" -- "$cur")) ;;
             *) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;
         esac
+        [[ -n $dash && $cur == - ]] && COMPREPLY+=("-")
         return
     fi
 
-    # Which argument of the command is being completed (1 for FILE), options
-    # and their values left out.
-    local n=0
-    for ((i = at + 1; i < cword; i++)); do
-        case "${words[i]}" in
-            --answer|--active|--codepage|--show|--output|--name|--description) ((i++)) ;;
-            -*) ;;
-            *) ((n++)) ;;
-        esac
-    done
-    ((n++))
     case $command:$n in
         import:2|export:2) _filedir csv ;;
         apply:2) _filedir json ;;
@@ -70,5 +80,7 @@ _halquorv_cli()
         check:*|*:1|compare:2|merge:2|merge:3) _filedir bin ;;
         show:*) COMPREPLY=($(compgen -W "$(echo {0..39})" -- "$cur")) ;;
     esac
+    [[ -n $dash && -z $cur ]] && COMPREPLY+=("-")
+    return 0
 } &&
     complete -F _halquorv_cli halquorv-cli

@@ -8,7 +8,7 @@
 # which gui/res/tools/rendericons.cpp draws the icons.
 HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev libcli11-dev nlohmann-json3-dev libx11-dev"
 HALQUORV_PACKAGES_run="fonts-liberation"
-HALQUORV_PACKAGES_test="libgtest-dev libbenchmark-dev libqt6svg6 xvfb xauth fonts-liberation poppler-utils xdotool xclip x11-utils clang clang-tidy libclang-rt-14-dev man-db desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
+HALQUORV_PACKAGES_test="libgtest-dev libbenchmark-dev libqt6svg6 xvfb xauth fonts-liberation poppler-utils xdotool xclip x11-utils clang clang-tidy libclang-rt-14-dev man-db jq desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
 
 halquorv_install_missing() {
     local group missing=() pkg

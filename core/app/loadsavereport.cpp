@@ -45,18 +45,27 @@ constexpr ReportRow kReportTable[] = {
     {FileCause::none, FileStep::replace, kFailedToSave, kFailedToSave},
 };
 
+// The table's text for the failure, "%1" not yet filled.
+std::string_view reportText(const FileStatus& status, FileDirection direction)
+{
+    for (const ReportRow& row : kReportTable) {
+        if (row.cause == status.cause && (!row.step || row.step == status.step))
+            return direction == FileDirection::reading ? row.reading : row.writing;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction)
 {
-    std::string text;
-    for (const ReportRow& row : kReportTable) {
-        if (row.cause == status.cause && (!row.step || row.step == status.step)) {
-            text = direction == FileDirection::reading ? row.reading : row.writing;
-            break;
-        }
-    }
+    std::string text(reportText(status, direction));
     if (const auto at = text.find("%1"); at != std::string::npos)
         text.replace(at, 2, path);
     return text;
+}
+
+bool reportNamesFile(const FileStatus& status, FileDirection direction)
+{
+    return reportText(status, direction).find("%1") != std::string_view::npos;
 }

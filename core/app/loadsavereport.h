@@ -13,3 +13,6 @@ enum class FileDirection { reading, writing };
 // a text of its own, the failed step's. "%1" is filled with the path and
 // each "\n" is a line break.
 std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction);
+
+// Whether that text names the file (holds the path).
+bool reportNamesFile(const FileStatus& status, FileDirection direction);

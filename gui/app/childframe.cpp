@@ -34,6 +34,10 @@ ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<
             for (const auto& [name, prompt] : kSystemMenuPrompts)
                 if (text == QLatin1String(name))
                     item->setStatusTip(QLatin1String(prompt));
+            // File > Close takes the standard Close keys (Ctrl+W); the same
+            // keys here as well would make them ambiguous, and do nothing.
+            if (text == QLatin1String("Close"))
+                item->setShortcuts({});
         }
     }
 }

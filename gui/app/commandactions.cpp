@@ -31,12 +31,12 @@ const MenuCommand kCommands[] = {
      .keys = {"Ctrl+O"}, .menu = MenuId::file, .enabled = Enabled::always, .button = 1,
      .run = &CMainFrame::onFileOpen},
     {.id = "ID_FILE_CLOSE", .number = 57602, .text = "&Close", .prompt = "Close the active document",
-     .menu = MenuId::file, .shownIn = document, .run = &CMainFrame::onFileClose},
+     .standardKey = QKeySequence::Close, .menu = MenuId::file, .shownIn = document, .run = &CMainFrame::onFileClose},
     {.id = "ID_FILE_SAVE", .number = 57603, .text = "&Save", .prompt = "Save the active document",
      .keys = {"Ctrl+S"}, .menu = MenuId::file, .shownIn = document, .button = 2, .run = &CMainFrame::onFileSave},
     {.id = "ID_FILE_SAVE_AS", .number = 57604, .text = "Save &As...",
-     .prompt = "Save the active document with a new name", .menu = MenuId::file, .shownIn = document,
-     .run = &CMainFrame::onFileSaveAs},
+     .prompt = "Save the active document with a new name", .standardKey = QKeySequence::SaveAs,
+     .menu = MenuId::file, .shownIn = document, .run = &CMainFrame::onFileSaveAs},
     {.id = "ID_FILE_EXPORT", .number = 32773, .text = "&Export...",
      .prompt = "Export the current file as a comma delimited file", .menu = MenuId::file, .shownIn = document,
      .separatorBefore = document, .run = &CMainFrame::onFileExport},
@@ -55,8 +55,8 @@ const MenuCommand kCommands[] = {
      .prompt = "Change the printer and printing options", .menu = MenuId::file, .separatorBefore = noDocument,
      .enabled = Enabled::always, .run = &CMainFrame::onFilePrintSetup},
     {.id = "ID_APP_EXIT", .number = 57665, .text = "E&xit", .prompt = "Quit the application; prompts to save documents",
-     .menu = MenuId::file, .recentFilesBefore = true, .enabled = Enabled::always, .role = QAction::QuitRole,
-     .run = &CMainFrame::onAppExit},
+     .standardKey = QKeySequence::Quit, .menu = MenuId::file, .recentFilesBefore = true,
+     .enabled = Enabled::always, .role = QAction::QuitRole, .run = &CMainFrame::onAppExit},
 
     {.id = "ID_EDIT_UNDO", .number = 57643, .text = "&Undo", .prompt = "Undo the last action", .keys = kUndoKeys,
      .menu = MenuId::edit, .shownIn = document, .run = &CMainFrame::onEditUndo, .update = &CMainFrame::updateEditUndo},
@@ -136,7 +136,12 @@ CommandActions::CommandActions(CMainFrame& frame)
         action->setData(command.number);
         action->setStatusTip(QString::fromUtf8(command.prompt));
         action->setCheckable(command.checkable);
-        action->setShortcuts(commandShortcuts(command.keys));
+        QList<QKeySequence> shortcuts = commandShortcuts(command.keys);
+        for (const QKeySequence& key : standardShortcuts(command.standardKey)) {
+            if (!shortcuts.contains(key))
+                shortcuts.append(key);
+        }
+        action->setShortcuts(shortcuts);
         action->setMenuRole(command.role);
         if (command.submenu && command.checkable) {
             QActionGroup*& group = choices[QLatin1String(command.submenu)];

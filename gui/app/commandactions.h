@@ -3,6 +3,7 @@
 #include "core/app/commandkeys.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QList>
 
 #include <span>
@@ -39,6 +40,9 @@ struct MenuCommand {
     const char* prompt; // the status bar's prompt while the item is highlighted
     // The keys; the menu text's key column shows the first ("&Open...\tCtrl+O").
     CommandKeys keys{};
+    // The platform's standard keys of the command (Ctrl+Q for Exit), besides
+    // `keys`; a menu item without a key column shows the first of them.
+    QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
     MenuId menu;
     // The submenu the command stands in, null for the menu itself; the
     // checkable commands of a submenu are one choice.
@@ -72,8 +76,8 @@ struct MenuEntry {
 };
 
 // The editor's commands, one QAction per row of the command table, with the
-// row's menu text (its first key in the key column), prompt, shortcuts and
-// handler. The object name is the row's id (ID_FILE_OPEN) and the data its
+// row's menu text (its first key in the key column), prompt, shortcuts (its
+// keys, then its standard keys) and handler. The object name is the row's id (ID_FILE_OPEN) and the data its
 // number (57601).
 class CommandActions {
 public:

@@ -3,6 +3,7 @@
 #include "gui/editor/editshortcutfilter.h"
 #include "gui/editor/scenarioclipboard.h"
 #include "gui/common/codepagetext.h"
+#include "gui/common/commandshortcuts.h"
 #include "gui/common/editoroptions.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/widgets.h"
@@ -73,6 +74,14 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
     connect(m_btnFindFirst, &QPushButton::clicked, this, &CQuorvaldView::OnFindFirst);
     connect(m_btnFindNext, &QPushButton::clicked, this, &CQuorvaldView::OnFindNext);
     connect(m_editFind, &QLineEdit::textChanged, this, &CQuorvaldView::OnChangeFindText);
+
+    // Anywhere in the form, the platform's Find key goes to the find field.
+    auto* find = new QAction(tr("Find"), this);
+    find->setObjectName(QStringLiteral("focusFindText"));
+    find->setShortcuts(standardShortcuts(QKeySequence::Find));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QAction::triggered, this, &CQuorvaldView::focusFindText);
+    addAction(find);
 
     auto* editKeys = new EditShortcutFilter(this);
     for (QWidget* field : {static_cast<QWidget*>(m_editName), static_cast<QWidget*>(m_editDescription),
@@ -359,6 +368,12 @@ void CQuorvaldView::findFrom(int first)
         }
     }
     m_prompts.message(this, tr("String not found in this list"), tr("Find"), UserPrompts::Icon::none);
+}
+
+void CQuorvaldView::focusFindText()
+{
+    m_editFind->setFocus(Qt::ShortcutFocusReason);
+    m_editFind->selectAll();
 }
 
 void CQuorvaldView::OnChangeFindText()

@@ -57,6 +57,8 @@ public:
     void OnFindNext();
     // The find buttons are enabled exactly while the find field holds text.
     void OnChangeFindText();
+    // Find (the standard key, Ctrl+F): the focus to the find field, its text selected.
+    void focusFindText();
     // Puts the scenario shown in the form on the clipboard in the private
     // format; the working copy stays as it was.
     void OnEditCopy();

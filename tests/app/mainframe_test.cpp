@@ -4,6 +4,7 @@
 #include "gui/app/quorvaldapp.h"
 #include "gui/app/recentfilemenu.h"
 #include "gui/app/statusbarpanes.h"
+#include "gui/common/commandshortcuts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -96,7 +97,8 @@ TEST_F(mainFrame, CommandsCarryTheirMenuTextsAndPrompts)
 
 
 // Each action is made from its row: the menu text's key column is the first
-// of the row's keys, which are the action's shortcuts; a toolbar button's
+// of the row's keys, which are the action's shortcuts, followed by the
+// platform's keys of the row's standard key; a toolbar button's
 // tooltip and accessible name are the command's name alone.
 TEST_F(mainFrame, EachCommandIsItsRow)
 {
@@ -114,6 +116,9 @@ TEST_F(mainFrame, EachCommandIsItsRow)
         for (const char* key : row.keys)
             if (key)
                 keys << QKeySequence(key);
+        for (const QKeySequence& key : standardShortcuts(row.standardKey))
+            if (!keys.contains(key))
+                keys << key;
         EXPECT_EQ(action->shortcuts(), keys) << row.id;
         const QString column = row.keys[0] ? QStringLiteral("\t") + row.keys[0] : QString();
         EXPECT_EQ(action->text(), row.text + column) << row.id;

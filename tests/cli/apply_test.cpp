@@ -119,7 +119,10 @@ TEST_F(Apply, RefusalsNameTheObjectAndWriteNothing)
         {"[" + good + R"({"slot": 2, "flag": 256}])", "object 1: \"flag\" 256 is outside 0 to 255.\n"},
         {"[" + good + R"({"slot": 2, "flag": -1}])", "object 1: \"flag\" -1 is outside 0 to 255.\n"},
         {"[" + good + R"({"slot": 2, "flag": 128, "active": false}])", "object 1: \"active\" and \"flag\" disagree.\n"},
-        {"[" + good + R"({"slot": 2, "flag": 0, "active": true}])", "object 1: \"active\" and \"flag\" disagree.\n"},
+        {"[" + good + R"({"slot": 2, "flag": 3, "active": false}])", "object 1: \"active\" and \"flag\" disagree.\n"},
+        // Decided against the file, so after every object passed the checks of its own.
+        {"[" + good + R"({"slot": 2, "flag": 3, "active": false}, {"slot": 40}])",
+         "object 2: slot 40 is outside 0 to 39.\n"},
         {"[" + good + R"({"slot": 2, "name": "\u4e00"}])",
          "object 1: the name contains a character that cannot be stored in a scenario file.\n"},
         {"[" + good + R"({"slot": 2, "description": "a\u0000b"}])",
@@ -168,6 +171,50 @@ TEST_F(Apply, RefusalsNameTheObjectAndWriteNothing)
     EXPECT_EQ(load(file)[1].GetName(), "Fine");
 }
 
+// An object that gives both `active` and `flag` where they disagree (as
+// `show --json | jq '.[3].active = false'` leaves it) takes the one that
+// differs from the slot; both differing is refused and writes nothing.
+TEST_F(Apply, TheFieldThatDiffersFromTheFileWins)
+{
+    ASSERT_EQ(sample[2].bActive, 1);
+    ASSERT_EQ(sample[6].bActive, 0);
+    struct Case {
+        std::string json;
+        int slot;
+        std::int16_t flag; // the slot's afterwards
+    } cases[] = {
+        {R"([{"slot": 2, "active": false, "flag": 1}])", 2, 0},
+        {R"([{"slot": 6, "active": true, "flag": 0}])", 6, 1},
+        {R"([{"slot": 2, "active": true, "flag": 0}])", 2, 0},
+        {R"([{"slot": 2, "active": true, "flag": 128}])", 2, -128},
+        {R"([{"slot": 6, "active": false, "flag": 0}])", 6, 0},
+        // The slot as the object before left it.
+        {R"([{"slot": 2, "flag": 5}, {"slot": 2, "active": false, "flag": 5}])", 2, 0},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file, original);
+        const auto r = RunCli({"apply", file, "-"}, c.json);
+        EXPECT_EQ(r.exitCode, 0) << c.json << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.json;
+        ScenarioTable expected = sample;
+        expected[c.slot].bActive = c.flag;
+        EXPECT_TRUE(load(file) == expected) << c.json;
+    }
+
+    // Both differ from the file: refused after the file was read, nothing written.
+    writeBytes(file, original);
+    const ino_t inode = inodeOf(file);
+    for (const std::string json : {R"([{"slot": 3, "name": "Bog Road"}, {"slot": 2, "active": false, "flag": 7}])",
+                                   R"([{"slot": 2, "flag": 5}, {"slot": 2, "active": false, "flag": 7}])"}) {
+        const auto r = RunCli({"apply", file, "-", "--answer", "yes"}, json);
+        EXPECT_EQ(r.exitCode, 1) << json;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "object 1: \"active\" and \"flag\" disagree.\n") << json;
+        EXPECT_TRUE(readBytes(file) == original) << json;
+        EXPECT_EQ(inodeOf(file), inode);
+    }
+}
+
 TEST_F(Apply, FilesThatCannotBeReadAreReported)
 {
     const std::string missing = dir.file("missing.json");
@@ -176,11 +223,14 @@ TEST_F(Apply, FilesThatCannotBeReadAreReported)
         std::string err;
     } cases[] = {
         {{"apply", file, missing},
-         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n"},
-        {{"apply", file, dir.path()}, "An unexpected error occurred while reading " + dir.path() + ".\n"},
+         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n" +
+             reasonLine(missing, "No such file or directory")},
+        {{"apply", file, dir.path()},
+         "An unexpected error occurred while reading " + dir.path() + ".\n" + reasonLine(dir.path(), "Is a directory")},
         {{"apply", dir.file("none.bin"), "-"},
          dir.file("none.bin") + "\nCannot find this file.\nPlease verify that the correct path and file name are "
-                                "given.\n"},
+                                "given.\n" +
+             reasonLine(dir.file("none.bin"), "No such file or directory")},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args, "[]");
@@ -200,16 +250,17 @@ TEST_F(Apply, SlotsUnusedByTheGameAskFirst)
         std::vector<std::string> args;
         std::string input;
         int exitCode;
+        std::string err;
     } cases[] = {
-        {{"apply", file, json, "--answer", "no"}, "", 1},
-        {{"apply", file, json}, "y\n", 1}, // standard input is no terminal: No
-        {{"apply", file, "-"}, readBytes(json), 1},
-        {{"apply", file, json, "--answer", "yes"}, "", 0},
+        {{"apply", file, json, "--answer", "no"}, "", 1, kQuestion},
+        {{"apply", file, json}, "y\n", 1, kQuestion + kNoAnswer}, // standard input is no terminal: No
+        {{"apply", file, "-"}, readBytes(json), 1, kQuestion + kNoAnswer},
+        {{"apply", file, json, "--answer", "yes"}, "", 0, kQuestion},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(r.err, kQuestion) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.out, "");
         if (c.exitCode != 0) {
             EXPECT_TRUE(readBytes(file) == original);

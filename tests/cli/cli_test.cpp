@@ -56,8 +56,9 @@ TEST_F(Cli, CheckReportsEachFile)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, file + ": ok\n");
     EXPECT_EQ(r.err, "An unexpected error occurred while reading " + shortFile + ".\n" + "Invalid filename.\n" +
-                         missing +
-                         "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n");
+                         reasonLine("q.txt", "Invalid filename.") + missing +
+                         "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n" +
+                         reasonLine(missing, "No such file or directory"));
 }
 
 TEST_F(Cli, ListOfARefusedFileFails)
@@ -122,17 +123,18 @@ TEST_F(Cli, SlotsUnusedByTheGameAskFirst)
         std::vector<std::string> answer;
         std::string input;
         int exitCode;
+        std::string err;
     } cases[] = {
-        {{"--answer", "no"}, "", 1},
-        {{}, "y\n", 1}, // standard input is no terminal: No
-        {{"--answer", "yes"}, "", 0},
+        {{"--answer", "no"}, "", 1, question},
+        {{}, "y\n", 1, question + kNoAnswer}, // standard input is no terminal: No, and how to answer
+        {{"--answer", "yes"}, "", 0, question},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"set", file, "38", "--name", "Spare"};
         args.insert(args.end(), c.answer.begin(), c.answer.end());
         const auto r = RunCli(args, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_EQ(r.err, question);
+        EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
         if (c.exitCode != 0) {
             EXPECT_EQ(readBytes(file), original);
@@ -146,11 +148,12 @@ TEST_F(Cli, SetReportsSaveFailures)
     ::chmod(file.c_str(), 0444);
     auto r = RunCli({"set", file, "1", "--name", "X"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Unable to write to " + file + ", it is read-only or opened by someone else.\n");
+    EXPECT_EQ(r.err, "Unable to write to " + file + ", it is read-only or opened by someone else.\n" +
+                         reasonLine(file, "Permission denied"));
 
     r = RunCli({"set", kSample, "1", "--name", "X", "--output", dir.file("out.txt")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Invalid filename.\n");
+    EXPECT_EQ(r.err, "Invalid filename.\n" + reasonLine(dir.file("out.txt"), "Invalid filename."));
 }
 
 TEST_F(Cli, WrongUsageExitsTwoWithNothingOnStandardOutput)

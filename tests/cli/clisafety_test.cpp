@@ -88,27 +88,30 @@ TEST(CliSafety, FailuresOfSetAndImportWriteNothing)
         switch (c.fault) {
         case Fault::readOnlyTarget:
             ::chmod(file.c_str(), 0444);
-            expected = "Unable to write to " + file + ", it is read-only or opened by someone else.\n";
+            expected = "Unable to write to " + file + ", it is read-only or opened by someone else.\n" +
+                       reasonLine(file, "Permission denied");
             break;
         case Fault::missingDirectory:
             args.insert(args.end(), {"--output", out});
-            expected = out + kNotFound;
+            expected = out + kNotFound + reasonLine(out, "No such file or directory");
             break;
         case Fault::fileSizeLimit:
             args.insert(args.begin(), {"/usr/bin/prlimit", "--fsize=4096"});
-            expected = "Destination disk drive is full.\n";
+            expected = "Destination disk drive is full.\n" + reasonLine(file, "File too large");
             break;
         case Fault::lockedTarget:
             other = ::open(file.c_str(), O_RDONLY);
             ::flock(other, LOCK_EX);
-            expected = "Unable to read from " + file + ", it is opened by someone else.\n";
+            expected = "Unable to read from " + file + ", it is opened by someone else.\n" +
+                       reasonLine(file, "Resource temporarily unavailable");
             break;
         case Fault::lockedOutput:
             writeBytes(out, "earlier output");
             other = ::open(out.c_str(), O_RDONLY);
             ::flock(other, LOCK_SH);
             args.insert(args.end(), {"--output", out});
-            expected = "Unable to write to " + out + ", it is read-only or opened by someone else.\n";
+            expected = "Unable to write to " + out + ", it is read-only or opened by someone else.\n" +
+                       reasonLine(out, "Resource temporarily unavailable");
             break;
         case Fault::answeredNo:
             args.insert(args.end(), {"--answer", "no"});

@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string accessMessage(const std::string& path)
+std::string accessMessage(const std::string& path, const std::string& reason = "Permission denied")
 {
-    return "Unable to write to " + path + ", it is read-only or opened by someone else.\n";
+    return "Unable to write to " + path + ", it is read-only or opened by someone else.\n" + reasonLine(path, reason);
 }
 
 using CliTargets = SampleCopyTest;
@@ -54,7 +54,7 @@ TEST_F(CliTargets, ADeviceIsWrittenAndStaysADevice)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     r = RunCli({"export", file, full});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Destination disk drive is full.\n");
+    EXPECT_EQ(r.err, "Destination disk drive is full.\n" + reasonLine(full, "No space left on device"));
     for (const auto& path : {device, null, full})
         EXPECT_EQ(kindOf(path), "character device") << path;
     EXPECT_TRUE(readBytes(file) == original);
@@ -133,7 +133,8 @@ TEST_F(CliTargets, SocketsBlockDevicesAndFoldersAreRefused)
             const auto r = set ? RunCli({"set", file, "0", "--name", "X", "--output", output})
                                : RunCli({"export", file, output});
             EXPECT_EQ(r.exitCode, 1) << command << " " << kind;
-            EXPECT_EQ(r.err, accessMessage(output)) << command << " " << kind;
+            EXPECT_EQ(r.err, accessMessage(output, kind == "folder" ? "Is a directory" : "Permission denied"))
+                << command << " " << kind;
             EXPECT_EQ(kindOf(output), kind) << command;
         }
     }
@@ -283,7 +284,8 @@ TEST_F(CliTargets, ALockIsWaitedForUpToTwoSeconds)
     const auto r = RunCli({"set", file, "0", "--name", "X"});
     EXPECT_GE(elapsedMs(start), 1900);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Unable to read from " + file + ", it is opened by someone else.\n");
+    EXPECT_EQ(r.err, "Unable to read from " + file + ", it is opened by someone else.\n" +
+                         reasonLine(file, "Resource temporarily unavailable"));
 }
 
 } // namespace

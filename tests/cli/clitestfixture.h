@@ -13,6 +13,17 @@
 // The sample scenario file of the source tree.
 inline const std::string kSample = HALQUORV_SOURCE_DIR "/samples/quorvald.bin";
 
+// The line that follows a failure report whose cause has a system error, or
+// that does not name its file: the system's text, or the report's words.
+inline std::string reasonLine(const std::string& path, const std::string& reason)
+{
+    return "halquorv-cli: " + path + ": " + reason + "\n";
+}
+
+// The line after a question that standard input, not being a terminal, could not answer.
+inline const std::string kNoAnswer = "halquorv-cli: the question had no answer (standard input is not a terminal); "
+                                     "give one with --answer yes|no, or run the command on a terminal\n";
+
 // Runs halquorv-cli with `args`, `input` on its standard input.
 inline ProcessResult RunCli(std::vector<std::string> args, const std::string& input = {})
 {

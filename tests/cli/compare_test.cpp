@@ -81,7 +81,8 @@ TEST_F(CliCompare, FilesThatDoNotLoadAreReported)
     const std::string shortFile = dir.file("short.bin");
     writeBytes(shortFile, std::string(100, '\0'));
     const std::string notFound =
-        missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n";
+        missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n" +
+        reasonLine(missing, "No such file or directory");
     const std::string tooShort = "An unexpected error occurred while reading " + shortFile + ".\n";
 
     struct Case {
@@ -92,7 +93,7 @@ TEST_F(CliCompare, FilesThatDoNotLoadAreReported)
         {missing, tgt, notFound},
         {ref, shortFile, tooShort},
         {missing, shortFile, notFound + tooShort},
-        {ref, dir.file("ref.txt"), "Invalid filename.\n"},
+        {ref, dir.file("ref.txt"), "Invalid filename.\n" + reasonLine(dir.file("ref.txt"), "Invalid filename.")},
     };
     for (const auto& c : cases) {
         const auto r = RunCli({"compare", c.reference, c.target});

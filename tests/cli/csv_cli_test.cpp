@@ -46,14 +46,16 @@ TEST_F(CsvCli, ExportFailuresAreReported)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, dir.file("missing.bin") +
-                         "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n");
+                         "\nCannot find this file.\nPlease verify that the correct path and file name are given.\n" +
+                         reasonLine(dir.file("missing.bin"), "No such file or directory"));
 
     const std::string out = dir.file("old.csv");
     writeBytes(out, "earlier\r\n");
     ::chmod(out.c_str(), 0444);
     r = RunCli({"export", file, out});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Unable to write to " + out + ", it is read-only or opened by someone else.\n");
+    EXPECT_EQ(r.err, "Unable to write to " + out + ", it is read-only or opened by someone else.\n" +
+                         reasonLine(out, "Permission denied"));
     EXPECT_EQ(readBytes(out), "earlier\r\n");
 }
 
@@ -63,14 +65,16 @@ TEST_F(CsvCli, ImportAsksOnStandardErrorAndAnswersByPolicy)
     const std::string question = "Line 4 contained an invalid scenario number. Continue (Y/N)?\n";
     const std::string stopped = "An unexpected error occurred while reading " + csv + ".\n";
 
-    // Answered No, or not at all (standard input is no terminal): nothing is written.
-    for (const auto& answer : std::vector<std::vector<std::string>>{{"--answer", "no"}, {}}) {
+    // Answered No, or not at all (standard input is no terminal, which a
+    // line then says): nothing is written.
+    for (const bool answered : {true, false}) {
         std::vector<std::string> args{"import", file, csv};
-        args.insert(args.end(), answer.begin(), answer.end());
+        if (answered)
+            args.insert(args.end(), {"--answer", "no"});
         const auto r = RunCli(args, "y\n");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, question + stopped);
+        EXPECT_EQ(r.err, question + stopped + (answered ? "" : kNoAnswer));
         EXPECT_EQ(readBytes(file), original);
     }
 
@@ -118,9 +122,10 @@ TEST_F(CsvCli, ImportRefusalsWriteNothing)
         std::string csv;
         std::string err;
     } cases[] = {
-        {text, "Invalid filename.\n"},
+        {text, "Invalid filename.\n" + reasonLine(text, "Invalid filename.")},
         {dir.file("missing.csv"), dir.file("missing.csv") + "\nCannot find this file.\nPlease verify that the "
-                                                            "correct path and file name are given.\n"},
+                                                            "correct path and file name are given.\n" +
+                                      reasonLine(dir.file("missing.csv"), "No such file or directory")},
         {csv, "An unexpected error occurred while reading " + csv + ".\n"},
     };
     for (const auto& c : cases) {

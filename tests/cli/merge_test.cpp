@@ -192,7 +192,8 @@ TEST_F(CliMerge, ARefusedFileWritesNothing)
         {"mine", image + "x", false, "An unexpected error occurred while reading %1.\n"},
         {"theirs", "", false, "An unexpected error occurred while reading %1.\n"},
         {"theirs", "", true,
-         "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.\n"},
+         "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.\n"
+         "halquorv-cli: %1: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const std::string victim = path(c.name);
@@ -209,7 +210,8 @@ TEST_F(CliMerge, ARefusedFileWritesNothing)
              {std::vector<std::string>{}, {"--json"}, {"--theirs", "--output", dir.file("out.bin")}}) {
             const auto r = merge(options);
             std::string report = c.report;
-            report.replace(report.find("%1"), 2, victim);
+            for (auto at = report.find("%1"); at != std::string::npos; at = report.find("%1"))
+                report.replace(at, 2, victim);
             EXPECT_EQ(r.exitCode, 1) << c.name;
             EXPECT_EQ(r.out, "") << c.name;
             EXPECT_EQ(r.err, report) << c.name;
@@ -240,7 +242,8 @@ TEST_F(CliMerge, MineIsReadUnderTheWritersLock)
         const LockHolder reader(path("mine"), false, std::chrono::milliseconds(3000));
         const auto r = merge();
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "Unable to read from " + path("mine") + ", it is opened by someone else.\n");
+        EXPECT_EQ(r.err, "Unable to read from " + path("mine") + ", it is opened by someone else.\n" +
+                             reasonLine(path("mine"), "Resource temporarily unavailable"));
         EXPECT_EQ(readBytes(path("mine")), mineBytes);
     }
     const LockHolder reader(path("base"), false, std::chrono::milliseconds(1000));
@@ -263,7 +266,7 @@ TEST_F(CliMerge, OutputGoesElsewhereAndMustBeAScenarioFile)
     // Only MINE itself, already read as one, is written whatever its name.
     r = merge({"--output", dir.file("merged.tmp")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Invalid filename.\n");
+    EXPECT_EQ(r.err, "Invalid filename.\n" + reasonLine(dir.file("merged.tmp"), "Invalid filename."));
     EXPECT_EQ(dir.listing(), ".merge_file_base .merge_file_mine .merge_file_theirs merged.BIN");
 }
 
@@ -312,7 +315,7 @@ TEST_F(CliMerge, AJsonDocumentThatCannotBeWrittenIsAFailure)
     const auto r = runProcess({"/bin/sh", "-c", "exec \"$0\" merge \"$1\" \"$2\" \"$3\" --json > /dev/full",
                                HALQUORV_CLI_PATH, path("base"), path("mine"), path("theirs")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "An unexpected error occurred while writing -.\n");
+    EXPECT_EQ(r.err, "An unexpected error occurred while writing -.\n" + reasonLine("-", "No space left on device"));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ const std::string kGeneralUsage = "Usage: halquorv-cli COMMAND ARGS...  (command
                                   "compare, set, apply, merge; see halquorv-cli --help)\n";
 const std::string kSetUsage = "Usage: halquorv-cli set FILE SLOT [--name TEXT] [--description TEXT] [--active 0|1] "
                               "[--answer yes|no] [--codepage 1252|437] [--output OUT]  (see halquorv-cli set --help)\n";
-const std::string kImportUsage =
-    "Usage: halquorv-cli import FILE CSV [--answer yes|no] [--output OUT]  (see halquorv-cli import --help)\n";
+const std::string kImportUsage = "Usage: halquorv-cli import FILE CSV [--answer yes|no] [--output OUT] [--encoding "
+                                 "raw|utf-8] [--codepage 1252|437]  (see halquorv-cli import --help)\n";
 const std::string kApplyUsage = "Usage: halquorv-cli apply FILE JSON [--answer yes|no] [--codepage 1252|437] "
                                 "[--output OUT]  (see halquorv-cli apply --help)\n";
 const std::string kListUsage =
@@ -30,8 +30,10 @@ const std::string kCompareUsage = "Usage: halquorv-cli compare REF TARGET [--sho
                                   "1252|437]  (see halquorv-cli compare --help)\n";
 const std::string kMergeUsage = "Usage: halquorv-cli merge BASE MINE THEIRS [--output OUT] [--ours|--theirs] [--json] "
                                 "[--codepage 1252|437]  (see halquorv-cli merge --help)\n";
-const std::string kExportUsage = "Usage: halquorv-cli export FILE OUT  (see halquorv-cli export --help)\n";
+const std::string kExportUsage = "Usage: halquorv-cli export FILE OUT [--encoding raw|utf-8] [--codepage 1252|437]  "
+                                 "(see halquorv-cli export --help)\n";
 const std::string kCannotWrite = "An unexpected error occurred while writing -.\n";
+const std::string kCommands[] = {"list", "show", "export", "import", "check", "compare", "set", "apply", "merge"};
 
 using Scripts = SampleCopyTest;
 
@@ -124,9 +126,11 @@ TEST_F(Scripts, HelpOfEachCommandEndsWithExamples)
     for (const auto& command : commands) {
         const auto r = RunCli({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
-        for (const char* internal : {"ENUM", "INT", "TEXT:", "->", "{", "REQUIRED", "SUBCOMMAND", "Positionals"})
-            EXPECT_EQ(r.out.find(internal), std::string::npos) << command << " --help shows " << internal;
         const auto examples = r.out.rfind("\nExamples:\n  halquorv-cli " + command + " ");
+        // What the parser writes, before the examples, which may hold JSON.
+        for (const char* internal : {"ENUM", "INT", "TEXT:", "->", "{", "REQUIRED", "SUBCOMMAND", "Positionals"})
+            EXPECT_EQ(r.out.substr(0, examples).find(internal), std::string::npos)
+                << command << " --help shows " << internal;
         ASSERT_NE(examples, std::string::npos) << command;
         // Nothing but example lines follows.
         std::string tail = r.out.substr(examples + 11);
@@ -417,19 +421,22 @@ TEST_F(CompareJson, GivesEachLineWithItsSlotsAndChanges)
     EXPECT_EQ(refused.out, "");
 }
 
-// Standard output on a full device: the output error is reported and the
-// command fails, in text and in JSON.
+// Standard output on a full device: the output error is reported with the
+// system's reason and the command fails, in text and in JSON, help and
+// version included.
 TEST_F(Scripts, OutputErrorsAreFailures)
 {
     if (::access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
-    const std::vector<std::vector<std::string>> commands = {
+    std::vector<std::vector<std::string>> commands = {
         {"list", file}, {"show", file}, {"show", file, "5"}, {"check", file}, {"compare", file, kSample},
-        {"export", file, "-"},
+        {"export", file, "-"}, {"--help"}, {"--version"},
     };
+    for (const std::string& command : kCommands)
+        commands.push_back({command, "--help"});
     for (const auto& command : commands) {
         for (const bool json : {false, true}) {
-            if (json && command[0] == "export")
+            if (json && (command[0] == "export" || command.back().rfind("--", 0) == 0))
                 continue;
             std::vector<std::string> args{"/bin/sh", "-c", "exec \"$0\" \"$@\" > /dev/full", HALQUORV_CLI_PATH};
             args.insert(args.end(), command.begin(), command.end());
@@ -437,13 +444,83 @@ TEST_F(Scripts, OutputErrorsAreFailures)
                 args.push_back("--json");
             const auto r = runProcess(args);
             EXPECT_EQ(r.exitCode, 1) << ::testing::PrintToString(args);
-            EXPECT_EQ(r.err, kCannotWrite) << ::testing::PrintToString(args);
+            EXPECT_EQ(r.err, kCannotWrite + reasonLine("-", "No space left on device"))
+                << ::testing::PrintToString(args);
         }
     }
     // A closed standard output fails the same way.
-    const auto closed = runProcess({"/bin/sh", "-c", "exec \"$0\" list \"$1\" >&-", HALQUORV_CLI_PATH, file});
-    EXPECT_EQ(closed.exitCode, 1);
-    EXPECT_EQ(closed.err, kCannotWrite);
+    const std::vector<std::vector<std::string>> closedCommands = {{"list", file}, {"--version"}};
+    for (const std::vector<std::string>& command : closedCommands) {
+        std::vector<std::string> args{"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-", HALQUORV_CLI_PATH};
+        args.insert(args.end(), command.begin(), command.end());
+        const auto closed = runProcess(args);
+        EXPECT_EQ(closed.exitCode, 1) << command[0];
+        EXPECT_EQ(closed.err, kCannotWrite + reasonLine("-", "Bad file descriptor")) << command[0];
+    }
+    // Output larger than the buffer: all of it when it can be written, else
+    // the failure of the first write that does not go.
+    ScenarioTable table;
+    for (SCENARIO& slot : table)
+        slot.SetDescription(std::string(160, '\xE9'));
+    const std::string big = dir.file("big.bin");
+    ASSERT_TRUE(writeScenarioFile(big, table));
+    const auto whole = RunCli({"export", big, "-", "--encoding", "utf-8"});
+    ASSERT_EQ(RunCli({"export", big, dir.file("big.csv"), "--encoding", "utf-8"}).exitCode, 0);
+    EXPECT_GT(whole.out.size(), 12800u);
+    EXPECT_TRUE(whole.out == readBytes(dir.file("big.csv")));
+    const auto large = runProcess({"/bin/sh", "-c", "exec \"$0\" export \"$1\" - --encoding utf-8 > /dev/full",
+                                   HALQUORV_CLI_PATH, big});
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_EQ(large.err, kCannotWrite + reasonLine("-", "No space left on device"));
+}
+
+// On a terminal the report of a file stands after the lines of the files
+// before it: the error stream flushes the output before it writes.
+TEST_F(Scripts, OnATerminalOutputAndErrorsKeepTheirOrder)
+{
+    if (::access("/usr/bin/script", X_OK) != 0 ||
+        runProcess({"/usr/bin/script", "-qec", "true", "/dev/null"}).exitCode != 0)
+        GTEST_SKIP() << "no script(1), or no terminal it can open, to give the tool a terminal";
+    const auto r = runProcess(
+        {"/usr/bin/script", "-qec", std::string(HALQUORV_CLI_PATH) + " check " + file + " notes.txt " + file,
+         "/dev/null"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, file + ": ok\r\nInvalid filename.\r\nhalquorv-cli: notes.txt: Invalid filename.\r\n" + file +
+                         ": ok\r\n");
+}
+
+// Each command's usage line names every option its help lists, and no line
+// of any help is wider than 80 columns.
+TEST_F(Scripts, UsageListsEveryOptionAndHelpFitsEightyColumns)
+{
+    std::vector<std::vector<std::string>> helps{{"--help"}};
+    for (const std::string& command : kCommands) {
+        helps.push_back({command, "--help"});
+        const std::string help = RunCli({command, "--help"}).out;
+        const std::string err = RunCli({command, "--no-such-option"}).err;
+        const std::string usage = err.substr(err.find("\nUsage: "));
+        const auto options = help.find("\nOptions:\n");
+        ASSERT_NE(options, std::string::npos) << command;
+        int listed = 0;
+        for (std::size_t at = options + 10; help.compare(at, 2, "  ") == 0; at = help.find('\n', at) + 1) {
+            if (help[at + 2] == ' ') // a description's further line
+                continue;
+            const std::string name = help.substr(at + 2, help.find(' ', at + 2) - at - 2);
+            if (name == "-h,--help")
+                continue;
+            ++listed;
+            EXPECT_NE(usage.find(name), std::string::npos) << command << ": " << name << " in " << usage;
+        }
+        EXPECT_GT(listed, 0) << command;
+    }
+    for (const auto& args : helps) {
+        const std::string help = RunCli(args).out;
+        ASSERT_FALSE(help.empty());
+        for (std::size_t at = 0; at < help.size(); at = help.find('\n', at) + 1) {
+            const std::string line = help.substr(at, help.find('\n', at) - at);
+            EXPECT_LE(line.size(), 80u) << ::testing::PrintToString(args) << ": " << line;
+        }
+    }
 }
 
 // With --codepage, set's texts are UTF-8 and stored in the code page, their

@@ -77,6 +77,24 @@ TEST(FailureReport, TextByStepWithoutCause)
               "Invalid filename.");
 }
 
+// Whether a report names its file is what its text shows, for every row.
+TEST(FailureReport, KnowsWhichReportsNameTheFile)
+{
+    for (const FileCause cause : {none, generic, fileNotFound, badPath, tooManyOpenFiles, accessDenied, invalidFile,
+                                  badSeek, hardIO, diskFull}) {
+        for (const FileStep step : kSteps) {
+            for (const FileDirection direction : {FileDirection::reading, FileDirection::writing}) {
+                const FileStatus status = FileStatus::failure(cause, step);
+                const bool shown =
+                    ReportSaveLoadException("/x/q7.bin", status, direction).find("/x/q7.bin") != std::string::npos;
+                EXPECT_EQ(reportNamesFile(status, direction), shown) << int(cause) << " " << int(step);
+            }
+        }
+    }
+    EXPECT_FALSE(reportNamesFile(FileStatus::refusedName(), FileDirection::reading));
+    EXPECT_TRUE(reportNamesFile(FileStatus::failure(fileNotFound, FileStep::open), FileDirection::reading));
+}
+
 TEST(FailureReport, HostErrorsMapToCauses)
 {
     struct Case {
