@@ -62,7 +62,11 @@ TEST(RecoveryJournalFormat, EveryFieldSurvivesTheTrip)
         {"line breaks, spaces and other bytes in the path",
          [](RecoveryJournal& j) { j.path = "/home/ann/my games\n/\xe9t\xe9 check 0/\r\x01.bin"s; }},
         {"a relative one-letter path", [](RecoveryJournal& j) { j.path = "q"; }},
-        {"the longest path", [](RecoveryJournal& j) { j.path = "/" + std::string(kMaxRecoveryPathLength - 1, 'p'); }},
+        {"the longest path", [](RecoveryJournal& j) {
+             // Appended, not concatenated: GCC 12 warns falsely at -O3 (bug 105329).
+             j.path = "/";
+             j.path.append(kMaxRecoveryPathLength - 1, 'p');
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
