@@ -61,10 +61,11 @@ TEST(RecoveryJournalFormat, EveryFieldSurvivesTheTrip)
         {"the last second", [](RecoveryJournal& j) { j.time = INT64_MAX; }},
         {"line breaks, spaces and other bytes in the path",
          [](RecoveryJournal& j) { j.path = "/home/ann/my games\n/\xe9t\xe9 check 0/\r\x01.bin"s; }},
-        {"a relative one-letter path", [](RecoveryJournal& j) { j.path = "q"; }},
-        {"the longest path", [](RecoveryJournal& j) {
-             // Appended, not concatenated: GCC 12 warns falsely at -O3 (bug 105329).
-             j.path = "/";
+        // Paths made by assign, not from literals: GCC 12 warns falsely at -O3 (bug 105329).
+        {"a relative one-letter path", [](RecoveryJournal& j) { j.path.assign(1, 'q'); }},
+        {"the longest path",
+         [](RecoveryJournal& j) {
+             j.path.assign(1, '/');
              j.path.append(kMaxRecoveryPathLength - 1, 'p');
          }},
     };
