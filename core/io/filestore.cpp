@@ -48,7 +48,7 @@ FileStatus atomicWriteFile(const std::string& path, std::string_view contents, s
 
 CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
                                        std::string_view contents, std::string_view createPrompt,
-                                       std::string_view writePrompt, FileOps& ops)
+                                       std::string_view writePrompt, FileOps& ops, const SameContent& same)
 {
     const CompareWriteResult changed {CompareWriteOutcome::changedOnDisk, FileStatus::success()};
     // Expected bytes stand in a regular file; anything else there (a FIFO
@@ -67,7 +67,7 @@ CompareWriteResult compareAndWriteFile(const std::string& path, const std::optio
         if (FileStatus status = file.read(now, expected->size()); !status)
             return status.cause == FileCause::invalidFile ? changed
                                                           : CompareWriteResult {CompareWriteOutcome::failed, status};
-        if (now != *expected)
+        if (same ? !same(now, *expected) : now != *expected)
             return changed;
     } else if (file.isRegular()) {
         return changed; // only a device or a FIFO, written directly, may stand where nothing was

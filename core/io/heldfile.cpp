@@ -607,7 +607,7 @@ FileStatus HeldFile::replaceAtomically(std::string_view contents, std::string_vi
         return fail(errno == EEXIST ? FileStatus::failure(FileCause::accessDenied, writePrompt, EEXIST)
                                     : fromErrno(writePrompt));
     }
-    ::fsync(m_dirFd);
+    m_ops.syncFolder(m_dirFd);
     return FileStatus::success();
 }
 
@@ -641,7 +641,7 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents, std::string_view 
         ::unlinkat(m_dirFd, backup.c_str(), 0);
         return status;
     }
-    ::fsync(m_dirFd); // the backup's name is on disk before the file changes
+    m_ops.syncFolder(m_dirFd); // the backup's name is on disk before the file changes
 
     status = overwrite(m_ops, m_fd, contents, writePrompt);
     if (!status) {
@@ -657,7 +657,7 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents, std::string_view 
         return status;
     }
     ::unlinkat(m_dirFd, backup.c_str(), 0);
-    ::fsync(m_dirFd);
+    m_ops.syncFolder(m_dirFd);
     return FileStatus::success();
 }
 

@@ -57,6 +57,20 @@ void loadScenarioImage(std::string_view image, ScenarioTable& table)
     }
 }
 
+bool sameScenarioImage(std::string_view a, std::string_view b)
+{
+    constexpr auto size = static_cast<std::size_t>(QUORVALD_FILE_SIZE);
+    if (a.size() != size || b.size() != size)
+        return false;
+    if (a == b)
+        return true;
+    ScenarioTable first;
+    ScenarioTable second;
+    loadScenarioImage(a, first);
+    loadScenarioImage(b, second);
+    return first == second;
+}
+
 FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
 {
     if (!hasScenarioExtension(path))
@@ -91,7 +105,7 @@ CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const s
     if (!hasScenarioExtension(path))
         return {CompareWriteOutcome::failed, FileStatus::failure(std::nullopt, kPromptInvalidFilename)};
     return compareAndWriteFile(path, expected, scenarioFileImage(table), kPromptInvalidFilename, kPromptFailedToSave,
-                               ops);
+                               ops, sameScenarioImage);
 }
 
 ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)
