@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -34,6 +35,7 @@ DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const Edi
     connect(&m_watcher, &DocumentWatcher::changed, this, &DocumentManager::fileChanged);
     connect(&m_watcher, &DocumentWatcher::missing, this, &DocumentManager::fileMissing);
     connect(&m_watcher, &DocumentWatcher::unreadable, this, &DocumentManager::fileUnreadable);
+    connect(&m_watcher, &DocumentWatcher::restored, this, [](CQuorvaldDoc* doc) { doc->file().setFileBack(); });
 }
 
 void DocumentManager::setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
@@ -223,8 +225,6 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
         DocumentFile& file = doc.file();
-        if (!file.isFileMissing() && !QFileInfo::exists(target))
-            file.setFileMissing();
         CompareWriteResult result;
         {
             const WaitCursor wait;
@@ -323,21 +323,34 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     emit documentsChanged();
 }
 
+bool DocumentManager::holdsUsersWork(const CQuorvaldDoc& doc) const
+{
+    if (doc.IsModified())
+        return true;
+    const auto frames = framesOf(doc);
+    return std::any_of(frames.begin(), frames.end(), [](const ChildFrame* frame) {
+        return frame->getView() && frame->getView()->hasUnappliedEdits();
+    });
+}
+
 void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
     const QString name = doc->getTitle();
-    if (!doc->IsModified()) {
+    if (!holdsUsersWork(*doc)) {
         doc->file().reload(onDisk);
         emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
         return;
     }
     const QPointer<CQuorvaldDoc> asked = doc;
     const QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
+    // The box comes up unasked, maybe while the user types: Enter and Escape
+    // keep the user's version.
+    constexpr int keep = 1;
     const int answer = m_prompts.choose(m_pDialogParent,
                                         tr("%1 has been changed on disk by another program.\n"
                                            "Reload it and lose your changes, or keep your version?")
                                             .arg(name),
-                                        appTitle(), UserPrompts::Icon::question, choices);
+                                        appTitle(), UserPrompts::Icon::question, choices, keep);
     // The document may have closed while the box was open.
     if (!asked)
         return;
@@ -359,5 +372,7 @@ void DocumentManager::fileMissing(CQuorvaldDoc* doc)
 
 void DocumentManager::fileUnreadable(CQuorvaldDoc* doc)
 {
+    // The good version is on screen: Close and Exit ask, and Save writes it back.
+    doc->file().setFileRefused();
     emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(doc->getTitle()));
 }

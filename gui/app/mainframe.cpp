@@ -389,8 +389,11 @@ void CMainFrame::updateCaption()
 
 void CMainFrame::showTextsAgain()
 {
-    for (CQuorvaldDoc* doc : m_pDocManager->getDocuments())
-        doc->UpdateAllViews(nullptr, 0);
+    // Every window, hidden ones too; the text typed in them stays.
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (const auto* frame = qobject_cast<ChildFrame*>(window); frame && frame->getView())
+            frame->getView()->showTextsAgain();
+    }
     for (CCompareResultsDlg* results : findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly))
         results->setCodePage(m_options.m_codePage);
     updateActions();

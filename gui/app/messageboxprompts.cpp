@@ -78,7 +78,7 @@ UserPrompts::Answer MessageBoxPrompts::ask(QWidget* parent, const QString& text,
 }
 
 int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
-                              const QStringList& choices)
+                              const QStringList& choices, int defaultChoice)
 {
     QMessageBox box(owner(parent));
     box.setWindowTitle(caption.isEmpty() ? appTitle() : caption);
@@ -88,8 +88,10 @@ int MessageBoxPrompts::choose(QWidget* parent, const QString& text, const QStrin
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
         buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
-    if (!buttons.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    if (QAbstractButton* safe = buttons.value(defaultChoice)) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(safe));
+        box.setEscapeButton(safe);
+    }
     box.exec();
     return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }

@@ -42,11 +42,12 @@ public:
     virtual Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons,
                        Icon icon) = 0;
 
-    // Shows `text` with a button for each of `choices` (the first is the
-    // default); returns the index of the one pressed, or -1 when the box was
+    // Shows `text` with a button for each of `choices`; the one at
+    // `defaultChoice` is the default button (Enter presses it) and the answer
+    // to Escape. Returns the index of the one pressed, or -1 when the box was
     // closed without one.
     virtual int choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
-                       const QStringList& choices) = 0;
+                       const QStringList& choices, int defaultChoice) = 0;
 
     // An existing file chosen by the user, or nothing when the dialog was cancelled.
     virtual std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) = 0;

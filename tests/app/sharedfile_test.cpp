@@ -168,14 +168,15 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
     EXPECT_EQ(name(1), "Map 1");
 }
 
-TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
+TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloadedAndLeavesTheDocumentModified)
 {
     writeBytes(path.toStdString(), "not a scenario file");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was changed on disk, but the new file cannot be read.");
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(doc->table(), taggedTable("Map"));
-    EXPECT_FALSE(doc->IsModified());
+    // The good version is only on screen now.
+    EXPECT_TRUE(doc->IsModified());
 
     // The next save asks before it overwrites what is there.
     prompts.answers = {UserPrompts::Answer::yes};

@@ -20,9 +20,9 @@ UserPrompts::Answer ScriptedPrompts::ask(QWidget*, const QString& text, const QS
 }
 
 int ScriptedPrompts::choose(QWidget*, const QString& text, const QString& caption, Icon icon,
-                            const QStringList& offered)
+                            const QStringList& offered, int defaultChoice)
 {
-    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, Buttons::ok, icon, offered});
+    asked.push_back({text, caption.isEmpty() ? appTitle() : caption, Buttons::ok, icon, offered, defaultChoice});
     if (choices.empty()) {
         ADD_FAILURE() << "unscripted choice: " << text.toStdString();
         return -1;

@@ -23,6 +23,8 @@ public:
         Icon icon;
         // The buttons of a choice; empty for the other boxes.
         QStringList choices;
+        // A choice's default button, which Escape also presses; -1 for the other boxes.
+        int defaultChoice = -1;
     };
     struct FileDialog {
         QString caption;
@@ -34,7 +36,7 @@ public:
 
     Answer ask(QWidget* parent, const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
     int choose(QWidget* parent, const QString& text, const QString& caption, Icon icon,
-               const QStringList& choices) override;
+               const QStringList& choices, int defaultChoice) override;
     std::optional<QString> chooseOpenFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<ChosenFile> chooseSaveFile(QWidget* parent, const FileDialogRequest& request) override;
 
