@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -325,8 +326,25 @@ void CMainFrame::showConfirmation(const QString& text)
 {
     // What leaves no other trace on screen is confirmed for a few seconds;
     // then "Ready" returns.
-    if (!text.isEmpty())
-        statusBar()->showMessage(text, 5000);
+    if (text.isEmpty())
+        return;
+    constexpr int kConfirmationMs = 5000;
+    m_confirmation = text;
+    m_confirmationEnds.setRemainingTime(kConfirmationMs);
+    statusBar()->showMessage(text, kConfirmationMs);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // A command's prompt (the pointer crossing a toolbar button, as when a
+    // question box closes) covers a confirmation only while it shows: when
+    // it goes, the confirmation's remaining time comes back.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty() &&
+        !m_confirmationEnds.hasExpired()) {
+        statusBar()->showMessage(m_confirmation, std::max(1, static_cast<int>(m_confirmationEnds.remainingTime())));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::addRecentFile(const QString& path)

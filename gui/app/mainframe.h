@@ -4,6 +4,7 @@
 #include "gui/editor/printcommands.h"
 #include "core/scenario/scenario.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -74,6 +75,7 @@ signals:
     void exiting();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -111,4 +113,7 @@ private:
     QHash<QString, QMenu*> m_submenus;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
+    // The confirmation in the status bar and when its time is up.
+    QString m_confirmation;
+    QDeadlineTimer m_confirmationEnds;
 };
