@@ -26,6 +26,17 @@ const QString kDefaultExtension = QStringLiteral(".bin");
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
+// Where Save As starts: at the document's file; when its folder is gone, at
+// the same name in the nearest folder of the path that is there.
+QString saveAsStart(const QString& path)
+{
+    const QFileInfo file(path);
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    return QDir(folder).filePath(file.fileName());
+}
+
 } // namespace
 
 DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
@@ -202,7 +213,7 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
     QString target = path;
     if (target.isEmpty()) {
         const auto chosen = chooseFileToWrite(m_prompts, m_pDialogParent,
-                                              {tr("File Save As"), {kFilter}, doc.getPathName(), kDefaultExtension});
+                                              {tr("File Save As"), {kFilter}, saveAsStart(doc.getPathName()), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;
