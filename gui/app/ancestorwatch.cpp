@@ -84,8 +84,9 @@ void AncestorWatch::readEvents()
             inotify_event event {};
             std::memcpy(&event, buffer.data() + at, sizeof event);
             at += static_cast<ssize_t>(sizeof event + event.len);
-            any = true;
-            // The entry is gone, and its watch with it.
+            // A watch that ends alone was let go here; with a move, a delete
+            // or an unmount it ends along with its entry.
+            any = any || (event.mask & ~IN_IGNORED) != 0;
             if (event.mask & IN_IGNORED) {
                 for (const QString& path : m_watched.keys()) {
                     if (m_watched.value(path).wd == event.wd)
