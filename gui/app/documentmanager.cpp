@@ -212,8 +212,9 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 {
     QString target = path;
     if (target.isEmpty()) {
-        const auto chosen = chooseFileToWrite(m_prompts, m_pDialogParent,
-                                              {tr("File Save As"), {kFilter}, saveAsStart(doc.getPathName()), kDefaultExtension});
+        const auto chosen =
+            chooseFileToWrite(m_prompts, m_pDialogParent,
+                              {tr("File Save As"), {kFilter}, saveAsStart(doc.getPathName()), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;

@@ -38,8 +38,10 @@ bool windowTakes(const QObject* watched, const QKeySequence& keys)
 // history never replaces that typing.
 std::function<void()> fieldsOwnStep(QObject* watched, const QKeySequence& keys)
 {
-    const bool undo = keys == QKeySequence(Qt::CTRL | Qt::Key_Z) || keys == QKeySequence(Qt::ALT | Qt::Key_Backspace);
-    const bool redo = keys == QKeySequence(Qt::CTRL | Qt::Key_Y) || keys == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    const bool undo =
+        keys == QKeySequence(Qt::CTRL | Qt::Key_Z) || keys == QKeySequence(Qt::ALT | Qt::Key_Backspace);
+    const bool redo =
+        keys == QKeySequence(Qt::CTRL | Qt::Key_Y) || keys == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     if (!undo && !redo)
         return {};
     if (auto* line = qobject_cast<QLineEdit*>(watched)) {
