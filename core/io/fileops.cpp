@@ -20,6 +20,7 @@ int FileOps::createTemp(int dirFd, const std::string& name, mode_t mode)
 ssize_t FileOps::read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
 ssize_t FileOps::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 int FileOps::flush(int fd) { return ::fsync(fd); }
+int FileOps::syncFolder(int dirFd) { return ::fsync(dirFd); }
 int FileOps::close(int fd) { return ::close(fd); }
 
 int FileOps::rename(int dirFd, const std::string& from, const std::string& to, bool replace)

@@ -24,6 +24,8 @@ public:
     virtual ssize_t read(int fd, void* buffer, size_t size);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual int flush(int fd);
+    // fsync(2) of the folder `dirFd`, so that a name changed in it lasts.
+    virtual int syncFolder(int dirFd);
     virtual int close(int fd);
     // Renames `from` to `to` inside the folder `dirFd`. Without `replace` it
     // fails with EEXIST when `to` exists, and never replaces it.

@@ -44,7 +44,7 @@ FileStatus atomicWriteFile(const std::string& path, std::string_view contents, F
 }
 
 CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
-                                       std::string_view contents, FileOps& ops)
+                                       std::string_view contents, FileOps& ops, const SameContent& same)
 {
     const CompareWriteResult changed {CompareWriteOutcome::changedOnDisk, FileStatus::success()};
     // Expected bytes stand in a regular file; anything else there (a FIFO
@@ -63,7 +63,7 @@ CompareWriteResult compareAndWriteFile(const std::string& path, const std::optio
         if (FileStatus status = file.read(now, expected->size()); !status)
             return status.cause == FileCause::invalidFile ? changed
                                                           : CompareWriteResult {CompareWriteOutcome::failed, status};
-        if (now != *expected)
+        if (same ? !same(now, *expected) : now != *expected)
             return changed;
     } else if (file.isRegular()) {
         return changed; // only a device or a FIFO, written directly, may stand where nothing was

@@ -3,6 +3,7 @@
 #include "core/io/fileerror.h"
 #include "core/io/fileops.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,13 +44,19 @@ struct CompareWriteResult {
     explicit operator bool() const { return outcome == CompareWriteOutcome::written; }
 };
 
+// Whether the bytes now in a file hold what was expected of it: a format
+// whose reader drops some bytes tells here that they make no difference.
+using SameContent = std::function<bool(std::string_view onDisk, std::string_view expected)>;
+
 // atomicWriteFile, done only when the file at `path` still holds `expected`
-// byte for byte (nullopt: only when nothing is there), as one step under the
+// (nullopt: only when nothing is there), as one step under the
 // writer's lock: the file is opened and locked for writing, read again and
 // compared, and replaced before the lock goes, so no program that honours
 // the lock can change it in between. A file that differs, has gone, has
 // appeared, or is no longer a regular file gives `changedOnDisk` and is left
 // alone; a character device or FIFO is written directly when nothing was
-// expected. Waits for another program's lock as atomicWriteFile does.
+// expected. "Holds" is `same` (byte for byte without it); a file longer than
+// `expected` differs. Waits for another program's lock as atomicWriteFile does.
 CompareWriteResult compareAndWriteFile(const std::string& path, const std::optional<std::string>& expected,
-                                       std::string_view contents, FileOps& ops = FileOps::host());
+                                       std::string_view contents, FileOps& ops = FileOps::host(),
+                                       const SameContent& same = {});

@@ -599,7 +599,7 @@ FileStatus HeldFile::replaceAtomically(std::string_view contents)
         return fail(errno == EEXIST ? FileStatus::failure(FileCause::accessDenied, FileStep::replace, EEXIST)
                                     : FileStatus::fromErrno(FileStep::replace));
     }
-    ::fsync(m_dirFd);
+    m_ops.syncFolder(m_dirFd);
     return FileStatus::success();
 }
 
@@ -632,7 +632,7 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents)
         ::unlinkat(m_dirFd, backup.c_str(), 0);
         return status;
     }
-    ::fsync(m_dirFd); // the backup's name is on disk before the file changes
+    m_ops.syncFolder(m_dirFd); // the backup's name is on disk before the file changes
 
     status = overwrite(m_ops, m_fd, contents);
     if (!status) {
@@ -648,7 +648,7 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents)
         return status;
     }
     ::unlinkat(m_dirFd, backup.c_str(), 0);
-    ::fsync(m_dirFd);
+    m_ops.syncFolder(m_dirFd);
     return FileStatus::success();
 }
 

@@ -78,6 +78,20 @@ void loadScenarioImage(std::string_view image, ScenarioTable& table)
     }
 }
 
+bool sameScenarioImage(std::string_view a, std::string_view b)
+{
+    constexpr auto size = static_cast<std::size_t>(QUORVALD_FILE_SIZE);
+    if (a.size() != size || b.size() != size)
+        return false;
+    if (a == b)
+        return true;
+    ScenarioTable first;
+    ScenarioTable second;
+    loadScenarioImage(a, first);
+    loadScenarioImage(b, second);
+    return first == second;
+}
+
 FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, std::string& image, FileOps& ops)
 {
     return readTable(path, table, image, ExtensionTest::required, ops);
@@ -107,7 +121,7 @@ CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const s
 {
     if (!hasScenarioExtension(path))
         return {CompareWriteOutcome::failed, FileStatus::refusedName()};
-    return compareAndWriteFile(path, expected, scenarioFileImage(table), ops);
+    return compareAndWriteFile(path, expected, scenarioFileImage(table), ops, sameScenarioImage);
 }
 
 ScenarioFileUpdate::ScenarioFileUpdate(std::string path, std::string output, FileOps& ops)

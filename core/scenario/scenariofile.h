@@ -28,6 +28,11 @@ std::string scenarioFileImage(const ScenarioTable& table);
 // at their first NUL.
 void loadScenarioImage(std::string_view image, ScenarioTable& table);
 
+// True when two file images read as the same table: bytes that the reader
+// drops (those after a text's NUL) make no difference; an image of another
+// length than 7000 bytes is the same as none.
+bool sameScenarioImage(std::string_view a, std::string_view b);
+
 // Reads the scenario-status file at `path`. A path that fails the extension
 // test, or a file that cannot be opened, leaves the table untouched; once
 // the file is open the table is reset, and any later failure (a length other
@@ -46,9 +51,11 @@ FileStatus readScenarioFile(const std::string& path, ScenarioTable& table, Exten
 FileStatus writeScenarioFile(const std::string& path, const ScenarioTable& table, FileOps& ops = FileOps::host());
 
 // Writes the table to `path` only when the file there still holds
-// `expected` (the bytes last read from it or written to it; nullopt: no
-// file), reading it again and writing it under the writer's lock as one
-// step: compareAndWriteFile (filestore.h) with the extension test first.
+// `expected` (the bytes last read from it or written to it, or their
+// table's image; nullopt: no file), reading it again and writing it under
+// the writer's lock as one step: compareAndWriteFile (filestore.h) with the
+// extension test first. "Holds" is sameScenarioImage: the reader's view of
+// both sides.
 CompareWriteResult writeScenarioFileIfUnchanged(const std::string& path, const std::optional<std::string>& expected,
                                                 const ScenarioTable& table, FileOps& ops = FileOps::host());
 

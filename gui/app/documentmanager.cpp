@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -31,6 +32,17 @@ const QString kDefaultExtension = QStringLiteral(".bin");
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
+// Where Save As starts: at the document's file; when its folder is gone, at
+// the same name in the nearest folder of the path that is there.
+QString saveAsStart(const QString& path)
+{
+    const QFileInfo file(path);
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    return QDir(folder).filePath(file.fileName());
+}
+
 } // namespace
 
 DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
@@ -40,6 +52,7 @@ DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const Edi
     connect(&m_watcher, &DocumentWatcher::changed, this, &DocumentManager::fileChanged);
     connect(&m_watcher, &DocumentWatcher::missing, this, &DocumentManager::fileMissing);
     connect(&m_watcher, &DocumentWatcher::unreadable, this, &DocumentManager::fileUnreadable);
+    connect(&m_watcher, &DocumentWatcher::restored, this, [](CQuorvaldDoc* doc) { doc->file().setFileBack(); });
 }
 
 void DocumentManager::setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
@@ -205,8 +218,9 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 {
     QString target = path;
     if (target.isEmpty()) {
-        const auto chosen = chooseFileToWrite(m_prompts, m_pDialogParent,
-                                              {tr("File Save As"), {kFilter}, doc.getPathName(), kDefaultExtension});
+        const auto chosen =
+            chooseFileToWrite(m_prompts, m_pDialogParent,
+                              {tr("File Save As"), {kFilter}, saveAsStart(doc.getPathName()), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;
@@ -229,8 +243,6 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
         DocumentFile& file = doc.file();
-        if (!file.isFileMissing() && !QFileInfo::exists(target))
-            file.setFileMissing();
         CompareWriteResult result;
         {
             const WaitCursor wait;
@@ -329,31 +341,35 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     emit documentsChanged();
 }
 
+bool DocumentManager::holdsUsersWork(const CQuorvaldDoc& doc) const
+{
+    if (doc.IsModified())
+        return true;
+    const auto frames = framesOf(doc);
+    return std::any_of(frames.begin(), frames.end(), [](const ChildFrame* frame) {
+        return frame->getView() && frame->getView()->hasUnappliedEdits();
+    });
+}
+
 void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
     const QString name = doc->getTitle();
-    if (!doc->IsModified()) {
+    if (!holdsUsersWork(*doc)) {
         doc->file().reload(onDisk);
         emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
         return;
     }
     const QPointer<CQuorvaldDoc> asked = doc;
-    // Without the content last read or written (the file had gone) there is
-    // nothing to merge from.
-    const bool canMerge = doc->file().diskImage().has_value();
-    QStringList choices = {tr("Reload"), tr("Keep"), tr("Compare")};
-    QString question = tr("%1 has been changed on disk by another program.\n"
-                          "Reload it and lose your changes, or keep your version?")
-                           .arg(name);
-    if (canMerge) {
-        choices.prepend(tr("Merge"));
-        question = tr("%1 has been changed on disk by another program.\n"
-                      "Merge its changes into your version, reload it and lose your changes, or keep your version?")
-                       .arg(name);
-    }
-    const int keep = static_cast<int>(choices.indexOf(tr("Keep")));
-    const QString answer = choices.value(
-        m_prompts.choose(m_pDialogParent, question, appTitle(), UserPrompts::Icon::question, choices, keep));
+    const QStringList choices = {tr("Merge"), tr("Reload"), tr("Keep"), tr("Compare")};
+    // The box comes up unasked, maybe while the user types: Enter and Escape
+    // keep the user's version.
+    constexpr int keep = 2;
+    const QString answer = choices.value(m_prompts.choose(
+        m_pDialogParent,
+        tr("%1 has been changed on disk by another program.\n"
+           "Merge its changes into your version, reload it and lose your changes, or keep your version?")
+            .arg(name),
+        appTitle(), UserPrompts::Icon::question, choices, keep));
     // The document may have closed while the box was open.
     if (!asked)
         return;
@@ -369,11 +385,8 @@ void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk
 
 void DocumentManager::mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDisk)
 {
-    const std::optional<std::string>& remembered = doc.file().diskImage();
-    if (!remembered)
-        return;
     ScenarioTable base;
-    loadScenarioImage(*remembered, base);
+    loadScenarioImage(doc.file().diskImage(), base);
     const ScenarioMerge merge = mergeScenarios(base, doc.table(), onDisk);
     ScenarioTable merged = merge.table;
     if (!merge.conflicts.empty()) {
@@ -401,5 +414,7 @@ void DocumentManager::fileMissing(CQuorvaldDoc* doc)
 
 void DocumentManager::fileUnreadable(CQuorvaldDoc* doc)
 {
+    // The good version is on screen: Close and Exit ask, and Save writes it back.
+    doc->file().setFileRefused();
     emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(doc->getTitle()));
 }

@@ -86,15 +86,19 @@ private:
     bool canCloseFrame(ChildFrame* frame);
     void frameClosed(ChildFrame* frame);
     void updateFrameTitles(const CQuorvaldDoc& doc);
-    // Another program's change of a document's file: an unmodified document
-    // reloads as one undoable step; a modified one asks whether to merge the
-    // change into it, reload, keep its version, or compare the two.
+    // True when the document is modified or one of its windows holds
+    // unapplied edits in its form: what a reload would lose.
+    bool holdsUsersWork(const CQuorvaldDoc& doc) const;
+    // Another program's change of a document's file: a document without
+    // such work reloads as one undoable step; one with it asks whether to
+    // merge the change into it, reload, keep its version, or compare the two.
     void fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
     // Merges the file's new content into the document as one undoable step,
     // from the content last read or written; conflicting fields are the
     // user's choice in a dialog, whose Cancel leaves everything as it was.
     void mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDisk);
-    // A file that vanished leaves its document open and modified.
+    // A file that vanished, or that the reader refuses, leaves its document
+    // open and modified.
     void fileMissing(CQuorvaldDoc* doc);
     void fileUnreadable(CQuorvaldDoc* doc);
 

@@ -1,21 +1,71 @@
 #include "gui/app/documentwatcher.h"
 
+#include "core/io/fileops.h"
 #include "core/io/filestore.h"
 #include "core/scenario/scenariofile.h"
 #include "gui/common/filefailure.h"
 #include "gui/document/quorvalddoc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int kSettleMs = 300;
+// While another program holds the file's lock, the check is tried again this often.
+constexpr int kLockRetryMs = 500;
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// The host calls of a check: a lock that another program holds is tried
+// without waiting, so that the window never freezes on it.
+class NoWaitOps : public FileOps {
+public:
+    void pause(std::chrono::milliseconds) override {}
+};
+
+bool refusedForALock(const FileStatus& status)
+{
+    return status.cause == FileCause::accessDenied && (status.osError == EWOULDBLOCK || status.osError == EAGAIN);
+}
+
+// The folders on the way to `folder`, the root left out, and `folder` itself.
+QStringList foldersOnTheWay(const QString& folder)
+{
+    QStringList folders;
+    QString path = QDir::cleanPath(folder);
+    while (path.size() > 1) {
+        folders.append(path);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            break;
+        path.truncate(slash);
+    }
+    return folders;
+}
+
+// The nearest folder on the way to `folder` that exists: the creation of the
+// next one in its entries tells of a file's return.
+QString nearestExisting(QString folder)
+{
+    while (!QFileInfo(folder).isDir() && folder.size() > 1)
+        folder = folderOf(folder);
+    return folder;
+}
+
+// Which file or folder the path names now, links followed, as a watch sees it.
+std::pair<unsigned long long, unsigned long long> idOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(fileSystemPath(path).c_str(), &info) != 0)
+        return {0, 0};
+    return {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
 
 } // namespace
 
@@ -23,6 +73,7 @@ DocumentWatcher::DocumentWatcher(QObject* parent) : QObject(parent)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentWatcher::pathChanged);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DocumentWatcher::pathChanged);
+    connect(&m_ancestors, &AncestorWatch::moved, this, &DocumentWatcher::namesChanged);
 }
 
 DocumentWatcher::~DocumentWatcher() = default;
@@ -64,26 +115,48 @@ void DocumentWatcher::unwatch(CQuorvaldDoc& doc)
 
 void DocumentWatcher::resync()
 {
-    // Each document's file and folder; a file replaced by a rename is a new
-    // file, which the watcher must be told of again.
+    // For each document: its file and folder, and for a link the file it
+    // names now and that file's folder; a folder that is gone is stood in for
+    // by the nearest one that is there. The folders on the way are watched
+    // for moves.
     QSet<QString> wanted;
+    QSet<QString> onTheWay;
     for (const Entry& entry : std::as_const(m_entries)) {
         if (!entry.doc)
             continue;
-        const QString path = entry.doc->getPathName();
-        wanted.insert(folderOf(path));
-        if (QFileInfo::exists(path))
-            wanted.insert(path);
+        const QString path = QFileInfo(entry.doc->getPathName()).absoluteFilePath();
+        QStringList names = {path};
+        if (const QString target = QFileInfo(path).canonicalFilePath(); !target.isEmpty() && target != path)
+            names.append(target);
+        for (const QString& name : std::as_const(names)) {
+            const QString folder = folderOf(name);
+            wanted.insert(nearestExisting(folder));
+            if (QFileInfo::exists(name))
+                wanted.insert(name);
+            for (const QString& way : foldersOnTheWay(folder))
+                onTheWay.insert(way);
+        }
     }
+    // A path that names another file or folder than when its watch was set
+    // (replaced by a rename, a link retargeted, a folder moved) is watched
+    // afresh: the old watch follows the old one.
     QStringList gone;
     for (const QString& path : m_watcher.files() + m_watcher.directories()) {
-        if (!wanted.remove(path))
+        if (wanted.contains(path) && m_watchedIds.value(path) == idOf(path))
+            wanted.remove(path);
+        else
             gone.append(path);
     }
     if (!gone.isEmpty())
         m_watcher.removePaths(gone);
-    if (!wanted.isEmpty())
+    for (const QString& path : std::as_const(gone))
+        m_watchedIds.remove(path);
+    if (!wanted.isEmpty()) {
+        for (const QString& path : std::as_const(wanted))
+            m_watchedIds.insert(path, idOf(path));
         m_watcher.addPaths(QStringList(wanted.begin(), wanted.end()));
+    }
+    m_ancestors.setPaths(onTheWay);
 }
 
 DocumentWatcher::Stamp DocumentWatcher::stampOf(const QString& path)
@@ -105,11 +178,9 @@ void DocumentWatcher::pathChanged(const QString& path)
         if (!entry.doc)
             continue;
         const QString file = entry.doc->getPathName();
-        if (path != file) {
-            // Another file of the folder changed, unless this one is new,
-            // gone or replaced.
-            if (path != folderOf(file))
-                continue;
+        // The file's own events always count; a folder's only when the file
+        // is new, gone or replaced (not when another file of it changed).
+        if (path != file && path != QFileInfo(file).canonicalFilePath()) {
             const Stamp stamp = stampOf(file);
             if (stamp == entry.stamp)
                 continue;
@@ -117,8 +188,14 @@ void DocumentWatcher::pathChanged(const QString& path)
         }
         // The first event of a burst starts the wait; the rest fall within it.
         if (!entry.timer->isActive())
-            entry.timer->start();
+            entry.timer->start(kSettleMs);
     }
+}
+
+void DocumentWatcher::namesChanged()
+{
+    pathChanged(QString());
+    resync();
 }
 
 void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
@@ -129,15 +206,21 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     Entry& entry = *it;
     if (entry.reporting) {
         // A change while its report is being answered is looked at afterwards.
-        entry.timer->start();
+        entry.timer->start(kSettleMs);
         return;
     }
     resync();
 
     const QString path = doc.getPathName();
     entry.stamp = stampOf(path);
+    NoWaitOps ops;
     ScenarioTable onDisk;
-    const FileStatus status = readScenarioFile(fileSystemPath(path), onDisk);
+    const FileStatus status = readScenarioFile(fileSystemPath(path), onDisk, ops);
+    if (refusedForALock(status)) {
+        // Not seen yet: tried again once the other program may be done.
+        entry.timer->start(kLockRetryMs);
+        return;
+    }
     Observed seen{Observed::State::readable, {}};
     if (status) {
         seen.bytes = scenarioFileImage(onDisk);
@@ -146,7 +229,7 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     } else {
         // A file that the reader refuses: its bytes tell one change from another.
         seen.state = Observed::State::refused;
-        readWholeFile(fileSystemPath(path), seen.bytes, 1 << 20);
+        readWholeFile(fileSystemPath(path), seen.bytes, 1 << 20, ops);
     }
     if (entry.lastSeen == seen)
         return;
@@ -164,6 +247,8 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     case Observed::State::readable:
         if (seen.bytes != doc.file().diskImage())
             emit changed(&doc, onDisk);
+        else if (doc.file().state() != DocumentFile::State::onDisk)
+            emit restored(&doc);
         break;
     }
     setReporting(&doc, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scenario/scenario.h"
+#include "gui/app/ancestorwatch.h"
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -15,15 +16,22 @@ class QTimer;
 
 // Notices when another program (the game, a script) changes the file of an
 // open document, and reports what it found, once per change: new content
-// (changed), no file (missing), or a file that the reader refuses
-// (unreadable). It shows nothing and leaves the document alone; whoever
-// receives the reports decides. What counts is the file's content against
-// the document's DocumentFile::diskImage: a touch that leaves the bytes
-// alone is no change, and the editor's own saves are none either. Each file
-// and its folder are watched, so that a replacement by rename is seen; a
-// burst of events is one check, about 300 ms after the first, and a folder
-// event that leaves the file as it was (another file of the folder changed)
-// is none. Nothing runs while nothing changes.
+// (changed), no file (missing), a file that the reader refuses
+// (unreadable), or the content last read or written back again (restored).
+// It shows nothing and leaves the document alone; whoever receives the
+// reports decides. What counts is what the reader makes of the file (the
+// table's image) against the document's DocumentFile::diskImage: a touch
+// that leaves the table alone is no change, bytes that the reader drops are
+// none, and the editor's own saves are none either.
+//
+// Every way the file can go is seen as soon as a delete is: the file and
+// its folder are watched (a replacement by rename, by another kind of file),
+// each folder on the way to it for a move or rename, and for a symbolic
+// link both the link and the file it names now; each watch follows the
+// file or folder that its path names after every change. A burst of events
+// is one check, about 300 ms after the first. A file that another program
+// holds locked is never waited for: its check is tried again shortly, until
+// the lock has gone. Nothing runs while nothing changes.
 class DocumentWatcher : public QObject {
     Q_OBJECT
 
@@ -49,6 +57,9 @@ signals:
     void missing(CQuorvaldDoc* doc);
     // The file changed into one that the reader refuses.
     void unreadable(CQuorvaldDoc* doc);
+    // The file, missing or refused before, holds again what the document
+    // last read or wrote.
+    void restored(CQuorvaldDoc* doc);
 
 private:
     // What a check found on disk.
@@ -77,9 +88,14 @@ private:
     };
 
     void pathChanged(const QString& path);
+    // Checks every document whose file the path names another file now.
+    void namesChanged();
     void resync();
     void setReporting(CQuorvaldDoc* doc, bool reporting);
 
     QFileSystemWatcher m_watcher;
+    // The file or folder that each watched path named when its watch was set.
+    QHash<QString, std::pair<unsigned long long, unsigned long long>> m_watchedIds;
+    AncestorWatch m_ancestors;
     QHash<CQuorvaldDoc*, Entry> m_entries;
 };

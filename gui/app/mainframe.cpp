@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -393,8 +394,25 @@ void CMainFrame::showConfirmation(const QString& text)
 {
     // What leaves no other trace on screen is confirmed for a few seconds;
     // then "Ready" returns.
-    if (!text.isEmpty())
-        statusBar()->showMessage(text, 5000);
+    if (text.isEmpty())
+        return;
+    constexpr int kConfirmationMs = 5000;
+    m_confirmation = text;
+    m_confirmationEnds.setRemainingTime(kConfirmationMs);
+    statusBar()->showMessage(text, kConfirmationMs);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // A command's prompt (the pointer crossing a toolbar button, as when a
+    // question box closes) covers a confirmation only while it shows: when
+    // it goes, the confirmation's remaining time comes back.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty() &&
+        !m_confirmationEnds.hasExpired()) {
+        statusBar()->showMessage(m_confirmation, std::max(1, static_cast<int>(m_confirmationEnds.remainingTime())));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::addRecentFile(const QString& path)
@@ -437,8 +455,11 @@ void CMainFrame::updateCaption()
 
 void CMainFrame::showTextsAgain()
 {
-    for (CQuorvaldDoc* doc : m_pDocManager->getDocuments())
-        doc->UpdateAllViews(nullptr, 0);
+    // Every window, hidden ones too; the text typed in them stays.
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (const auto* frame = qobject_cast<ChildFrame*>(window); frame && frame->getView())
+            frame->getView()->showTextsAgain();
+    }
     for (CCompareResultsDlg* results : findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly))
         results->setCodePage(m_options.m_codePage);
     updateActions();

@@ -4,6 +4,7 @@
 #include "gui/editor/printcommands.h"
 #include "core/scenario/scenario.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -119,6 +120,7 @@ signals:
     void exiting();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -156,4 +158,7 @@ private:
     QActionGroup* m_windowChoices;
     QToolBar* m_pToolBar = nullptr;
     StatusBarPanes* m_pStatusPanes = nullptr;
+    // The confirmation in the status bar and when its time is up.
+    QString m_confirmation;
+    QDeadlineTimer m_confirmationEnds;
 };

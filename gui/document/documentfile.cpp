@@ -4,6 +4,7 @@
 #include "gui/common/filefailure.h"
 #include "gui/document/quorvalddoc.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 #include <utility>
@@ -29,7 +30,12 @@ FileStatus DocumentFile::save(const QString& path)
 
 CompareWriteResult DocumentFile::saveIfUnchanged(const QString& path)
 {
-    const CompareWriteResult result = writeScenarioFileIfUnchanged(fileSystemPath(path), m_diskImage, m_doc.table());
+    const std::string file = fileSystemPath(path);
+    CompareWriteResult result = writeScenarioFileIfUnchanged(file, m_diskImage, m_doc.table());
+    // Gone, whether or not the watcher has said so yet. Anything else there
+    // (even a FIFO, which a write would wait on) has changed.
+    if (result.outcome == CompareWriteOutcome::changedOnDisk && !QFileInfo::exists(path))
+        result = writeScenarioFileIfUnchanged(file, std::nullopt, m_doc.table());
     if (result)
         tableIsOnDisk();
     return result;
@@ -38,15 +44,28 @@ CompareWriteResult DocumentFile::saveIfUnchanged(const QString& path)
 void DocumentFile::tableIsOnDisk()
 {
     m_diskImage = scenarioFileImage(m_doc.table());
+    m_state = State::onDisk;
     ++m_diskGeneration;
     m_doc.SetModifiedFlag(false);
 }
 
-void DocumentFile::setFileMissing()
+void DocumentFile::setFileLost(State state)
 {
-    m_diskImage.reset();
+    m_state = state;
     ++m_diskGeneration;
     m_doc.SetModifiedFlag(true);
+}
+
+void DocumentFile::setFileMissing() { setFileLost(State::missing); }
+
+void DocumentFile::setFileRefused() { setFileLost(State::refused); }
+
+void DocumentFile::setFileBack()
+{
+    if (m_state == State::onDisk)
+        return;
+    m_state = State::onDisk;
+    m_doc.dropModifiedMark();
 }
 
 void DocumentFile::reload(const ScenarioTable& table)
@@ -62,7 +81,7 @@ void DocumentFile::merge(const ScenarioTable& merged, const ScenarioTable& onDis
     // Each redo and undo trades the remembered content for the other one,
     // unless a read or a write has put newer knowledge of the file there.
     auto trade = [this, generation = m_diskGeneration, expected = m_diskImage,
-                  other = std::optional<std::string>(std::move(theirs))]() mutable {
+                  other = std::move(theirs)]() mutable {
         if (m_diskGeneration != generation || m_diskImage != expected)
             return;
         std::swap(expected, other);

@@ -6,19 +6,26 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 
 class CQuorvaldDoc;
 
 // A document's file: reads it into the document, writes the document's
-// table to it, and remembers the file's bytes as last read or written, so
-// that another program's change shows as a difference and a save does not
-// overwrite a change that the document has not seen. One per document, which
-// owns it; the document manager and the file watcher share it. It shows and
-// asks nothing: reads and writes return the core's status.
+// table to it, and remembers what the reader made of the file as last read
+// or written (the table's image), so that another program's change shows as
+// a difference and a save does not overwrite a change that the document has
+// not seen. Bytes that the reader drops never count. One per document,
+// which owns it; the document manager and the file watcher share it. It
+// shows and asks nothing: reads and writes return the core's status.
 class DocumentFile {
 public:
+    // What the document knows of its file since it last read or wrote it.
+    enum class State {
+        onDisk,  // the file holds the disk image
+        missing, // no file is there
+        refused, // the file there is one that the reader refuses
+    };
+
     explicit DocumentFile(CQuorvaldDoc& doc) : m_doc(doc) {}
     DocumentFile(const DocumentFile&) = delete;
     DocumentFile& operator=(const DocumentFile&) = delete;
@@ -29,18 +36,26 @@ public:
     // Writes the table to the file and, on success, clears the modified flag.
     FileStatus save(const QString& path);
     // The same, but only while the file still holds what the document last
-    // read or wrote (diskImage): the check and the write are one step under
-    // the writer's lock, so that no program that honours it slips between
-    // them. A file that another program changed is left alone.
+    // read or wrote (diskImage, as the reader sees both), or while no file
+    // is there (it is written again where it was): the check and the write
+    // are one step under the writer's lock, so that no program that honours
+    // it slips between them. A file that another program changed is left alone.
     CompareWriteResult saveIfUnchanged(const QString& path);
 
-    // The file as the document last read or wrote it: its 7000 bytes, or
-    // nothing while the file is known to be missing.
-    const std::optional<std::string>& diskImage() const { return m_diskImage; }
-    // The file was found gone from disk: the document keeps its table and is
-    // modified until it is saved again.
+    // The image of the table that the file held when the document last read
+    // or wrote it; kept while the file is missing or refused, so that its
+    // return unchanged is no change.
+    const std::string& diskImage() const { return m_diskImage; }
+    State state() const { return m_state; }
+    bool isFileMissing() const { return m_state == State::missing; }
+    // The file was found gone from disk, or holding what the reader refuses:
+    // the document keeps its table (the good version) and is modified until
+    // it is saved again or the file is back.
     void setFileMissing();
-    bool isFileMissing() const { return !m_diskImage.has_value(); }
+    void setFileRefused();
+    // The file holds the disk image again: the document is modified only by
+    // its own changes.
+    void setFileBack();
     // Takes `table`, the file's new content on disk, as one step of the
     // document's history ("Reload"); the document is then unmodified.
     void reload(const ScenarioTable& table);
@@ -55,9 +70,11 @@ public:
 private:
     // The file now holds the document's table, as read or written: the clean state.
     void tableIsOnDisk();
+    void setFileLost(State state);
 
     CQuorvaldDoc& m_doc;
-    std::optional<std::string> m_diskImage;
+    std::string m_diskImage;
+    State m_state = State::onDisk;
     // Counts the reads and writes of the file (and its going missing), so
     // that a merge's undo knows whether the file has been seen since.
     unsigned long long m_diskGeneration = 0;

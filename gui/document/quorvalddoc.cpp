@@ -92,6 +92,12 @@ void CQuorvaldDoc::SetModifiedFlag(bool modified)
     updateModified();
 }
 
+void CQuorvaldDoc::dropModifiedMark()
+{
+    m_bMarkedModified = false;
+    updateModified();
+}
+
 void CQuorvaldDoc::updateModified()
 {
     const bool modified = m_bMarkedModified || !m_undoStack.isClean();

@@ -75,6 +75,8 @@ private:
 
     // Takes `table` as read from the file, with no history before it.
     void startHistory(const ScenarioTable& table);
+    // Undoes SetModifiedFlag(true): modified again only by the history.
+    void dropModifiedMark();
     void updateModified();
 
     ScenarioTable m_aScenarios;

@@ -6,7 +6,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +35,29 @@ bool windowTakes(const QObject* watched, const QKeySequence& keys)
     return false;
 }
 
+// The field's own undo or redo for an Undo or Redo key, while the field has
+// typing to take back or bring back; null otherwise. A Redo key is the
+// field's as long as it holds typing of its own, so that the document's
+// history never replaces that typing.
+std::function<void()> fieldsOwnStep(QObject* watched, const QKeySequence& keys)
+{
+    const bool undo =
+        keys == QKeySequence(Qt::CTRL | Qt::Key_Z) || keys == QKeySequence(Qt::ALT | Qt::Key_Backspace);
+    const bool redo =
+        keys == QKeySequence(Qt::CTRL | Qt::Key_Y) || keys == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (!undo && !redo)
+        return {};
+    if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+        if (line->isUndoAvailable() || (redo && line->isRedoAvailable()))
+            return undo ? std::function<void()>([line] { line->undo(); }) : [line] { line->redo(); };
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(watched)) {
+        const QTextDocument* document = text->document();
+        if (document->isUndoAvailable() || (redo && document->isRedoAvailable()))
+            return undo ? std::function<void()>([text] { text->undo(); }) : [text] { text->redo(); };
+    }
+    return {};
+}
+
 } // namespace
 
 const QList<QKeySequence>& EditShortcutFilter::keys()
@@ -45,6 +73,17 @@ const QList<QKeySequence>& EditShortcutFilter::keys()
 
 bool EditShortcutFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed = pressedKeys(*static_cast<QKeyEvent*>(event));
+        // The field keeps the key and takes its own step, whatever keys its
+        // platform binds to undo and redo.
+        if (const auto step = fieldsOwnStep(watched, pressed)) {
+            if (event->type() == QEvent::KeyPress)
+                step();
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed = pressedKeys(*static_cast<QKeyEvent*>(event));
         // An override left unaccepted lets the window's shortcut run before

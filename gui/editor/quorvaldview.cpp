@@ -213,6 +213,32 @@ void CQuorvaldView::FillScenarioList()
 {
     if (!m_pDocument)
         return;
+    fillList();
+    m_scenario = m_pDocument->GetScenario(m_nCurScenario);
+    ShowScenario(m_scenario);
+    EnableApply(false);
+}
+
+void CQuorvaldView::showTextsAgain()
+{
+    if (!m_pDocument)
+        return;
+    const CodePage page = m_options.m_codePage;
+    const bool nameStored = nameIsStored(m_shownPage);
+    const bool descriptionStored = descriptionIsStored(m_shownPage);
+    fillList();
+    // Apply Changes stays as it was: the fields still hold what they held.
+    m_bLoading = true;
+    if (nameStored)
+        m_editName->setText(CodePageText::toUnicode(m_scenario.GetName(), page));
+    if (descriptionStored)
+        m_editDescription->setPlainText(CodePageText::descriptionToControl(m_scenario.GetDescription(), page));
+    m_bLoading = false;
+    m_shownPage = page;
+}
+
+void CQuorvaldView::fillList()
+{
     const CodePage page = m_options.m_codePage;
     const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
     {
@@ -236,15 +262,12 @@ void CQuorvaldView::FillScenarioList()
         m_listScenarios->setUpdatesEnabled(true);
     }
     m_listScenarios->viewport()->update();
-
-    m_scenario = m_pDocument->GetScenario(m_nCurScenario);
-    ShowScenario(m_scenario);
-    EnableApply(false);
 }
 
 void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
 {
     const CodePage page = m_options.m_codePage;
+    m_shownPage = page;
     m_editName->setText(CodePageText::toUnicode(scenario.GetName(), page));
     m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription(), page));
     m_checkActive->setChecked(scenario.bActive != 0);
@@ -256,15 +279,25 @@ void CQuorvaldView::CheckForChanges()
 {
     if (m_bLoading)
         return;
-    const QString name = m_editName->text();
-    const QString description = descriptionText();
-    if (name.isEmpty() || description.isEmpty())
+    if (m_editName->text().isEmpty() || descriptionText().isEmpty())
         return;
-    const CodePage page = m_options.m_codePage;
-    const bool changed = name != CodePageText::toUnicode(m_scenario.GetName(), page)
-                         || description != asShownInControl(m_scenario.GetDescription(), page)
-                         || m_checkActive->isChecked() != (m_scenario.bActive != 0);
-    EnableApply(changed);
+    EnableApply(hasUnappliedEdits());
+}
+
+bool CQuorvaldView::nameIsStored(CodePage page) const
+{
+    return m_editName->text() == CodePageText::toUnicode(m_scenario.GetName(), page);
+}
+
+bool CQuorvaldView::descriptionIsStored(CodePage page) const
+{
+    return descriptionText() == asShownInControl(m_scenario.GetDescription(), page);
+}
+
+bool CQuorvaldView::hasUnappliedEdits() const
+{
+    const CodePage page = m_shownPage;
+    return !nameIsStored(page) || !descriptionIsStored(page) || m_checkActive->isChecked() != (m_scenario.bActive != 0);
 }
 
 void CQuorvaldView::loadScenario(int slot)

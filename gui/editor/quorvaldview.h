@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scenario/scenario.h"
+#include "core/text/codepage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,7 +37,15 @@ public:
 
     void OnInitialUpdate();
     void OnUpdate(QObject* sender, qint32 hint);
+    // Lists the slots afresh and shows the selected one, unapplied edits dropped.
     void FillScenarioList();
+    // After a change of the character set: the list and the fields that show
+    // the stored slot are shown through it afresh; what the user typed or
+    // pasted and has not applied stays in its field as it is, and Apply
+    // Changes as it was.
+    void showTextsAgain();
+    // True while the fields differ from the slot they were loaded from.
+    bool hasUnappliedEdits() const;
     void ShowScenario(const SCENARIO& scenario);
     void EnableApply(bool enable);
     void CheckForChanges();
@@ -76,7 +85,11 @@ public:
     const SCENARIO& workingCopy() const { return m_scenario; }
 
 private:
+    void fillList();
     void loadScenario(int slot);
+    // Whether a field shows the working copy's text through `page`.
+    bool nameIsStored(CodePage page) const;
+    bool descriptionIsStored(CodePage page) const;
     bool refuseField(QWidget* field, const QString& text);
     void buildForm();
     void findFrom(int first);
@@ -92,6 +105,8 @@ private:
 
     int m_nCurScenario = -1;
     SCENARIO m_scenario;
+    // The character set through which the fields were filled.
+    CodePage m_shownPage = CodePage::windows1252;
     bool m_bLoading = false;
 
     QPointer<CQuorvaldDoc> m_pDocument;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,42 @@ TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
     frame.commands().action("ID_OPTIONS_CODEPAGE_1252")->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=1252\n");
     EXPECT_EQ(nameField(view())->text(), QString::fromUtf8("Caf\u201a"));
+}
+
+// The switch changes how the stored bytes are shown, and nothing else: what
+// the user typed and has not applied stays in its field in every window,
+// the minimized one too, and may still be applied.
+TEST_F(CodePageOption, TheSwitchKeepsUnappliedTypingInEveryWindow)
+{
+    CMainFrame& frame = start();
+    CQuorvaldView& first = view();
+    CQuorvaldView& second = *frame.docManager().onWindowNew(doc())->getView();
+    scenarioList(second)->setCurrentRow(1);
+    frame.docManager().framesOf(doc()).back()->showMinimized();
+
+    descriptionField(first)->moveCursor(QTextCursor::End);
+    descriptionField(first)->insertPlainText(QString::fromUtf8(" mor\u00e9"));
+    nameField(second)->setText(QString::fromUtf8("Typ\u00e9d"));
+    ASSERT_TRUE(applyButton(first)->isEnabled());
+    ASSERT_TRUE(applyButton(second)->isEnabled());
+
+    frame.commands().action("ID_OPTIONS_CODEPAGE_437")->trigger();
+    // The fields that showed the stored slot show it through the new page...
+    EXPECT_EQ(nameField(first)->text(), QString::fromUtf8("Caf\u00e9"));
+    EXPECT_EQ(scenarioList(second)->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
+    // ... and the typing stays as it was typed.
+    EXPECT_EQ(first.descriptionText(), QString::fromUtf8("Line\nTwo mor\u00e9"));
+    EXPECT_EQ(nameField(second)->text(), QString::fromUtf8("Typ\u00e9d"));
+    EXPECT_TRUE(applyButton(first)->isEnabled());
+    EXPECT_TRUE(applyButton(second)->isEnabled());
+    EXPECT_EQ(doc().undoStack().count(), 0);
+    EXPECT_EQ(scenarioList(second)->currentRow(), 1);
+
+    // Applied, the typing goes through the page now chosen.
+    QTest::mouseClick(applyButton(first), Qt::LeftButton);
+    EXPECT_EQ(doc().GetScenario(0).GetDescription(), "Line\r\nTwo mor\x82");
+    EXPECT_EQ(doc().GetScenario(0).GetName(), "Caf\x82");
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(CodePageOption, TypingAndApplyingGoThroughTheChosenPage)

@@ -1,8 +1,10 @@
 #include "apptestfixture.h"
 
+#include "support/playerfiles.h"
 #include "support/specialfiles.h"
 
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QPointer>
 #include <QSignalSpy>
@@ -10,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -285,12 +288,32 @@ TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
         frame.commands().action("ID_FILE_SAVE")->trigger();
         ASSERT_EQ(prompts.fileDialogs.size(), 1u);
         EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
+        // A folder that is gone is not offered: the nearest one that is there.
+        EXPECT_EQ(prompts.fileDialogs[0].initialPath,
+                  folderGone ? QString::fromStdString(dir.file("q.bin")) : path);
         EXPECT_EQ(doc->getPathName(), target + ".bin");
         EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
         if (!folderGone) {
             EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
         }
     }
+}
+
+// Several folders of the path gone: Save As starts in the nearest folder
+// that is there, with the document's name, and saving there works.
+TEST_F(Documents, SaveAsStartsInTheNearestFolderThatIsThere)
+{
+    std::filesystem::create_directories(dir.file("games/save/shared"));
+    CQuorvaldDoc* doc = open(write("games/save/shared/quorvald.bin"));
+    std::filesystem::remove_all(dir.file("games/save"));
+    const QString offered = QString::fromStdString(dir.file("games/quorvald.bin"));
+    prompts.files = {offered};
+    frame.commands().action("ID_FILE_SAVE_AS")->trigger();
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].initialPath, offered);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(doc->getPathName(), offered);
+    EXPECT_EQ(readBytes(offered.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
 
 TEST_F(Documents, SaveOfAVanishedFileWritesItAgainWhereItWas)
@@ -342,6 +365,63 @@ TEST_F(Documents, SaveNeverOverwritesAChangeItHasNotSeen)
     EXPECT_TRUE(docs().onFileSave(*doc));
     EXPECT_TRUE(prompts.asked.empty());
 }
+
+// Files as players have them, with bytes after their NULs among them: every
+// way of saving writes at once, asking only what it always asks, and the
+// file then holds exactly the table.
+class PlayerFileSave : public MainWindowTest, public ::testing::WithParamInterface<PlayerFile> {};
+
+TEST_P(PlayerFileSave, EveryWayOfSavingWritesAtOnce)
+{
+    const std::string file = dir.file("q.bin");
+    const QString path = QString::fromStdString(file);
+    const struct {
+        const char* how;
+        std::function<void()> save;
+        QStringList asked;
+    } ways[] = {
+        {"Save", [&] { frame.commands().action("ID_FILE_SAVE")->trigger(); }, {}},
+        {"Ctrl+S",
+         [&] {
+             // Keys go to the focused field of the active window.
+             QApplication::setActiveWindow(&frame);
+             nameField(*activeView())->setFocus();
+             QTest::keyClick(nameField(*activeView()), Qt::Key_S, Qt::ControlModifier);
+         },
+         {}},
+        {"Close, Yes", [&] { frame.commands().action("ID_FILE_CLOSE")->trigger(); }, {saveQuestion(path)}},
+        {"Exit, Yes", [&] { EXPECT_TRUE(docs().closeAllForExit()); }, {saveQuestion(path)}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        writeBytes(file, GetParam().bytes);
+        CQuorvaldDoc* doc = open(path);
+        ASSERT_NE(doc, nullptr);
+        // Both texts, so that Apply is there even for a slot with none.
+        scenarioList(*activeView())->setCurrentRow(7);
+        descriptionField(*activeView())->setPlainText("Over the marsh.");
+        edit(7, "Bog Road");
+        ASSERT_TRUE(doc->IsModified());
+        const ScenarioTable table = doc->table();
+        prompts.clear();
+        prompts.answers = {Answer::yes};
+        way.save();
+        EXPECT_EQ(prompts.texts(), way.asked);
+        EXPECT_TRUE(readBytes(file) == scenarioFileImage(table));
+        ScenarioTable onDisk;
+        ASSERT_TRUE(readScenarioFile(file, onDisk));
+        EXPECT_EQ(onDisk, table);
+        if (way.asked.isEmpty()) {
+            EXPECT_EQ(frame.statusBar()->currentMessage(), "Saved q.bin.");
+            ASSERT_TRUE(docs().onFileClose(*doc));
+        }
+        flushDeletes();
+        ASSERT_TRUE(docs().getDocuments().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, PlayerFileSave, ::testing::ValuesIn(playerFiles()),
+                         [](const auto& info) { return info.param.label; });
 
 struct CloseCase {
     const char* label;

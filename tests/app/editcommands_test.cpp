@@ -176,6 +176,65 @@ TEST_F(EditCommands, EditKeysInAFieldEditItWhileTheirCommandIsGrey)
     EXPECT_TRUE(applyButton(*view)->isEnabled());
 }
 
+// Fresh typing is the field's to take back, whatever the document's history
+// holds: the history's turn comes when the field has nothing left to undo.
+TEST_F(EditCommands, UndoAndRedoKeysInAFieldWithTypingActOnTheTyping)
+{
+    CQuorvaldDoc* doc = open(write("one.bin"));
+    ASSERT_NE(doc, nullptr);
+    edit(1, "Other"); // a step of the history, in another slot
+    CQuorvaldView* view = activeView();
+    scenarioList(*view)->setCurrentRow(3);
+    ASSERT_TRUE(a.action("ID_EDIT_UNDO")->isEnabled());
+
+    struct Keys {
+        QKeyCombination undo, redo;
+    };
+    const Keys pairs[] = {
+        {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+        {Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+    };
+    const auto text = [&](QWidget* field) {
+        return field == nameField(*view) ? nameField(*view)->text() : view->descriptionText();
+    };
+    for (QWidget* field : {static_cast<QWidget*>(nameField(*view)), static_cast<QWidget*>(descriptionField(*view))}) {
+        for (const Keys& keys : pairs) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " +
+                         QKeySequence(keys.undo).toString().toStdString());
+            field->setFocus();
+            const QString before = text(field);
+            QTest::keyClicks(field, "Fresh");
+            ASSERT_NE(text(field), before);
+            const QString typed = text(field);
+            QTest::keyClick(field, keys.undo.key(), keys.undo.keyboardModifiers());
+            EXPECT_EQ(text(field), before);
+            EXPECT_EQ(doc->GetScenario(1).GetName(), "Other");
+            QTest::keyClick(field, keys.redo.key(), keys.redo.keyboardModifiers());
+            EXPECT_EQ(text(field), typed);
+            EXPECT_EQ(doc->GetScenario(1).GetName(), "Other");
+            EXPECT_TRUE(applyButton(*view)->isEnabled());
+            // Back to what was loaded, and once more: the field has nothing
+            // left to undo, so the key undoes the history's step.
+            QTest::keyClick(field, keys.undo.key(), keys.undo.keyboardModifiers());
+            QTest::keyClick(field, keys.undo.key(), keys.undo.keyboardModifiers());
+            EXPECT_EQ(doc->GetScenario(1).GetName(), "Map 1");
+            EXPECT_EQ(text(field), before);
+            a.action("ID_EDIT_REDO")->trigger();
+            ASSERT_EQ(doc->GetScenario(1).GetName(), "Other");
+            scenarioList(*view)->setCurrentRow(3);
+        }
+    }
+
+    // Edit > Undo from the menu or the toolbar acts on the history as before,
+    // typing or not.
+    nameField(*view)->setFocus();
+    QTest::keyClicks(nameField(*view), "Fresh");
+    a.action("ID_EDIT_UNDO")->trigger();
+    EXPECT_EQ(doc->GetScenario(1).GetName(), "Map 1");
+    a.action("ID_EDIT_REDO")->trigger();
+    EXPECT_EQ(doc->GetScenario(1).GetName(), "Other");
+}
+
 TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
 {
     // The keys of the Edit menu's commands, as the command table made them.

@@ -3,13 +3,21 @@
 #include "gui/compare/compareresultsdlg.h"
 #include "core/io/filestore.h"
 #include "core/settings/settingsfile.h"
+#include "support/playerfiles.h"
+#include "support/process.h"
 
+#include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextCursor>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,12 +61,6 @@ protected:
     {
         return "q.bin has been changed on disk by another program.\n"
                "Merge its changes into your version, reload it and lose your changes, or keep your version?";
-    }
-    // While the file was gone nothing is remembered to merge from.
-    static QString questionWithoutMerge()
-    {
-        return "q.bin has been changed on disk by another program.\n"
-               "Reload it and lose your changes, or keep your version?";
     }
 
     SettingsFile settings{dir.file("halquorv.ini")};
@@ -172,20 +174,22 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
     prompts.choices = {"Keep"};
     changeOnDisk("Back again");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.empty(); }, kWaitMs));
-    EXPECT_EQ(prompts.asked[0].text, questionWithoutMerge());
-    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Reload", "Keep", "Compare"}));
-    EXPECT_EQ(prompts.asked[0].defaultChoice, 1);
+    // What was read before the file went is what a merge starts from.
+    EXPECT_EQ(prompts.asked[0].text, question());
+    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Merge", "Reload", "Keep", "Compare"}));
+    EXPECT_EQ(prompts.asked[0].defaultChoice, 2);
     EXPECT_EQ(name(1), "Map 1");
 }
 
-TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
+TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloadedAndLeavesTheDocumentModified)
 {
     writeBytes(path.toStdString(), "not a scenario file");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was changed on disk, but the new file cannot be read.");
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(doc->table(), taggedTable("Map"));
-    EXPECT_FALSE(doc->IsModified());
+    // The good version is only on screen now.
+    EXPECT_TRUE(doc->IsModified());
 
     // The next save asks before it overwrites what is there.
     prompts.answers = {UserPrompts::Answer::yes};
@@ -193,5 +197,196 @@ TEST_F(SharedFile, AFileTheReaderRefusesIsNotReloaded)
     EXPECT_EQ(prompts.texts(), QStringList({overwriteQuestion()}));
     EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
+
+// Typing that has not been applied is the user's work: a clean document
+// with typing in any of its windows asks rather than reloading over it.
+struct TypingCase {
+    const char* answer;
+    bool otherWindow; // the typing is in a window other than the active one
+};
+
+class SharedFileTyping : public SharedFile, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(SharedFileTyping, UnappliedTypingAsksAndKeepLeavesIt)
+{
+    const TypingCase& c = GetParam();
+    CQuorvaldView* typing = activeView();
+    if (c.otherWindow)
+        docs().onWindowNew(*doc);
+    scenarioList(*typing)->setCurrentRow(4);
+    descriptionField(*typing)->setFocus();
+    descriptionField(*typing)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(descriptionField(*typing), " Typed, not applied");
+    ASSERT_FALSE(doc->IsModified());
+
+    // Another program changes a slot the user does not even look at.
+    prompts.choices = {c.answer};
+    const ProcessResult set = runProcess({HALQUORV_CLI_PATH, "set", path.toStdString(), "21", "--name", "X"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.empty(); }, kWaitMs));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, question());
+    settle();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+
+    const bool reloaded = std::string(c.answer) == "Reload";
+    EXPECT_EQ(name(21), reloaded ? "X" : "Map 21");
+    EXPECT_EQ(typing->descriptionText(), reloaded ? "About 4" : "About 4 Typed, not applied");
+    EXPECT_EQ(applyButton(*typing)->isEnabled(), !reloaded);
+    EXPECT_EQ(scenarioList(*typing)->currentRow(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SharedFileTyping,
+                         ::testing::Values(TypingCase{"Keep", false}, TypingCase{"Keep", true},
+                                           TypingCase{"Reload", false}, TypingCase{"Reload", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.answer) + (info.param.otherWindow ? "_OtherWindow" : "");
+                         });
+
+// The box comes up unasked, maybe while the user types: Enter and Escape
+// keep the user's version. One change makes many events and asks once.
+TEST_F(SharedFile, OneChangeOfManyEventsAsksOnceWithKeepTheDefault)
+{
+    edit(3, "Edited");
+    prompts.choices = {"Keep"};
+    ScenarioTable theirs = taggedTable("Map");
+    theirs[1].SetName("Theirs");
+    const std::string bytes = scenarioFileImage(theirs);
+    // Written in place in three parts, touched, its mode set again.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (int part = 0; part < 3; ++part) {
+            file.seek(part * 2500);
+            file.write(bytes.data() + part * 2500, std::min<qsizetype>(2500, qsizetype(bytes.size()) - part * 2500));
+            file.flush();
+            QTest::qWait(100);
+        }
+    }
+    ASSERT_EQ(::utime(path.toStdString().c_str(), nullptr), 0);
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0644), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.empty(); }, kWaitMs));
+    settle();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].choices, QStringList({"Merge", "Reload", "Keep", "Compare"}));
+    EXPECT_EQ(prompts.asked[0].defaultChoice, 2);
+    EXPECT_EQ(name(3), "Edited");
+}
+
+// A byte appended: the reader refuses the file, the good version is on
+// screen only, so the document is marked and Close asks; Yes writes the
+// good version back after the question about what is there.
+TEST_F(SharedFile, ABrokenReplacementLeavesTheDocumentModifiedSoCloseAsks)
+{
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("x", 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->IsModified(); }, kWaitMs));
+    EXPECT_EQ(status(), "q.bin was changed on disk, but the new file cannot be read.");
+    EXPECT_TRUE(docs().framesOf(*doc).front()->isWindowModified());
+    EXPECT_TRUE(prompts.asked.empty());
+
+    prompts.answers = {UserPrompts::Answer::yes, UserPrompts::Answer::yes};
+    frame.commands().action("ID_FILE_CLOSE")->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + path + "?", overwriteQuestion()}));
+    EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
+    flushDeletes();
+    EXPECT_TRUE(docs().getDocuments().isEmpty());
+}
+
+// Moved away and back with the same content: no question, and no mark once
+// it is back; a save then writes at once.
+TEST_F(SharedFile, AFileMovedAwayAndBackUnchangedIsNoChange)
+{
+    const std::string file = path.toStdString();
+    const std::string away = dir.file("away.bin");
+    ASSERT_EQ(std::rename(file.c_str(), away.c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->IsModified(); }, kWaitMs));
+    EXPECT_EQ(status(), "q.bin was deleted or moved on disk.");
+    ASSERT_EQ(std::rename(away.c_str(), file.c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->IsModified(); }, kWaitMs));
+    settle();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_FALSE(docs().framesOf(*doc).front()->isWindowModified());
+
+    edit(2, "Mine");
+    frame.commands().action("ID_FILE_SAVE")->trigger();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(status(), "Saved q.bin.");
+    EXPECT_EQ(readBytes(file), scenarioFileImage(doc->table()));
+}
+
+// A rename over the file, then a write in place of the new file: both are
+// seen, although the old file lives on (the game still has it open).
+TEST_F(SharedFile, AfterARenameOverTheNewFileIsWatched)
+{
+    const int old = ::open(path.toStdString().c_str(), O_RDONLY);
+    ASSERT_GE(old, 0);
+    changeOnDisk("Renamed over");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name(1) == "Renamed over"; }, kWaitMs));
+    settle();
+    ScenarioTable inPlace = taggedTable("Map");
+    inPlace[1].SetName("In place");
+    writeBytes(path.toStdString(), scenarioFileImage(inPlace));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name(1) == "In place"; }, kWaitMs));
+    EXPECT_TRUE(prompts.asked.empty());
+    ::close(old);
+}
+
+// Files as players have them: opened, changed by another program, reloaded,
+// saved, with only what the reader makes of them counting.
+class SharedPlayerFile : public MainWindowTest, public ::testing::WithParamInterface<PlayerFile> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        writeBytes(file, GetParam().bytes);
+        doc = open(QString::fromStdString(file));
+        ASSERT_NE(doc, nullptr);
+    }
+    QString status() const { return frame.statusBar()->currentMessage(); }
+
+    std::string file = dir.file("q.bin");
+    CQuorvaldDoc* doc = nullptr;
+};
+
+TEST_P(SharedPlayerFile, OnlyWhatTheReaderMakesOfTheFileIsAChange)
+{
+    // Other bytes after the NULs, and the file moved away and back: nothing.
+    std::string trailing = GetParam().bytes;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+        const auto end = trailing.find('\0', nameOffset(slot));
+        if (end < static_cast<std::size_t>(nameOffset(slot) + SCENARIO_NAME_LEN - 1))
+            trailing[end + 1] = '\x7f';
+    }
+    ASSERT_TRUE(atomicWriteFile(file, trailing));
+    ASSERT_EQ(std::rename(file.c_str(), (file + ".away").c_str()), 0);
+    QTest::qWait(100);
+    ASSERT_EQ(std::rename((file + ".away").c_str(), file.c_str()), 0);
+    QTest::qWait(800);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(doc->undoStack().count(), 0);
+
+    // A change of one slot reloads the table the reader makes of the file.
+    const ProcessResult set = runProcess({HALQUORV_CLI_PATH, "set", file, "21", "--name", "X"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetScenario(21).GetName() == "X"; }, kWaitMs));
+    ScenarioTable onDisk;
+    ASSERT_TRUE(readScenarioFile(file, onDisk));
+    EXPECT_EQ(doc->table(), onDisk);
+    EXPECT_EQ(status(), "Reloaded q.bin: it was changed on disk.");
+
+    // Apply and Save: at once, without a question, and the file holds the table.
+    edit(7, "Bog Road");
+    frame.commands().action("ID_FILE_SAVE")->trigger();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(status(), "Saved q.bin.");
+    EXPECT_EQ(readBytes(file), scenarioFileImage(doc->table()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, SharedPlayerFile, ::testing::ValuesIn(playerFiles()),
+                         [](const auto& info) { return info.param.label; });
 
 } // namespace

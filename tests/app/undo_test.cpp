@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QWindow>
 
 namespace {
@@ -118,6 +119,38 @@ TEST_F(Undo, AnImportIsOneStep)
     EXPECT_EQ(doc->table(), taggedTable("Map"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(a.action("ID_EDIT_UNDO")->isEnabled());
+}
+
+// Whatever the import asked, the lines it took are confirmed; when its box
+// closes, the pointer may cross a toolbar button, whose prompt covers the
+// confirmation only while it is pointed at.
+TEST_F(Undo, AnImportThatAskedIsConfirmedToo)
+{
+    doc = open(write("q.bin"));
+    const std::string csv = dir.file("in.csv");
+    writeBytes(csv, "Number,Active,Name,Description\r\n0,1,\"A\",\"\"\r\n99,1,\"No slot\",\"\"\r\n"
+                    "1,0,\"A name longer than fourteen\",\"\"\r\n");
+    QWidget* button = frame.toolBar()->widgetForAction(a.action("ID_FILE_PRINT"));
+    ASSERT_NE(button, nullptr);
+    prompts.files = {QString::fromStdString(csv)};
+    prompts.answers = {UserPrompts::Answer::yes, UserPrompts::Answer::yes};
+    prompts.whileAsking = [&] {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+    };
+    a.action("ID_FILE_IMPORT")->trigger();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(name(1), "A name longer ");
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Imported 2 lines from in.csv.");
+
+    // Pointed at, the button's prompt shows; then the confirmation again.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), a.action("ID_FILE_PRINT")->statusTip());
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Imported 2 lines from in.csv.");
 }
 
 TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)

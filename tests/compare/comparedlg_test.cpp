@@ -17,6 +17,7 @@
 #include "core/settings/settingsfile.h"
 #include "support/findcontrol.h"
 #include "support/modaldialog.h"
+#include "support/playerfiles.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
@@ -793,5 +794,49 @@ TEST_F(CompareCopy, OnlyAnOpenDocumentTakesACopy)
     results->copyToReference();
     EXPECT_EQ(docB->table(), target);
 }
+
+// Files as players have them: a document against its own file, which
+// another program wrote again with other bytes after the NULs, matches in
+// every slot; a slot renamed in the document is the one difference.
+class ComparePlayerFile : public CompareDialog, public ::testing::WithParamInterface<PlayerFile> {};
+
+TEST_P(ComparePlayerFile, OnlyWhatTheReaderKeepsIsCompared)
+{
+    const std::string file = dir.file("q.bin");
+    writeBytes(file, GetParam().bytes);
+    CQuorvaldDoc* doc = docs().OpenDocumentFile(QString::fromStdString(file));
+    ASSERT_NE(doc, nullptr);
+    std::string trailing = GetParam().bytes;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+        const auto end = trailing.find('\0', descriptionOffset(slot));
+        if (end < static_cast<std::size_t>(descriptionOffset(slot) + SCENARIO_DESC_LEN - 1))
+            trailing[end + 1] = '\x7f';
+    }
+    writeBytes(file, trailing);
+
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "slot 3 renamed" : "as read");
+        if (renamed) {
+            SCENARIO slot = doc->GetScenario(3);
+            slot.SetName("Fen Gate");
+            doc->applyScenario(3, slot, nullptr);
+        }
+        auto dlg = dialog();
+        chooseDocument(referenceBrowseButton(*dlg), 0);
+        chooseFile(targetFileRadio(*dlg), targetBrowseButton(*dlg), QString::fromStdString(file));
+        QTest::mouseClick(compareButton(*dlg), Qt::LeftButton);
+        EXPECT_TRUE(prompts.asked.empty());
+        ASSERT_FALSE(resultsWindows().isEmpty());
+        const QStringList lines = shown(resultsWindows().back());
+        ASSERT_EQ(lines.size(), MAX_SCENARIOS);
+        for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+            const bool differs = renamed && slot == 3;
+            EXPECT_EQ(lines[slot].endsWith(" Matches"), !differs) << lines[slot].toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ComparePlayerFile, ::testing::ValuesIn(playerFiles()),
+                         [](const auto& info) { return info.param.label; });
 
 } // namespace

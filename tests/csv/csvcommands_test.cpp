@@ -4,7 +4,9 @@
 #include "gui/editor/quorvaldview.h"
 #include "gui/common/editoroptions.h"
 #include "gui/document/quorvalddoc.h"
+#include "gui/common/codepagetext.h"
 #include "support/loadeddoc.h"
+#include "support/playerfiles.h"
 #include "support/scriptedprompts.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -308,5 +311,63 @@ TEST_F(CsvCommands, ImportReadsUtf8WithoutTheMarkAndOtherBytesAsTheyAre)
         }
     }
 }
+
+
+// Files as players have them, exported and imported back through the
+// commands, in both file types: every slot comes back with its texts (a line
+// break inside one is written, and so read back, as CR LF, as text files
+// have it) and its flag as on or off; an import that had to ask is
+// confirmed as any other.
+class CsvPlayerFile : public ::testing::TestWithParam<PlayerFile> {};
+
+bool holdsALineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+TEST_P(CsvPlayerFile, ExportThenImportGivesBackTheSlots)
+{
+    TempDir dir;
+    ScriptedPrompts prompts;
+    EditorOptions options;
+    CQuorvaldDoc doc;
+    const std::string file = dir.file("q.bin");
+    writeBytes(file, GetParam().bytes);
+    ASSERT_TRUE(doc.OnOpenDocument(QString::fromStdString(file)));
+    doc.setPathName(QString::fromStdString(file));
+    CQuorvaldView view(doc, prompts, options);
+    view.OnInitialUpdate();
+    const ScenarioTable original = doc.table();
+
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type == 0 ? "raw" : "UTF-8");
+        prompts.files = {QString::fromStdString(dir.file("out.csv"))};
+        prompts.saveFilters = {type};
+        prompts.answers.clear();
+        if (type == 1)
+            prompts.answers = {UserPrompts::Answer::yes}; // replacing the first type's file
+        EXPECT_EQ(OnFileExport(doc, CodePage::dos437, prompts, nullptr), "Exported the 40 slots of q.bin to out.csv.");
+        renameSlot7(doc, "Other");
+        prompts.clear();
+        prompts.files = {QString::fromStdString(dir.file("out.csv"))};
+        // Texts made longer by their line breaks ask; Yes takes what fits.
+        prompts.answers = std::deque<UserPrompts::Answer>(40, UserPrompts::Answer::yes);
+        EXPECT_EQ(OnFileImport(doc, CodePage::dos437, prompts, nullptr), "Imported 40 lines from out.csv.");
+        for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+            const SCENARIO& was = original[slot];
+            const SCENARIO& now = doc.GetScenario(slot);
+            EXPECT_EQ(now.bActive, was.bActive != 0 ? 1 : 0) << slot;
+            if (!holdsALineBreak(was.GetName())) {
+                EXPECT_EQ(now.GetName(), was.GetName()) << slot;
+            }
+            if (!holdsALineBreak(was.GetDescription())) {
+                EXPECT_EQ(now.GetDescription(), was.GetDescription()) << slot;
+            }
+        }
+        EXPECT_EQ(scenarioList(view)->item(5)->text(),
+                  CodePageText::toUnicode(scenarioListLine(5, doc.GetScenario(5)), CodePage::windows1252));
+        prompts.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CsvPlayerFile, ::testing::ValuesIn(playerFiles()),
+                         [](const auto& info) { return info.param.label; });
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,51 @@ TEST_F(HeldFileTest, AFileReplacedDuringTheWaitIsReadAfresh)
     ASSERT_TRUE(writeScenarioFile(fresh, newer));
     ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0);
     EXPECT_EQ(readName(path), "Newer");
+}
+
+// The reader checks, once it holds the lock, that the path still names the
+// file it opened: here the new file is renamed over the path at the very
+// moment of the first lock, which the reader therefore takes on the old one.
+TEST_F(HeldFileTest, AFileReplacedAsTheLockIsTakenIsReadAfresh)
+{
+    struct ReplacingOps : FileOps {
+        std::string path, fresh;
+        int locks = 0;
+        int lockShared(int fd) override
+        {
+            if (locks++ == 0)
+                ::rename(fresh.c_str(), path.c_str());
+            return FileOps::lockShared(fd);
+        }
+    } ops;
+    ops.path = path;
+    ops.fresh = dir.file("fresh.bin");
+    ASSERT_TRUE(writeScenarioFile(ops.fresh, newer));
+    ScenarioTable table;
+    ASSERT_TRUE(readScenarioFile(path, table, ops));
+    EXPECT_EQ(table[0].GetName(), "Newer");
+    EXPECT_EQ(ops.locks, 2);
+}
+
+// A file that shrinks while it is read (by a writer that ignores locks)
+// ends the read early: it is refused, never taken with a NUL-filled tail.
+TEST_F(HeldFileTest, AShortReadIsAnInvalidFile)
+{
+    struct ShortReadOps : FileOps {
+        ssize_t read(int fd, void* buffer, size_t size) override
+        {
+            if (reads++ > 0)
+                return 0; // the end of the file came early
+            return FileOps::read(fd, buffer, std::min<size_t>(size, 4000));
+        }
+        int reads = 0;
+    } ops;
+    ScenarioTable table = newer;
+    const FileStatus status = readScenarioFile(path, table, ops);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.cause, FileCause::invalidFile);
+    EXPECT_EQ(ops.reads, 2);
+    EXPECT_EQ(table, ScenarioTable()) << "the table is left reset, not filled from part of the file";
 }
 
 // Host calls that check, at the read and at the rename of a save, whether

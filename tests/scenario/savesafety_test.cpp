@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
+#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +118,73 @@ TEST_F(SaveSafety, ARealFullDiskKeepsTheOldFile)
     }));
     EXPECT_EQ(readBytes(path), original);
     EXPECT_EQ(dir.listing(), "quorvald.bin");
+}
+
+// The host calls of a save, in order, with the folder each one names.
+class RecordingOps : public FileOps {
+public:
+    int createTemp(int dirFd, const std::string& name, mode_t mode) override
+    {
+        m_calls.push_back("createTemp");
+        m_folder = dirFd;
+        return FileOps::createTemp(dirFd, name, mode);
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        if (m_calls.empty() || m_calls.back() != "write")
+            m_calls.push_back("write");
+        return FileOps::write(fd, data, size);
+    }
+    int flush(int fd) override
+    {
+        m_calls.push_back("flush");
+        return FileOps::flush(fd);
+    }
+    int close(int fd) override
+    {
+        if (!m_calls.empty()) // the last one lets the file and its lock go
+            m_calls.push_back("close");
+        return FileOps::close(fd);
+    }
+    int rename(int dirFd, const std::string& from, const std::string& to, bool replace) override
+    {
+        m_calls.push_back(dirFd == m_folder ? "rename" : "rename elsewhere");
+        return FileOps::rename(dirFd, from, to, replace);
+    }
+    int syncFolder(int dirFd) override
+    {
+        m_calls.push_back(dirFd == m_folder ? "syncFolder" : "syncFolder elsewhere");
+        return FileOps::syncFolder(dirFd);
+    }
+    std::string calls() const
+    {
+        std::string all;
+        for (const std::string& call : m_calls)
+            all += (all.empty() ? "" : " ") + call;
+        return all;
+    }
+
+private:
+    std::vector<std::string> m_calls;
+    int m_folder = -1;
+};
+
+// The new name lasts only once the folder is flushed after the rename; a
+// save in place flushes the folder once its backup exists and once it is gone.
+TEST_F(SaveSafety, TheFolderIsFlushedAfterTheRename)
+{
+    {
+        RecordingOps ops;
+        ASSERT_TRUE(writeScenarioFile(path, changedTable(), ops));
+        EXPECT_EQ(ops.calls(), "createTemp write flush close rename syncFolder close");
+    }
+    ASSERT_EQ(::link(path.c_str(), dir.file("other-name.bin").c_str()), 0);
+    {
+        RecordingOps ops;
+        ASSERT_TRUE(writeScenarioFile(path, ScenarioTable(), ops));
+        EXPECT_EQ(ops.calls(), "createTemp write flush close syncFolder write flush syncFolder close");
+    }
+    EXPECT_EQ(readBytes(dir.file("other-name.bin")), original);
 }
 
 TEST_F(SaveSafety, AMissingDirectoryIsReported)
