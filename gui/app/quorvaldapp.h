@@ -51,6 +51,7 @@ public:
     void saveStdProfileSettings();
 
     CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
+    RecoveryKeeper* recovery() const { return m_pRecovery.get(); }
     const EditorOptions& Options() const { return m_options; }
     SettingsFile& Settings() { return m_settings; }
 
