@@ -155,8 +155,8 @@ void RecoveryKeeper::setAside(RecoveryClaim& claim)
     const QString name = QString::fromStdString(claim.name());
     std::string aside;
     if (m_store.setAside(claim, &aside)) {
-        emit statusMessage(
-            tr("The recovery journal %1 could not be read and was set aside as %2.").arg(name, QString::fromStdString(aside)));
+        emit statusMessage(tr("The recovery journal %1 could not be read and was set aside as %2.")
+                               .arg(name, QString::fromStdString(aside)));
     } else {
         emit statusMessage(tr("The recovery journal %1 could not be read.").arg(name));
         claim.release();

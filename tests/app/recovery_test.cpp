@@ -190,7 +190,8 @@ TEST_F(Recovery, AModifiedDocumentKeepsAJournalAMomentAfterEachChange)
     EXPECT_EQ(journal.codePage, CodePage::windows1252);
     EXPECT_GE(journal.time, before);
     EXPECT_LE(journal.time, QDateTime::currentSecsSinceEpoch());
-    EXPECT_EQ(fs::status(journalFile(path)).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(journalFile(path)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     // Undone back to the file: no journal; redone: the journal again.
     doc->undoStack().undo();
