@@ -110,7 +110,19 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
         }
         return open;
     }
+    return openDocument(fullPath, [this, &fullPath](CQuorvaldDoc& doc) { return readDocument(doc, fullPath); });
+}
 
+CQuorvaldDoc* DocumentManager::openWithoutFile(const QString& path, const ScenarioTable& table)
+{
+    return openDocument(QFileInfo(path).absoluteFilePath(), [&table](CQuorvaldDoc& doc) {
+        doc.file().openWithoutFile(table);
+        return true;
+    });
+}
+
+CQuorvaldDoc* DocumentManager::openDocument(const QString& fullPath, const std::function<bool(CQuorvaldDoc&)>& read)
+{
     CQuorvaldDoc* doc = nullptr;
     ChildFrame* frame = nullptr;
     try {
@@ -126,7 +138,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     }
     // The window joins the area only once its file has loaded, so that no
     // empty window shows or is listed while a failure is being reported.
-    if (!readDocument(*doc, fullPath)) {
+    if (!read(*doc)) {
         delete frame;
         delete doc;
         return nullptr;
@@ -143,6 +155,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
     initialUpdateFrame(*frame);
     updateFrameTitles(*doc);
     emit documentsChanged();
+    emit documentOpened(doc);
     return doc;
 }
 
@@ -334,6 +347,7 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     if (doc && framesOf(*doc).isEmpty()) {
         m_docs.removeAll(doc);
         m_closing.remove(doc);
+        emit documentClosed(doc);
         delete doc;
     } else if (doc) {
         updateFrameTitles(*doc);

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class ChildFrame;
 class CQuorvaldDoc;
 struct EditorOptions;
@@ -36,6 +38,9 @@ public:
     // and shows it in a new window. Null when nothing was opened, after the
     // user has been told why.
     CQuorvaldDoc* OpenDocumentFile(const QString& path);
+    // The open-document step for a file that is gone: a new document on
+    // `path` made from `table`, modified, whose Save writes the file again.
+    CQuorvaldDoc* openWithoutFile(const QString& path, const ScenarioTable& table);
     // File Open: the dialog, then the open-document step.
     CQuorvaldDoc* onFileOpen();
     // New documents are refused: nothing is opened and nothing shown.
@@ -59,11 +64,18 @@ public:
 
     const QList<CQuorvaldDoc*>& getDocuments() const { return m_docs; }
     CQuorvaldDoc* findDocument(const QString& path) const;
+    // Checks the document's file now, as after another program's change:
+    // content other than the document's remembered one brings the question.
+    void checkFileNow(CQuorvaldDoc& doc) { m_watcher.checkNow(doc); }
     ChildFrame* activeFrame() const;
     CQuorvaldDoc* activeDocument() const;
     QList<ChildFrame*> framesOf(const CQuorvaldDoc& doc) const;
 
 signals:
+    // A new document is open and shown.
+    void documentOpened(CQuorvaldDoc* doc);
+    // The user closed the document (after the save question); it goes next.
+    void documentClosed(CQuorvaldDoc* doc);
     // A document took this path by an open or a Save As (for the recent-file list).
     void documentPathTaken(const QString& path);
     // Documents or their titles changed.
@@ -76,6 +88,8 @@ signals:
     void compareWithDisk(CQuorvaldDoc* doc, const ScenarioTable& onDisk);
 
 private:
+    // A new document on `fullPath`, filled by `read` (false: nothing opens).
+    CQuorvaldDoc* openDocument(const QString& fullPath, const std::function<bool(CQuorvaldDoc&)>& read);
     ChildFrame* createNewFrame(CQuorvaldDoc& doc);
     void initialUpdateFrame(ChildFrame& frame);
     // Reads the file into the document; a failure is reported.

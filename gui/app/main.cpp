@@ -1,3 +1,4 @@
+#include "core/app/recoverystore.h"
 #include "gui/app/editorcommandline.h"
 #include "gui/app/messageboxprompts.h"
 #include "gui/app/quorvaldapp.h"
@@ -88,6 +89,8 @@ int main(int argc, char* argv[])
     MessageBoxPrompts prompts;
     CQuorvaldApp app(prompts);
     app.serveOpenRequests(instance);
+    // Only the first editor of the user looks for unsaved work to give back.
+    app.setRecoveryFolder(RecoveryStore::defaultFolder());
     app.InitInstance(files);
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "gui/app/appicon.h"
 #include "gui/app/documentmanager.h"
 #include "gui/app/mainframe.h"
+#include "gui/app/recoverykeeper.h"
 #include "gui/app/singleinstance.h"
 #include "gui/editor/scenarioclipboard.h"
 #include "gui/common/dialogcolours.h"
@@ -45,6 +46,7 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
     m_options.m_codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
                                .value_or(CodePage::windows1252);
     m_options.m_strScenarioFormat = ScenarioClipboard::Format();
+    m_pRecovery.reset();
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
     m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
@@ -57,11 +59,19 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
     // The application's commands in the table run here.
     frame->setApplication(*this);
     QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
+    if (!m_recoveryFolder.empty()) {
+        m_pRecovery = std::make_unique<RecoveryKeeper>(frame->docManager(), m_prompts, m_options, m_recoveryFolder);
+        m_pRecovery->setDialogParent(frame);
+        QObject::connect(m_pRecovery.get(), &RecoveryKeeper::statusMessage, &frame->docManager(),
+                         &DocumentManager::statusMessage);
+    }
 
     for (const QString& file : files)
         frame->docManager().OpenDocumentFile(file);
     frame->DragAcceptFiles();
     frame->show();
+    if (m_pRecovery)
+        m_pRecovery->lookForJournals();
 }
 
 void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)

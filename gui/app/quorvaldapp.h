@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class CMainFrame;
+class RecoveryKeeper;
 class SingleInstance;
 class UserPrompts;
 
@@ -24,7 +26,13 @@ public:
     CQuorvaldApp(UserPrompts& prompts, std::string settingsPath = SettingsFile::defaultPath());
     ~CQuorvaldApp();
 
-    // Start-up; `files` are opened one after another. Writes no settings.
+    // Unsaved changes are kept in recovery journals in `folder` and offered
+    // back at start (see RecoveryKeeper); without a folder, in none. Set
+    // before InitInstance, only by the first editor of the user.
+    void setRecoveryFolder(std::string folder) { m_recoveryFolder = std::move(folder); }
+
+    // Start-up; `files` are opened one after another, then the journals that
+    // wait are asked about. Writes no settings.
     void InitInstance(const QStringList& files);
 
     // Files handed over by a second launch are opened in the main window.
@@ -43,6 +51,7 @@ public:
     void saveStdProfileSettings();
 
     CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
+    RecoveryKeeper* recovery() const { return m_pRecovery.get(); }
     const EditorOptions& Options() const { return m_options; }
     SettingsFile& Settings() { return m_settings; }
 
@@ -55,4 +64,7 @@ private:
     EditorOptions m_options;
     int m_nNumPreviewPages = 0;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::string m_recoveryFolder;
+    // Goes before the main window, so that the documents it leaves keep their journals.
+    std::unique_ptr<RecoveryKeeper> m_pRecovery;
 };

@@ -78,16 +78,41 @@ void DocumentFile::merge(const ScenarioTable& merged, const ScenarioTable& onDis
 {
     std::string theirs = scenarioFileImage(onDisk);
     const bool sameAsFile = scenarioFileImage(merged) == theirs;
+    replaceRemembering(merged, QObject::tr("Merge"), std::move(theirs));
+    if (sameAsFile)
+        m_doc.SetModifiedFlag(false);
+}
+
+void DocumentFile::recover(const ScenarioTable& table, const std::optional<std::string>& base)
+{
+    // Without a base (the file was gone when the journal was written), what
+    // the file holds now is what the changes stand on.
+    std::string remembered = m_diskImage;
+    if (base) {
+        // As the reader would make it of the file.
+        ScenarioTable baseTable;
+        loadScenarioImage(*base, baseTable);
+        remembered = scenarioFileImage(baseTable);
+    }
+    replaceRemembering(table, QObject::tr("Recover"), std::move(remembered));
+}
+
+void DocumentFile::openWithoutFile(const ScenarioTable& table)
+{
+    m_doc.startHistory(table);
+    setFileMissing();
+}
+
+void DocumentFile::replaceRemembering(const ScenarioTable& table, const QString& text, std::string remembered)
+{
     // Each redo and undo trades the remembered content for the other one,
     // unless a read or a write has put newer knowledge of the file there.
     auto trade = [this, generation = m_diskGeneration, expected = m_diskImage,
-                  other = std::move(theirs)]() mutable {
+                  other = std::move(remembered)]() mutable {
         if (m_diskGeneration != generation || m_diskImage != expected)
             return;
         std::swap(expected, other);
         m_diskImage = expected;
     };
-    m_doc.replaceTable(merged, QObject::tr("Merge"), std::move(trade));
-    if (sameAsFile)
-        m_doc.SetModifiedFlag(false);
+    m_doc.replaceTable(table, text, std::move(trade));
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class CQuorvaldDoc;
@@ -66,11 +67,23 @@ public:
     // brings back the content remembered before the step, and redo the
     // merge's, as long as the file has not been read or written meanwhile.
     void merge(const ScenarioTable& merged, const ScenarioTable& onDisk);
+    // Takes `table`, changes kept from an earlier session, as one step of
+    // the history ("Recover"), and remembers `base`, the file's content they
+    // were made on (nothing: there was no file), as the file's content, so
+    // that a file changed since shows as a change on disk. Undo and redo
+    // trade the remembered content as a merge's do.
+    void recover(const ScenarioTable& table, const std::optional<std::string>& base);
+    // Takes `table` as the start of the history of a document whose file is
+    // gone: the document is modified, and its next save writes the file again.
+    void openWithoutFile(const ScenarioTable& table);
 
 private:
     // The file now holds the document's table, as read or written: the clean state.
     void tableIsOnDisk();
     void setFileLost(State state);
+    // Replaces the table as one step named `text` that remembers `remembered`
+    // as the file's content, and gives the content before back on its undo.
+    void replaceRemembering(const ScenarioTable& table, const QString& text, std::string remembered);
 
     CQuorvaldDoc& m_doc;
     std::string m_diskImage;

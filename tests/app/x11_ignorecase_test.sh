@@ -35,6 +35,7 @@ export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export HALQUORV_SETTINGS="$work/halquorv.ini"
 export XDG_RUNTIME_DIR="$work/run"
+export XDG_STATE_HOME="$work/state"
 export ASAN_OPTIONS=detect_leaks=0
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$sample" "$work/q.bin"
