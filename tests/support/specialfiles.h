@@ -29,7 +29,7 @@ private:
 };
 
 // Reads a FIFO to its end on a thread of its own, as a program on the other
-// side of it would.
+// side of it would; its end is open for reading once the constructor returns.
 class FifoReader {
 public:
     explicit FifoReader(const std::string& path);
@@ -42,5 +42,6 @@ public:
 
 private:
     std::string m_bytes;
+    int m_fd = -1;
     std::thread m_thread;
 };
