@@ -114,45 +114,6 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
     }
 }
 
-// The end of a FIFO that a stalled reader holds open: the pipe is filled to
-// the brim by a writer of the test's own, so nothing more fits until the
-// reader reads, which it never does.
-class StalledFifo {
-public:
-    explicit StalledFifo(const std::string& path)
-        : m_reader(::open(path.c_str(), O_RDONLY | O_NONBLOCK)), m_filler(::open(path.c_str(), O_WRONLY | O_NONBLOCK))
-    {
-        const std::string chunk(4096, 'f');
-        for (std::size_t size : {chunk.size(), std::size_t {1}}) {
-            for (ssize_t n; (n = ::write(m_filler, chunk.data(), size)) > 0;)
-                m_filled += static_cast<std::size_t>(n);
-        }
-    }
-    ~StalledFifo()
-    {
-        ::close(m_filler);
-        ::close(m_reader);
-    }
-    StalledFifo(const StalledFifo&) = delete;
-    StalledFifo& operator=(const StalledFifo&) = delete;
-
-    bool ready() const { return m_reader >= 0 && m_filler >= 0 && m_filled > 0; }
-    // What the pipe holds beyond the filler's bytes, read at last.
-    std::string drainExtra()
-    {
-        std::string all;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(m_reader, buffer, sizeof buffer)) > 0;)
-            all.append(buffer, static_cast<std::size_t>(n));
-        return all.size() > m_filled ? all.substr(m_filled) : std::string();
-    }
-
-private:
-    int m_reader;
-    int m_filler;
-    std::size_t m_filled = 0;
-};
-
 // A FIFO never holds a save: one that no program reads is refused with its
 // own message, without waiting for a reader (one that comes a moment later
 // gets nothing); a reader that stops reading ends the save as a failure

@@ -103,3 +103,34 @@ const std::string& FifoReader::bytes()
         ::close(std::exchange(m_fd, -1));
     return m_bytes;
 }
+
+StalledFifo::StalledFifo(const std::string& path)
+    : m_reader(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+      m_filler(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    // Whole pages first, then single bytes into what is left of the last one.
+    const std::string chunk(4096, 'f');
+    for (const std::size_t size : {chunk.size(), std::size_t {1}}) {
+        for (ssize_t n; m_filler >= 0 && (n = ::write(m_filler, chunk.data(), size)) > 0;)
+            m_filled += static_cast<std::size_t>(n);
+    }
+}
+
+StalledFifo::~StalledFifo()
+{
+    for (const int fd : {m_filler, m_reader}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+bool StalledFifo::ready() const { return m_reader >= 0 && m_filler >= 0 && m_filled > 0; }
+
+std::string StalledFifo::drainExtra()
+{
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(m_reader, buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<std::size_t>(n));
+    return all.size() > m_filled ? all.substr(m_filled) : std::string();
+}
