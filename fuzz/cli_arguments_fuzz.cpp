@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view name = command->name;
     require(std::find(words.begin() + 1, words.end(), std::string(name)) != words.end());
     if (name == "set")
-        require(arguments.slot >= 0 && arguments.slot < MAX_SCENARIOS && !arguments.file.empty());
+        require(arguments.slot >= 0 && arguments.slot < MAX_SCENARIOS);
     if (name == "set" && arguments.change.active)
         require(*arguments.change.active == 0 || *arguments.change.active == 1);
     for (const int slot : arguments.slots)
@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(arguments.encoding.empty() || arguments.encoding == "raw" || arguments.encoding == "utf-8");
     if (name == "check")
-        require(!arguments.files.empty());
+        require(!arguments.files.empty()); // an empty word is a file name too, refused when it is read
     return 0;
 }

@@ -505,7 +505,8 @@ HeldFile::Try HeldFile::followLinks(bool creating, FileStatus& status)
         }
         const int next = openFolderAt(m_dirFd, folder);
         if (next < 0) {
-            // The kernel reached the file this way a moment ago: a folder gone since has moved it.
+            // Creating: the folder a dangling link names is not there. Replacing:
+            // the kernel reached the file this way a moment ago, so it has moved.
             status = FileStatus::fromErrno(FileStep::create);
             return creating ? Try::failed : Try::moved;
         }
