@@ -17,7 +17,8 @@ for target in build-fuzz/bin/fuzz_*; do
     name=$(basename "$target")
     name=${name#fuzz_}
     work=$(mktemp -d)
-    scratch=$(mktemp -d)
+    # Scratch files in memory where there is a tmpfs: a save's flushes cost nothing there.
+    scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
     cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
     log=build-fuzz/$name.log
     if TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \

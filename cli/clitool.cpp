@@ -55,7 +55,7 @@ std::vector<std::string_view> descriptionLines(std::string_view text)
 }
 
 // Far more than any document of 40 slots; keeps an endless input from
-// filling the memory.
+// filling the memory. The message for a larger input names it.
 constexpr std::size_t kMaxJsonInput = 16 * 1024 * 1024;
 
 } // namespace
@@ -250,13 +250,6 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
     SlotChange change = given;
     if (!textsToBytes(change))
         return 1;
-
-    // FILE stays locked from this read to the write below.
-    ScenarioFileUpdate file(path, output.value_or(path));
-    ScenarioTable table;
-    if (!read(file, path, table))
-        return 1;
-
     SlotEdit edit;
     edit.slot = slot;
     edit.name = change.name;
@@ -267,8 +260,16 @@ int CliTool::set(const std::string& path, int slot, const SlotChange& given,
         m_err << fieldCheckMessage(*failure) << '\n';
         return 1;
     }
+    // Nothing of this depends on FILE's bytes: it is asked before FILE is
+    // locked, so nobody waits for the lock while the question waits.
     if (!confirm(edit))
         return stopped();
+
+    // FILE stays locked from this read to the write below.
+    ScenarioFileUpdate file(path, output.value_or(path));
+    ScenarioTable table;
+    if (!read(file, path, table))
+        return 1;
     table[slot] = edit.applyTo(table[slot]);
     return write(file, output.value_or(path), table);
 }
@@ -357,16 +358,40 @@ int CliTool::exportCsv(const std::string& path, const std::string& out, const Cs
 int CliTool::importCsv(const std::string& path, const std::string& csv, const std::optional<std::string>& output,
                        const CsvImportOptions& options)
 {
-    // FILE stays locked from this read to the write below.
+    // The CSV and its questions first: none of them depends on FILE's bytes,
+    // so nobody waits for FILE's lock while a question waits for its answer.
+    std::string text;
+    if (const FileStatus status = readScenarioCsvFile(csv, text); !status) {
+        report(csv, status, FileDirection::reading);
+        return 1;
+    }
+    int answered = 0;
+    ScenarioTable scratch;
+    FileStatus status = importScenarioCsvText(
+        text, scratch,
+        [&](const std::string& question) {
+            const bool yes = ask(question);
+            answered += yes ? 1 : 0;
+            return yes;
+        },
+        options);
+    if (!status) {
+        report(csv, status, FileDirection::reading);
+        return stopped();
+    }
+
+    // FILE stays locked from this read to the write below. The import meets
+    // the same questions again, each answered Yes above.
     ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
     if (!read(file, path, table))
         return 1;
-    const FileStatus status =
-        importScenarioCsv(csv, table, [this](const std::string& q) { return ask(q); }, options);
+    int replayed = 0;
+    status = importScenarioCsvText(
+        std::move(text), table, [&](const std::string&) { return replayed++ < answered; }, options);
     if (!status) {
         report(csv, status, FileDirection::reading);
-        return stopped();
+        return 1;
     }
     return write(file, output.value_or(path), table);
 }
@@ -380,6 +405,7 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
         return false;
     }
     int error = 0;
+    bool tooLarge = false;
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -387,17 +413,38 @@ bool CliTool::readInput(const std::string& path, std::string& contents)
             continue;
         if (n == 0)
             break;
-        if (n < 0 || contents.size() + static_cast<std::size_t>(n) > kMaxJsonInput) {
-            error = n < 0 ? errno : EFBIG;
+        if (n < 0) {
+            error = errno;
             break;
         }
+        tooLarge = contents.size() + static_cast<std::size_t>(n) > kMaxJsonInput;
+        if (tooLarge)
+            break;
         contents.append(buffer, static_cast<std::size_t>(n));
     }
     if (!standardInput)
         ::close(fd);
     if (error != 0)
         report(path, FileStatus::failure(FileCause::generic, FileStep::read, error), FileDirection::reading);
-    return error == 0;
+    if (tooLarge)
+        m_err << "The JSON input is larger than 16 MiB, far more than any list of slot objects.\n";
+    return error == 0 && !tooLarge;
+}
+
+bool CliTool::applyEdits(const std::vector<SlotEdit>& edits, ScenarioTable& table, std::vector<bool>& confirmed)
+{
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const SlotEdit& edit = edits[i];
+        const SCENARIO record = edit.applyTo(table[edit.slot]);
+        // An object that changes nothing needs no confirmation.
+        if (record == table[edit.slot])
+            continue;
+        if (!confirmed[i] && !confirm(edit))
+            return false;
+        confirmed[i] = true;
+        table[edit.slot] = record;
+    }
+    return true;
 }
 
 int CliTool::apply(const std::string& path, const std::string& json, const std::optional<std::string>& output)
@@ -407,30 +454,42 @@ int CliTool::apply(const std::string& path, const std::string& json, const std::
     std::string text;
     if (!readInput(json, text))
         return 1;
-    auto edits = readSlotEdits(text, jsonCodePage());
-    if (const auto* refusal = std::get_if<std::string>(&edits)) {
+    auto parsed = readSlotEdits(text, jsonCodePage());
+    if (const auto* refusal = std::get_if<std::string>(&parsed)) {
         m_err << *refusal << '\n';
         return 1;
     }
-    // FILE stays locked from this read to the write below.
+    const std::vector<SlotEdit>& given = std::get<std::vector<SlotEdit>>(parsed);
+
+    // Which objects change a slot, and so ask, depends on FILE's bytes, and
+    // so does whether `active` or `flag` is an object's change: the
+    // questions go by a read of FILE before it is locked, so that nobody
+    // waits for the lock while a question waits for its answer.
+    std::vector<bool> confirmed(given.size(), false);
+    ScenarioTable preview;
+    if (!load(path, preview))
+        return 1;
+    std::vector<SlotEdit> edits = given;
+    if (const auto refusal = settleActiveAndFlag(edits, preview)) {
+        m_err << *refusal << '\n';
+        return 1;
+    }
+    if (!applyEdits(edits, preview, confirmed))
+        return stopped();
+
+    // FILE stays locked from this read to the write below, and the objects
+    // are settled again against it. Only an object that another program's
+    // change made a change since then still asks.
     ScenarioFileUpdate file(path, output.value_or(path));
     ScenarioTable table;
     if (!read(file, path, table))
         return 1;
-    // Whether `active` or `flag` is the change depends on the file's bytes.
-    if (const auto refusal = settleActiveAndFlag(std::get<std::vector<SlotEdit>>(edits), table)) {
+    edits = given;
+    if (const auto refusal = settleActiveAndFlag(edits, table)) {
         m_err << *refusal << '\n';
         return 1;
     }
-
-    for (const SlotEdit& edit : std::get<std::vector<SlotEdit>>(edits)) {
-        const SCENARIO record = edit.applyTo(table[edit.slot]);
-        // An object that changes nothing needs no confirmation.
-        if (record == table[edit.slot])
-            continue;
-        if (!confirm(edit))
-            return stopped();
-        table[edit.slot] = record;
-    }
+    if (!applyEdits(edits, table, confirmed))
+        return stopped();
     return write(file, output.value_or(path), table);
 }

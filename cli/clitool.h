@@ -79,6 +79,9 @@ public:
 private:
     // True when the edit needs no confirmation or the question is answered Yes.
     bool confirm(const SlotEdit& edit);
+    // Applies the edits in order to the table; each that changes its slot
+    // asks first unless `confirmed` says it was answered Yes. False at a No.
+    bool applyEdits(const std::vector<SlotEdit>& edits, ScenarioTable& table, std::vector<bool>& confirmed);
     bool load(const std::string& path, ScenarioTable& table);
     // The steps of a change held under the file's lock, each reporting its failure.
     bool read(ScenarioFileUpdate& file, const std::string& path, ScenarioTable& table);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -104,6 +105,13 @@ Document parse(std::string_view text)
     return doc;
 }
 
+// A whole number from 0 up. Numbers from 0 up are read as unsigned, the
+// negative ones as signed, and -0 as a signed 0: it is 0 all the same.
+bool notNegative(const Json& number)
+{
+    return number.is_number_unsigned() || (number.is_number_integer() && number.get<std::int64_t>() == 0);
+}
+
 std::string quoted(const std::string& key) { return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Checks one object; the message without its prefix, or the edit.
@@ -140,12 +148,11 @@ std::variant<SlotEdit, std::string> check(const Json& object, const std::string&
 
     // Ranges.
     SlotEdit edit;
-    // Numbers from 0 up are unsigned; the negative ones signed.
-    if (!(slot->is_number_unsigned() && slot->get<std::uint64_t>() < MAX_SCENARIOS))
+    if (!(notNegative(*slot) && slot->get<std::uint64_t>() < MAX_SCENARIOS))
         return "slot " + slot->dump() + " is outside 0 to 39.";
     edit.slot = slot->get<int>();
     if (flag != object.end()) {
-        if (!(flag->is_number_unsigned() && flag->get<std::uint64_t>() <= 255))
+        if (!(notNegative(*flag) && flag->get<std::uint64_t>() <= 255))
             return "\"flag\" " + flag->dump() + " is outside 0 to 255.";
         edit.flag = static_cast<std::uint8_t>(flag->get<unsigned>());
     }

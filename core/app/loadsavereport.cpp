@@ -1,5 +1,7 @@
 #include "core/app/loadsavereport.h"
 
+#include "core/io/heldfile.h"
+
 #include <optional>
 
 namespace {
@@ -21,6 +23,8 @@ struct ReportRow {
 
 constexpr std::optional<FileStep> kAnyStep;
 
+static_assert(kStalledWriteWait == std::chrono::seconds(3), "the stalled write's text names its wait");
+
 // The load/save report table; the first row of the failure's cause and step
 // gives the text. A cause with a text of its own has it at any step; for the
 // others the step decides. A save's trouble with its file before any byte is
@@ -31,6 +35,10 @@ constexpr ReportRow kReportTable[] = {
     {FileCause::accessDenied, kAnyStep, "Unable to read from %1, it is opened by someone else.",
      "Unable to write to %1, it is read-only or opened by someone else."},
     {FileCause::diskFull, kAnyStep, "Destination disk drive is full.", "Destination disk drive is full."},
+    {FileCause::folderReadOnly, kAnyStep, kUnexpectedReading,
+     "Unable to write to %1, the folder that holds it is read-only."},
+    {FileCause::noReader, kAnyStep, kUnexpectedReading, "Unable to write to %1, no program is reading it."},
+    {FileCause::stalled, kAnyStep, kUnexpectedReading, "Unable to write to %1, it has taken no data for 3 seconds."},
     {FileCause::generic, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::tooManyOpenFiles, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::invalidFile, kAnyStep, kUnexpectedReading, kUnexpectedWriting},

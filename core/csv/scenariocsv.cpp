@@ -179,13 +179,18 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
     return FileStatus::success();
 }
 
-FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
-                             const CsvImportOptions& options, FileOps& ops)
+FileStatus readScenarioCsvFile(const std::string& path, std::string& text, FileOps& ops)
 {
     if (!hasCsvExtension(path))
         return FileStatus::refusedName();
+    return readWholeFile(path, text, kMaxImportSize, ops);
+}
+
+FileStatus importScenarioCsv(const std::string& path, ScenarioTable& table, const ImportQuestion& ask,
+                             const CsvImportOptions& options, FileOps& ops)
+{
     std::string text;
-    if (const FileStatus status = readWholeFile(path, text, kMaxImportSize, ops); !status)
+    if (const FileStatus status = readScenarioCsvFile(path, text, ops); !status)
         return status;
     return importScenarioCsvText(std::move(text), table, ask, options);
 }

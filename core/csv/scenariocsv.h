@@ -94,7 +94,12 @@ FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table
 FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const ImportQuestion& ask,
                                  const CsvImportOptions& options = {});
 
-// Reads the file at `path` and imports it as above. A path without the ".csv"
+// Reads the whole comma-delimited file at `path` for an import. A path
+// without the ".csv" extension is refused by its name (no cause) before
+// anything is opened. Report failures in the reading direction.
+FileStatus readScenarioCsvFile(const std::string& path, std::string& text, FileOps& ops = FileOps::host());
+
+// Reads the file at `path` (readScenarioCsvFile) and imports it as above. A path without the ".csv"
 // extension is refused by its name (no cause) before anything is opened.
 // Report failures in the reading direction. The table changes only on
 // success, so a caller marks its document modified only then.

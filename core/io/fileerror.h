@@ -12,6 +12,9 @@ enum class FileCause {
     badSeek,
     hardIO,
     diskFull,
+    folderReadOnly, // a file may be written, but its folder takes no new file (the temporary one)
+    noReader,       // a FIFO that no program has open for reading
+    stalled,        // a FIFO or device that took no data for kStalledWriteWait
 };
 
 // The step of a load or a save that failed.

@@ -3,12 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
 int FileOps::openRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
-int FileOps::openWrite(const std::string& path, int flags) { return ::open(path.c_str(), flags | O_CLOEXEC); }
+int FileOps::openWrite(int dirFd, const std::string& name, int flags)
+{
+    return ::openat(dirFd, name.c_str(), flags | O_CLOEXEC);
+}
 int FileOps::lockShared(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB); }
 int FileOps::lockExclusive(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB); }
 
@@ -19,6 +23,12 @@ int FileOps::createTemp(int dirFd, const std::string& name, mode_t mode)
 
 ssize_t FileOps::read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
 ssize_t FileOps::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+
+int FileOps::waitWritable(int fd, std::chrono::milliseconds timeout)
+{
+    pollfd out {fd, POLLOUT, 0};
+    return ::poll(&out, 1, static_cast<int>(timeout.count()));
+}
 int FileOps::flush(int fd) { return ::fsync(fd); }
 int FileOps::syncFolder(int dirFd) { return ::fsync(dirFd); }
 int FileOps::close(int fd) { return ::close(fd); }

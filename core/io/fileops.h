@@ -13,9 +13,10 @@ public:
 
     // Opens for reading, non-blocking so that a FIFO cannot hang the open.
     virtual int openRead(const std::string& path);
-    // open(2) of the file a save writes, with the given flags: the kernel
-    // follows symbolic links here exactly as it would for any other writer.
-    virtual int openWrite(const std::string& path, int flags);
+    // openat(2) of the file `name` in the folder `dirFd` that a save writes,
+    // with the given flags: the kernel follows symbolic links here exactly as
+    // it would for any other writer.
+    virtual int openWrite(int dirFd, const std::string& name, int flags);
     // Non-blocking flock(2); EWOULDBLOCK while another holder has it.
     virtual int lockShared(int fd);
     virtual int lockExclusive(int fd);
@@ -23,6 +24,9 @@ public:
     virtual int createTemp(int dirFd, const std::string& name, mode_t mode);
     virtual ssize_t read(int fd, void* buffer, size_t size);
     virtual ssize_t write(int fd, const void* data, size_t size);
+    // poll(2) for room to write on a non-blocking descriptor: 1 when there
+    // is, 0 when `timeout` passed without any, -1 on failure.
+    virtual int waitWritable(int fd, std::chrono::milliseconds timeout);
     virtual int flush(int fd);
     // fsync(2) of the folder `dirFd`, so that a name changed in it lasts.
     virtual int syncFolder(int dirFd);

@@ -19,57 +19,6 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 bool startsWith(const char* text, std::string_view prefix) { return std::string_view(text).starts_with(prefix); }
 
-// The target of the symbolic link at `path`, relative targets taken from the
-// link's folder; false (errno set) when it cannot be read.
-bool readLink(const std::string& path, std::string& target)
-{
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n < 0)
-            return false;
-        if (static_cast<std::size_t>(n) < buffer.size()) {
-            target.assign(buffer.data(), static_cast<std::size_t>(n));
-            break;
-        }
-        if (buffer.size() >= (1u << 20)) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    if (!target.starts_with('/')) {
-        if (const auto slash = path.rfind('/'); slash != std::string::npos)
-            target.insert(0, path, 0, slash + 1);
-    }
-    return true;
-}
-
-// Where the file at `path` lives once its trailing symbolic links are read:
-// the folder entry a replacement goes to. The kernel's own walk is checked
-// against it afterwards, so this only has to be right, not trusted.
-int resolveLinks(std::string path, std::string& resolved)
-{
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT)
-                return errno;
-            resolved = std::move(path); // where a new file goes
-            return 0;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            resolved = std::move(path);
-            return 0;
-        }
-        std::string target;
-        if (!readLink(path, target))
-            return errno;
-        path = std::move(target);
-    }
-    return ELOOP;
-}
-
 // Splits a path into its folder and its last name; false when there is no
 // name to create or replace ("x/", "..").
 bool splitPath(const std::string& path, std::string& folder, std::string& name)
@@ -80,14 +29,80 @@ bool splitPath(const std::string& path, std::string& folder, std::string& name)
     return !name.empty() && name != "." && name != "..";
 }
 
-// A folder opened for the *at calls; a folder that may be written but not
-// listed is still usable that way.
-int openFolder(const std::string& folder)
+// A folder opened for the *at calls, `folder` taken from the folder `dirFd`
+// (AT_FDCWD: the current one); a folder that may be written but not listed
+// is still usable that way.
+int openFolderAt(int dirFd, const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(dirFd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 || errno != EACCES)
         return fd;
-    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return ::openat(dirFd, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether fs.protected_symlinks is on; unreadable counts as on.
+bool symlinksProtected()
+{
+    const int fd = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char value = '1';
+    const bool read = ::read(fd, &value, 1) == 1;
+    ::close(fd);
+    return !read || value != '0';
+}
+
+// The kernel's rule for following the link `link` that lies in `folder`
+// (may_follow_link in fs/namei.c): with fs.protected_symlinks on, a link in
+// a sticky world-writable folder is followed only when it belongs to this
+// process's user or to the folder's owner.
+bool kernelFollows(const struct stat& link, const struct stat& folder)
+{
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    if (link.st_uid == ::geteuid() || (folder.st_mode & kShared) != kShared || link.st_uid == folder.st_uid)
+        return true;
+    return !symlinksProtected();
+}
+
+// The text of the symbolic link `name` in the folder `dirFd`, judged and read
+// on a descriptor of the link itself, so that the link whose owner is
+// checked is the link that is read. 0, or the error: ENOENT when no link is
+// there any more, EACCES when the kernel would not follow it.
+int readLinkAt(int dirFd, const std::string& name, std::string& target)
+{
+    const int link = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0)
+        return errno;
+    int error = 0;
+    struct stat linkStat {};
+    struct stat folderStat {};
+    std::vector<char> buffer(256);
+    if (::fstat(link, &linkStat) != 0 || ::fstat(dirFd, &folderStat) != 0) {
+        error = errno;
+    } else if (!S_ISLNK(linkStat.st_mode)) {
+        error = ENOENT;
+    } else if (!kernelFollows(linkStat, folderStat)) {
+        error = EACCES;
+    } else {
+        for (;;) {
+            const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (static_cast<std::size_t>(n) < buffer.size()) {
+                target.assign(buffer.data(), static_cast<std::size_t>(n));
+                break;
+            }
+            if (buffer.size() >= (1u << 20)) {
+                error = ENAMETOOLONG;
+                break;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    ::close(link);
+    return error;
 }
 
 std::string randomPart()
@@ -124,6 +139,16 @@ FileStatus writeAll(FileOps& ops, int fd, std::string_view data)
         done += static_cast<std::size_t>(n);
     }
     return FileStatus::success();
+}
+
+// The failure of creating a temporary file beside the target, by errno: a
+// folder that refuses it is read-only, whatever the file itself allows.
+FileStatus tempFileFailure()
+{
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return FileStatus::failure(FileCause::folderReadOnly, FileStep::create, error);
+    return FileStatus::failure(causeFromErrno(error), FileStep::create, error);
 }
 
 // Copies what is left to read of `from` to `to`: a step of writing.
@@ -373,24 +398,41 @@ HeldFile::Try HeldFile::tryReading(const std::string& path, bool exclusive, File
 HeldFile::Try HeldFile::tryWriting(const std::string& path, const HeldFile* locked, FileStatus& status)
 {
     m_writer = true;
+    std::string folder;
+    if (!splitPath(path, folder, m_name)) {
+        // Nothing to create or replace ("x/", ".."); a folder is refused as any folder is.
+        struct stat st {};
+        const bool isFolder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        status = isFolder ? FileStatus::failure(FileCause::accessDenied, FileStep::create, EISDIR)
+                          : FileStatus::failure(FileCause::badPath, FileStep::create, EINVAL);
+        return Try::failed;
+    }
+    // The one resolution of the path: the kernel's walk to its folder.
+    // Everything after it works on descriptors.
+    m_dirFd = openFolderAt(AT_FDCWD, folder);
+    if (m_dirFd < 0) {
+        status = FileStatus::fromErrno(FileStep::create);
+        return Try::failed;
+    }
+
     // Folders, block devices and sockets are refused before anything opens them.
     struct stat before {};
-    const bool named = ::stat(path.c_str(), &before) == 0;
+    const bool named = ::fstatat(m_dirFd, m_name.c_str(), &before, 0) == 0;
     if (named && !S_ISREG(before.st_mode) && !S_ISCHR(before.st_mode) && !S_ISFIFO(before.st_mode)) {
         status = FileStatus::failure(FileCause::accessDenied, FileStep::create,
                                      S_ISDIR(before.st_mode) ? EISDIR : EACCES);
         return Try::failed;
     }
 
-    // The kernel follows the links here, refusing those it protects.
-    constexpr int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY;
-    m_fd = m_ops.openWrite(path, flags);
-    if (m_fd < 0 && errno == ENXIO && named && S_ISFIFO(before.st_mode))
-        m_fd = m_ops.openWrite(path, flags & ~O_NONBLOCK); // no reader yet: wait for one, as a shell does
+    // The kernel follows the links here, refusing those it protects. A FIFO
+    // opens without waiting for a reader: with none, the save is refused.
+    m_fd = m_ops.openWrite(m_dirFd, m_name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0) {
         if (errno == ENOENT)
-            return tryCreating(path, status);
-        status = FileStatus::fromErrno(FileStep::create);
+            return tryCreating(status);
+        status = errno == ENXIO && named && S_ISFIFO(before.st_mode)
+                     ? FileStatus::failure(FileCause::noReader, FileStep::create, ENXIO)
+                     : FileStatus::fromErrno(FileStep::create);
         return Try::failed;
     }
     if (::fstat(m_fd, &m_stat) != 0) {
@@ -398,8 +440,7 @@ HeldFile::Try HeldFile::tryWriting(const std::string& path, const HeldFile* lock
         return Try::failed;
     }
     if (S_ISCHR(m_stat.st_mode) || S_ISFIFO(m_stat.st_mode)) {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        m_kind = Kind::special;
+        m_kind = Kind::special; // stays non-blocking: writeDirectly waits with a deadline
         return Try::held;
     }
     // Not a regular file after all, or one with no write bit at all (which
@@ -416,65 +457,63 @@ HeldFile::Try HeldFile::tryWriting(const std::string& path, const HeldFile* lock
     m_exclusive = true;
 
     // The replacement goes to the folder entry of the file the kernel opened,
-    // and to no other: checked on the folder's own descriptor.
-    if (const Try found = locate(path, status); found != Try::held)
+    // and to no other.
+    if (const Try found = followLinks(false, status); found != Try::held)
         return found;
-    struct stat there {};
-    if (::fstatat(m_dirFd, m_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(there.st_mode) ||
-        !sameFile(there, m_stat))
-        return Try::moved;
     m_kind = Kind::regular;
     return Try::held;
 }
 
-HeldFile::Try HeldFile::tryCreating(const std::string& path, FileStatus& status)
+HeldFile::Try HeldFile::tryCreating(FileStatus& status)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISLNK(st.st_mode))
-            return Try::moved; // a file appeared meanwhile
-        // A dangling link: whether this process may follow it is the
-        // kernel's answer to following it.
-        const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-        if (probe >= 0) {
-            ::close(probe);
-            return Try::moved;
-        }
-        if (errno != ENOENT) {
-            status = FileStatus::fromErrno(FileStep::create);
-            return Try::failed;
-        }
-    } else if (errno != ENOENT) {
-        status = FileStatus::fromErrno(FileStep::create);
-        return Try::failed;
-    }
-    if (const Try found = locate(path, status); found != Try::held)
+    // The kernel found nothing at the end of the path: the new file goes to
+    // the name where nothing is, found from the folder's descriptor.
+    if (const Try found = followLinks(true, status); found != Try::held)
         return found;
-    struct stat there {};
-    if (::fstatat(m_dirFd, m_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-        return Try::moved;
     m_kind = Kind::absent;
     return Try::held;
 }
 
-HeldFile::Try HeldFile::locate(const std::string& path, FileStatus& status)
+HeldFile::Try HeldFile::followLinks(bool creating, FileStatus& status)
 {
-    std::string resolved;
-    std::string folder;
-    if (const int error = resolveLinks(path, resolved); error != 0) {
-        status = FileStatus::failure(causeFromErrno(error), FileStep::create, error);
-        return Try::failed;
+    for (int links = 0; links <= 40; ++links) {
+        struct stat st {};
+        if (::fstatat(m_dirFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                status = FileStatus::fromErrno(FileStep::create);
+                return Try::failed;
+            }
+            // The kernel says, without following a link, that nothing has this name.
+            return creating ? Try::held : Try::moved;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (creating)
+                return Try::moved; // a file appeared meanwhile
+            return S_ISREG(st.st_mode) && sameFile(st, m_stat) ? Try::held : Try::moved;
+        }
+        std::string target;
+        std::string folder;
+        if (const int error = readLinkAt(m_dirFd, m_name, target); error != 0) {
+            if (error == ENOENT)
+                return Try::moved;
+            status = FileStatus::failure(causeFromErrno(error), FileStep::create, error);
+            return Try::failed;
+        }
+        if (!splitPath(target, folder, m_name)) {
+            status = FileStatus::failure(FileCause::badPath, FileStep::create, EINVAL);
+            return creating ? Try::failed : Try::moved;
+        }
+        const int next = openFolderAt(m_dirFd, folder);
+        if (next < 0) {
+            // Creating: the folder a dangling link names is not there. Replacing:
+            // the kernel reached the file this way a moment ago, so it has moved.
+            status = FileStatus::fromErrno(FileStep::create);
+            return creating ? Try::failed : Try::moved;
+        }
+        ::close(std::exchange(m_dirFd, next));
     }
-    if (!splitPath(resolved, folder, m_name)) {
-        status = FileStatus::failure(FileCause::badPath, FileStep::create, EINVAL);
-        return Try::failed;
-    }
-    m_dirFd = openFolder(folder);
-    if (m_dirFd < 0) {
-        status = FileStatus::fromErrno(FileStep::create);
-        return Try::failed;
-    }
-    return Try::held;
+    status = FileStatus::failure(FileCause::badPath, FileStep::create, ELOOP);
+    return Try::failed;
 }
 
 FileStatus HeldFile::read(std::string& contents, std::size_t maxSize)
@@ -576,7 +615,7 @@ FileStatus HeldFile::replaceAtomically(std::string_view contents)
     // ACL); a replacement gets the old file's permissions below.
     int out = createTemp(replacing ? 0600 : 0666, temp);
     if (out < 0)
-        return FileStatus::fromErrno(FileStep::create);
+        return tempFileFailure();
     auto fail = [&](FileStatus status) {
         if (out >= 0)
             m_ops.close(out);
@@ -618,7 +657,7 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents)
     std::string backup;
     const int copy = createTemp(0600, backup);
     if (copy < 0) {
-        const FileStatus status = FileStatus::fromErrno(FileStep::create);
+        const FileStatus status = tempFileFailure();
         ::close(old);
         return status;
     }
@@ -655,5 +694,25 @@ FileStatus HeldFile::replaceInPlace(std::string_view contents)
 FileStatus HeldFile::writeDirectly(std::string_view contents)
 {
     const BrokenPipeGuard guard;
-    return writeAll(m_ops, m_fd, contents);
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = m_ops.write(m_fd, contents.data() + done, contents.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0)
+            return FileStatus::failure(FileCause::diskFull, FileStep::write, ENOSPC);
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return FileStatus::fromErrno(FileStep::write);
+        // The reader has not taken what it has: wait for room, not for ever.
+        const int ready = m_ops.waitWritable(m_fd, kStalledWriteWait);
+        if (ready == 0)
+            return FileStatus::failure(FileCause::stalled, FileStep::write, ETIMEDOUT);
+        if (ready < 0 && errno != EINTR)
+            return FileStatus::fromErrno(FileStep::write);
+    }
+    return FileStatus::success();
 }

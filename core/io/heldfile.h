@@ -14,6 +14,11 @@
 // before it reports the file as opened by someone else.
 inline constexpr std::chrono::milliseconds kLockWait {2000};
 
+// How long a write to a FIFO or a character device may take no byte before
+// the save fails as stalled, so that a reader that stopped reading cannot
+// hold a save (and the lock of the file it came from) for ever.
+inline constexpr std::chrono::milliseconds kStalledWriteWait {3000};
+
 // The name every temporary file of a save starts with, followed by a random
 // part: a hidden file that fits beside a target of any name.
 inline constexpr std::string_view kTempPrefix = ".halquorv-";
@@ -30,13 +35,22 @@ inline constexpr std::string_view kTempPrefix = ".halquorv-";
 //   extended attributes and ACLs; a file with more than one hard link is
 //   written in place instead, after a backup copy beside it;
 // - a character device or a FIFO: written directly, as a shell redirection
-//   writes it, and never replaced;
+//   writes it, and never replaced; a FIFO that no program reads is refused
+//   (noReader) without waiting, and a write that makes no progress for
+//   kStalledWriteWait fails (stalled);
 // - anything else (folder, block device, socket): refused with accessDenied
 //   before anything is opened or written.
-// Symbolic links are followed only where the kernel lets this process open
-// the path for writing (fs.protected_symlinks); the folder and the name the
-// replacement goes to are then checked to hold the very file the kernel
-// opened, so a link swapped in between gains nothing.
+// The path is resolved once, by the kernel, when its folder is opened; every
+// later step works on that folder's descriptor and on descriptors of the
+// folders that symbolic links lead to, never on the path again. Links are
+// followed only where the kernel lets this process follow them
+// (fs.protected_symlinks): an existing file is opened by the kernel, and the
+// folder entry the replacement goes to is checked to hold that very file; a
+// dangling link is followed one link at a time, each link judged on a
+// descriptor of the link itself by the kernel's rule. A new file appears
+// only by a rename that never replaces anything (renameat2 with
+// RENAME_NOREPLACE) in the folder where the kernel found no such name, so a
+// link planted in between is never followed.
 class HeldFile {
 public:
     explicit HeldFile(FileOps& ops = FileOps::host());
@@ -82,9 +96,10 @@ private:
 
     Try tryReading(const std::string& path, bool exclusive, FileStatus& status);
     Try tryWriting(const std::string& path, const HeldFile* locked, FileStatus& status);
-    Try tryCreating(const std::string& path, FileStatus& status);
+    Try tryCreating(FileStatus& status);
     Try lock(int fd, bool exclusive, FileStatus& status);
-    Try locate(const std::string& path, FileStatus& status);
+    // Follows the links from (m_dirFd, m_name) to the entry that is no link.
+    Try followLinks(bool creating, FileStatus& status);
     // `holdStep`: where a path that keeps naming another file fails.
     FileStatus hold(FileStep holdStep, const std::function<Try(FileStatus&)>& attempt);
 

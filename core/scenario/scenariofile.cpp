@@ -30,6 +30,13 @@ bool passes(ExtensionTest test, std::string_view path)
     return test == ExtensionTest::skipped || hasScenarioExtension(path);
 }
 
+// Whether the path names a character device or a FIFO, links followed.
+bool namesStream(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
 FileStatus readTable(const std::string& path, ScenarioTable& table, std::string& image, ExtensionTest test,
                      FileOps& ops)
 {
@@ -158,9 +165,14 @@ FileStatus ScenarioFileUpdate::write(const ScenarioTable& table)
 {
     if (!m_source.isRegular())
         return FileStatus::failure(FileCause::generic, FileStep::write, EBADF);
-    if (!passes(m_outputTest, m_output))
+    // A character device or a FIFO (/dev/stdout, a pipe) takes the bytes
+    // whatever its name; a file must pass the name test.
+    const bool named = passes(m_outputTest, m_output);
+    if (!named && !namesStream(m_output))
         return FileStatus::refusedName();
     if (FileStatus status = m_target.holdForWriting(m_output, &m_source); !status)
         return status;
+    if (!named && !(m_target.exists() && !m_target.isRegular()))
+        return FileStatus::refusedName(); // a file now stands there: nothing is written
     return m_target.replace(scenarioFileImage(table));
 }

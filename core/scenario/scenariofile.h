@@ -76,7 +76,8 @@ public:
     // readScenarioFile's rules and failures, for the file.
     FileStatus read(ScenarioTable& table);
     // writeScenarioFile's rules and failures, for the output; after a read
-    // that succeeded.
+    // that succeeded. An output that names a character device or a FIFO
+    // (/dev/stdout, a pipe) is written whatever its name.
     FileStatus write(const ScenarioTable& table);
 
 private:

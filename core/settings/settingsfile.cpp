@@ -322,7 +322,10 @@ bool SettingsFile::WriteProfileStrings(std::string_view section, const std::vect
             changed = profile.set(section, key, value) || changed;
         if (!changed)
             return true;
-        const FileStatus written = file.replace(profile.text());
+        const std::string newText = profile.text();
+        if (newText.size() > kMaxFileSize)
+            return false; // it would no longer be read: left as it is
+        const FileStatus written = file.replace(newText);
         if (written || file.exists() || written.osError != EEXIST)
             return static_cast<bool>(written);
     }

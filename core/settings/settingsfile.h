@@ -46,8 +46,14 @@ public:
     // GetProfileInt's reading of one value; nullopt when it overflows int.
     static std::optional<int> parseProfileInt(std::string_view text);
 
-    // Files larger than this are not settings files: read as absent, never overwritten.
-    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
+    // What the editor itself may add to a file: its options and four recent
+    // files of the longest path the system allows, with room to spare.
+    static constexpr std::size_t kEditorRoom = 64 * 1024;
+    // Files larger than this are not settings files: read as absent, never
+    // overwritten. A write that would make a file larger is not made, so the
+    // editor never makes its own file unreadable; a file of up to 1 MiB, as
+    // people keep it, always has kEditorRoom left for the editor's writes.
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024 + kEditorRoom;
 
 private:
     std::string m_path;

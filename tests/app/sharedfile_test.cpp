@@ -5,6 +5,7 @@
 #include "core/settings/settingsfile.h"
 #include "support/playerfiles.h"
 #include "support/process.h"
+#include "support/specialfiles.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -388,5 +390,38 @@ TEST_P(SharedPlayerFile, OnlyWhatTheReaderMakesOfTheFileIsAChange)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SharedPlayerFile, ::testing::ValuesIn(playerFiles()),
                          [](const auto& info) { return info.param.label; });
+
+// The file replaced by a FIFO: the save asks before it overwrites, as for
+// any change, and then never waits without end: with no program reading the
+// FIFO it is refused at once, with a reader that stopped reading it fails
+// after the wait. Either way the document stays modified, the FIFO stays a
+// FIFO, and nothing says the document was saved.
+TEST_F(SharedFile, AFileReplacedByAFifoNeverHoldsTheSave)
+{
+    edit(2, "Mine");
+    const std::string fifo = path.toStdString();
+    ASSERT_EQ(std::remove(fifo.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    settle();
+    for (const bool reader : {false, true}) {
+        std::optional<StalledFifo> stalled;
+        if (reader) {
+            stalled.emplace(fifo);
+            ASSERT_TRUE(stalled->ready());
+        }
+        prompts.clear();
+        prompts.answers = {UserPrompts::Answer::yes};
+        EXPECT_FALSE(docs().onFileSave(*doc));
+        const QString failure = reader ? "Unable to write to " + path + ", it has taken no data for 3 seconds."
+                                       : "Unable to write to " + path + ", no program is reading it.";
+        EXPECT_EQ(prompts.texts(), QStringList({overwriteQuestion(), failure}));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_NE(status(), "Saved q.bin.");
+        EXPECT_EQ(kindOf(fifo), "fifo");
+        if (reader) {
+            EXPECT_EQ(stalled->drainExtra(), "");
+        }
+    }
+}
 
 } // namespace

@@ -215,6 +215,26 @@ TEST_F(Apply, TheFieldThatDiffersFromTheFileWins)
     }
 }
 
+// A JSON number -0 is the number 0, as a slot and as a flag; a document
+// past the size limit is refused by that limit.
+TEST_F(Apply, MinusZeroIsZeroAndTheSizeLimitIsNamed)
+{
+    auto r = RunCli({"apply", file, "-"}, R"([{"slot": -0, "name": "Zero", "flag": -0}])");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(load(file)[0].GetName(), "Zero");
+    EXPECT_EQ(load(file)[0].bActive, 0);
+
+    const std::string changed = readBytes(file);
+    std::string huge = "[" + std::string(16 * 1024 * 1024, ' ') + "]";
+    r = RunCli({"apply", file, "-"}, huge);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "The JSON input is larger than 16 MiB, far more than any list of slot objects.\n");
+    writeBytes(json, huge);
+    r = RunCli({"apply", file, json});
+    EXPECT_EQ(r.err, "The JSON input is larger than 16 MiB, far more than any list of slot objects.\n");
+    EXPECT_TRUE(readBytes(file) == changed);
+}
+
 TEST_F(Apply, FilesThatCannotBeReadAreReported)
 {
     const std::string missing = dir.file("missing.json");

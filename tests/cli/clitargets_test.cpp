@@ -270,6 +270,102 @@ TEST_F(CliTargets, ASetDuringAnImportLosesNoChange)
     EXPECT_EQ(dir.listing(), "long.csv q.bin");
 }
 
+// A command waiting at a question that does not depend on FILE's bytes
+// (set's and apply's for slots 38 and 39, the import's at a bad line) holds
+// no lock on FILE meanwhile: a `list` of it reads, and even a `set` of
+// another slot changes it. Answered Yes on the terminal, the command then
+// reads FILE under its lock, and so keeps that change too.
+TEST_F(CliTargets, AQuestionWaitsWithoutTheLock)
+{
+    const std::string unused = "This item is not used by Halvex (DOS).\nAre you sure you want to change it?\n";
+    const std::string csv = dir.file("in.csv");
+    writeBytes(csv, "Number,Active,Name,Description\r\n77,1,\"Bad\",\"\"\r\n2,1,\"Imported\",\"\"\r\n");
+    const std::string json = dir.file("in.json");
+    writeBytes(json, R"([{"slot": 39, "name": "Applied"}])");
+    const struct {
+        std::vector<std::string> args;
+        std::string question;
+        int slot;
+        std::string name;
+    } cases[] = {
+        {{"set", file, "38", "--name", "Spare"}, unused, 38, "Spare"},
+        {{"apply", file, json}, unused, 39, "Applied"},
+        {{"import", file, csv}, "Line 1 contained an invalid scenario number. Continue (Y/N)?\n", 2, "Imported"},
+    };
+    int other = 10;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), HALQUORV_CLI_PATH);
+        TerminalProcess command(args);
+        ASSERT_TRUE(command.waitForError(c.question + "(y/n) ")) << c.args[0] << ": " << command.finish().err;
+
+        const auto list = RunCli({"list", file});
+        EXPECT_EQ(list.exitCode, 0) << c.args[0] << ": " << list.err;
+        EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 40) << c.args[0];
+        const std::string meanwhile = "Meanwhile " + std::to_string(other);
+        const auto set = RunCli({"set", file, std::to_string(other), "--name", meanwhile});
+        EXPECT_EQ(set.exitCode, 0) << c.args[0] << ": " << set.err;
+
+        command.type("y\n");
+        const ProcessResult r = command.finish();
+        EXPECT_EQ(r.exitCode, 0) << c.args[0] << ": " << r.err;
+        const ScenarioTable table = load(file);
+        EXPECT_EQ(table[c.slot].GetName(), c.name) << c.args[0];
+        EXPECT_EQ(table[other].GetName(), meanwhile) << c.args[0] << ": the change made meanwhile is kept";
+        ++other;
+    }
+    EXPECT_EQ(dir.listing(), "in.csv in.json q.bin");
+}
+
+// A FIFO as the output never holds `set`, nor the lock of FILE: with no
+// program reading it the set is refused at once, and with a reader that
+// stopped reading it fails after the wait; either way FILE stays as it was
+// and the next writer gets it. Through /dev/stdout (a pipe here) the set
+// and apply write the bytes to standard output, whatever its name.
+TEST_F(CliTargets, AFifoNeverHoldsASet)
+{
+    const std::string original = readBytes(file);
+    const std::string fifo = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    auto r = RunCli({"set", file, "0", "--name", "Nobody", "--output", fifo});
+    EXPECT_EQ(r.exitCode, 1);
+    // The report, then the system's word for it, as after any failure with one.
+    EXPECT_EQ(r.err, "Unable to write to " + fifo + ", no program is reading it.\nhalquorv-cli: " + fifo +
+                         ": No such device or address\n");
+    {
+        StalledFifo stalled(fifo);
+        ASSERT_TRUE(stalled.ready());
+        r = RunCli({"set", file, "0", "--name", "Stalled", "--output", fifo});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "Unable to write to " + fifo + ", it has taken no data for 3 seconds.\nhalquorv-cli: " + fifo +
+                             ": Connection timed out\n");
+        EXPECT_EQ(stalled.drainExtra(), "");
+    }
+    EXPECT_TRUE(readBytes(file) == original);
+    r = RunCli({"set", file, "0", "--name", "Next"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(kindOf(fifo), "fifo");
+
+    ScenarioTable expected = load(file);
+    expected[1].SetName("Out");
+    const std::string before = readBytes(file);
+    for (const auto& args : {std::vector<std::string>{"set", file, "1", "--name", "Out", "--output", "/dev/stdout"},
+                             std::vector<std::string>{"apply", file, "-", "--output", "/dev/stdout"}}) {
+        r = RunCli(args, R"([{"slot": 1, "name": "Out"}])");
+        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+        EXPECT_TRUE(r.out == scenarioFileImage(expected)) << args[0];
+    }
+    EXPECT_TRUE(readBytes(file) == before);
+    // A file is still held to the name test, also when /dev/stdout leads to it.
+    const std::string text = dir.file("out.txt");
+    r = runProcess({"/bin/sh", "-c", "\"$0\" set \"$1\" 1 --name Out --output /dev/stdout > \"$2\"", HALQUORV_CLI_PATH,
+                    file, text});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Invalid filename.\nhalquorv-cli: /dev/stdout: Invalid filename.\n");
+    EXPECT_EQ(readBytes(text), "");
+    EXPECT_EQ(dir.listing(), "out.txt pipe.bin q.bin");
+}
+
 // Another program's lock let go within two seconds is waited for; one held
 // longer ends the wait after two seconds with the report.
 TEST_F(CliTargets, ALockIsWaitedForUpToTwoSeconds)

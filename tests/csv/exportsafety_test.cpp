@@ -36,6 +36,8 @@ protected:
 TEST_F(ExportSafety, AFailureAtAnyStepKeepsTheEarlierFileAndLeavesNoTemporary)
 {
     const std::string readOnly = "Unable to write to " + path + ", it is read-only or opened by someone else.";
+    // The folder refused the temporary file: the file itself was writable.
+    const std::string readOnlyFolder = "Unable to write to " + path + ", the folder that holds it is read-only.";
     const std::string full = "Destination disk drive is full.";
     const std::string unexpected = "An unexpected error occurred while writing " + path + ".";
     const std::string notFound =
@@ -46,8 +48,8 @@ TEST_F(ExportSafety, AFailureAtAnyStepKeepsTheEarlierFileAndLeavesNoTemporary)
         std::string message;
     } cases[] = {
         {SaveStep::lock, EWOULDBLOCK, readOnly},
-        {SaveStep::createTemp, EACCES, readOnly},
-        {SaveStep::createTemp, EROFS, readOnly},
+        {SaveStep::createTemp, EACCES, readOnlyFolder},
+        {SaveStep::createTemp, EROFS, readOnlyFolder},
         {SaveStep::createTemp, ENOSPC, full},
         {SaveStep::createTemp, EDQUOT, full},
         {SaveStep::createTemp, ENOENT, notFound},

@@ -42,6 +42,13 @@ TEST(FailureReport, TextByCauseAndDirection)
          "An unexpected error occurred while writing C:/q.bin."},
         {hardIO, "An unexpected error occurred while reading C:/q.bin.",
          "An unexpected error occurred while writing C:/q.bin."},
+        // Only saves meet these; a load that did would be unexpected.
+        {folderReadOnly, "An unexpected error occurred while reading C:/q.bin.",
+         "Unable to write to C:/q.bin, the folder that holds it is read-only."},
+        {noReader, "An unexpected error occurred while reading C:/q.bin.",
+         "Unable to write to C:/q.bin, no program is reading it."},
+        {stalled, "An unexpected error occurred while reading C:/q.bin.",
+         "Unable to write to C:/q.bin, it has taken no data for 3 seconds."},
     };
     for (const auto& c : cases) {
         for (const FileStep step : kSteps) {

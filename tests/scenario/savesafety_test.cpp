@@ -3,17 +3,20 @@
 #include "core/scenario/scenariofile.h"
 #include "support/failingops.h"
 #include "support/filesizelimit.h"
+#include "support/otheruser.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,7 +52,7 @@ TEST_F(SaveSafety, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary)
         {SaveStep::open, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
         {SaveStep::open, EROFS, "Unable to write to " + path + ", it is read-only or opened by someone else."},
         {SaveStep::lock, EWOULDBLOCK, "Unable to write to " + path + ", it is read-only or opened by someone else."},
-        {SaveStep::createTemp, EACCES, "Unable to write to " + path + ", it is read-only or opened by someone else."},
+        {SaveStep::createTemp, EACCES, "Unable to write to " + path + ", the folder that holds it is read-only."},
         {SaveStep::createTemp, ENOSPC, "Destination disk drive is full."},
         {SaveStep::createTemp, EMFILE, "An unexpected error occurred while writing " + path + "."},
         {SaveStep::write, ENOSPC, "Destination disk drive is full."},
@@ -82,6 +85,40 @@ TEST_F(SaveSafety, AReadOnlyTargetIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(dir.listing(), "quorvald.bin");
     EXPECT_TRUE(isReadOnlyTarget(path));
     EXPECT_FALSE(isReadOnlyTarget(dir.file("absent.bin")));
+}
+
+// A file that may be written in a folder that takes no new file: the
+// report blames the folder, not the file, for the file that is replaced and
+// for one that would be created, and nothing changes. Root may write any
+// folder, so as root the save runs as another user.
+TEST_F(SaveSafety, AWritableFileInAReadOnlyFolderBlamesTheFolder)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string folder = dir.file("locked");
+    const std::string inside = folder + "/quorvald.bin";
+    const std::string created = folder + "/new.bin";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    writeBytes(inside, original);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(inside.c_str(), 0666), 0);
+    if (!root) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    }
+    const auto save = [&] {
+        bool blamed = true;
+        for (const std::string& path : {inside, created}) {
+            const FileStatus status = writeScenarioFile(path, changedTable());
+            blamed = blamed && ReportSaveLoadException(path, status, FileDirection::writing) ==
+                                   "Unable to write to " + path + ", the folder that holds it is read-only.";
+        }
+        return blamed;
+    };
+    EXPECT_TRUE(root ? runsAsOtherUser(save) : save());
+    EXPECT_EQ(readBytes(inside), original);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>({"quorvald.bin"})) << "no temporary file, no new file";
 }
 
 TEST_F(SaveSafety, AFileLockedByAnotherProgramIsNeitherReadNorReplaced)

@@ -6,16 +6,19 @@
 #include "core/io/filestore.h"
 #include "core/io/heldfile.h"
 #include "core/scenario/scenariofile.h"
+#include "support/otheruser.h"
 #include "support/specialfiles.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -111,36 +114,65 @@ TEST(SaveTargets, OnlyRegularFilesAreReplaced)
     }
 }
 
-// A FIFO nobody reads yet is waited for, as a shell redirection waits; a
-// reader that goes away in mid-write makes the save fail with a report,
-// and the program goes on (no SIGPIPE).
-TEST(SaveTargets, AFifoIsWrittenAsAShellWouldWriteIt)
+// A FIFO never holds a save: one that no program reads is refused with its
+// own message, without waiting for a reader (one that comes a moment later
+// gets nothing); a reader that stops reading ends the save as a failure
+// after kStalledWriteWait; a reader that goes away in mid-write makes the
+// save fail with a report, and the program goes on (no SIGPIPE).
+TEST(SaveTargets, AFifoNeverHoldsTheSave)
 {
     TempDir dir;
     const std::string fifo = dir.file("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    std::string received;
-    std::thread lateReader([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ifstream in(fifo, std::ios::binary);
-        received.assign(std::istreambuf_iterator<char>(in), {});
-    });
-    EXPECT_TRUE(atomicWriteFile(fifo, "late reader\r\n"));
-    lateReader.join();
-    EXPECT_EQ(received, "late reader\r\n");
+    fs::create_symlink("pipe.csv", dir.file("link.csv"));
+    for (const std::string& path : {fifo, dir.file("link.csv")}) {
+        std::atomic<bool> returned {false};
+        std::string lateBytes = "?";
+        std::thread lateReader([&] {
+            while (!returned)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            char buffer[64];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            lateBytes.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+            ::close(fd);
+        });
+        const FileStatus status = atomicWriteFile(path, "nobody reads\r\n");
+        returned = true;
+        lateReader.join();
+        EXPECT_EQ(message(path, status), "Unable to write to " + path + ", no program is reading it.");
+        EXPECT_EQ(lateBytes, "");
+    }
+
+    // A reader that holds its end open and reads nothing: the save ends
+    // after the wait, and none of its bytes went in.
+    {
+        StalledFifo stalled(fifo);
+        ASSERT_TRUE(stalled.ready());
+        const auto start = std::chrono::steady_clock::now();
+        const FileStatus status = atomicWriteFile(fifo, std::string(7000, 's'));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(message(fifo, status), "Unable to write to " + fifo + ", it has taken no data for 3 seconds.");
+        EXPECT_LT(waited, 2 * kStalledWriteWait) << "the save waited past its deadline";
+        EXPECT_EQ(stalled.drainExtra(), "");
+    }
 
     // More than a pipe holds, and a reader that takes one byte and leaves.
-    std::thread leaving([&] {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::thread leaving([reader] {
+        pollfd in {reader, POLLIN, 0};
         char one;
-        [[maybe_unused]] const ssize_t n = ::read(fd, &one, 1);
-        ::close(fd);
+        if (::poll(&in, 1, 10000) > 0) {
+            [[maybe_unused]] const ssize_t n = ::read(reader, &one, 1);
+        }
+        ::close(reader);
     });
     const FileStatus status = atomicWriteFile(fifo, std::string(1 << 20, 'x'));
-    leaving.join();
     EXPECT_EQ(message(fifo, status), "An unexpected error occurred while writing " + fifo + ".");
+    leaving.join();
     EXPECT_EQ(kindOf(fifo), "fifo");
-    EXPECT_EQ(dir.listing(), "pipe.csv");
+    EXPECT_EQ(dir.listing(), "link.csv pipe.csv");
 }
 
 // A link is followed to the file it names, which is replaced; the link
@@ -316,6 +348,64 @@ TEST(SaveTargets, ALinkTheKernelProtectsIsRefused)
         }
         EXPECT_EQ(dir.listing(), "secret.conf w") << c.what;
     }
+}
+
+// Another user plants a link, as fast as it can (symlink, unlink, again),
+// at the name where a save creates a new file in a sticky world-writable
+// folder, while this process creates that file again and again. The kernel
+// does not let this process follow that user's link, and neither does the
+// save, at any moment of the race: the link is never followed, and nothing
+// ever appears in the folder it points into, which only root may write.
+TEST(SaveTargets, ALinkPlantedWhileAFileIsCreatedIsNeverFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the link must belong to another user";
+    ProtectedSymlinks sysctl;
+    if (!sysctl.active())
+        GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string shared = dir.file("w");
+    const std::string victim = dir.file("victim");
+    fs::create_directory(shared);
+    fs::create_directory(victim);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string target = shared + "/new.bin";
+    const std::string evil = victim + "/evil.bin";
+    const ScenarioTable table = tableNamed("Created");
+    const std::string image = scenarioFileImage(table);
+
+    OtherUserLoop planter([&] {
+        ::symlink(evil.c_str(), target.c_str());
+        ::unlink(target.c_str());
+    });
+    int created = 0;
+    int refused = 0;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        ASSERT_TRUE(planter.running());
+        const FileStatus status = writeScenarioFile(target, table);
+        ASSERT_FALSE(fs::exists(fs::symlink_status(evil))) << "the planted link was followed, attempt " << attempt;
+        if (status) {
+            ++created;
+            // A root file in the sticky folder: the other user can neither replace nor remove it.
+            ASSERT_EQ(kindOf(target), "file") << attempt;
+            ASSERT_TRUE(readBytes(target) == image) << attempt;
+        } else {
+            ++refused;
+            ASSERT_EQ(message(target, status), accessMessage(target)) << attempt;
+        }
+        ::unlink(target.c_str());
+    }
+    EXPECT_EQ(dir.listing(), "victim w");
+    EXPECT_TRUE(fs::is_empty(victim));
+    for (const auto& entry : fs::directory_iterator(shared))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(kTempPrefix)) << entry.path();
+    // Both sides of the race were met.
+    EXPECT_GT(created, 0);
+    EXPECT_GT(refused, 0);
+    ::testing::Test::RecordProperty("created", created);
+    ::testing::Test::RecordProperty("refused", refused);
 }
 
 // The temporary name has a fixed length, so a target of any length the file

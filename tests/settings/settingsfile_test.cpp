@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,38 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveDefaultsAndAreNeverOverwritten)
     std::filesystem::create_directory(m_path);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
     EXPECT_FALSE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
+}
+
+// A file of 1 MiB, as large as people keep one, takes the editor's longest
+// writes (four recent files of the longest path) and is read afterwards,
+// again and again. A write that would make a file larger than the reader
+// reads is not made: the file stays as it was and readable.
+TEST_F(SettingsFileTest, TheEditorsWritesNeverPushAFilePastTheReader)
+{
+    const std::string filler = "; " + std::string(1024 * 1024 - 26, 'c') + "\n";
+    writeBytes(m_path, filler + "[Options]\nIgnoreCase=0\n");
+    ASSERT_EQ(readBytes(m_path).size(), 1024u * 1024u);
+    std::vector<std::string> paths;
+    for (char c : {'a', 'b', 'c', 'd'})
+        paths.push_back("/" + std::string(PATH_MAX - 2, c));
+    std::string lastFirst;
+    for (int round = 0; round < 3; ++round) {
+        lastFirst = paths[0];
+        ASSERT_TRUE(m_settings.WriteProfileStrings("Recent File List", {{"File1", paths[0]}, {"File2", paths[1]},
+                                                                        {"File3", paths[2]}, {"File4", paths[3]}}));
+        ASSERT_TRUE(m_settings.WriteProfileInt("Settings", "PreviewPages", round));
+        std::rotate(paths.begin(), paths.begin() + 1, paths.end());
+    }
+    EXPECT_GT(readBytes(m_path).size(), 1024u * 1024u);
+    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1"), lastFirst);
+    EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", -1), 2);
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
+
+    const std::string full = "[Options]\nIgnoreCase=0\n" + std::string(SettingsFile::kMaxFileSize - 30, ';') + "\n";
+    writeBytes(m_path, full);
+    EXPECT_FALSE(m_settings.WriteProfileString("Recent File List", "File1", paths[0]));
+    EXPECT_EQ(readBytes(m_path), full);
+    EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
 }
 
 // A settings path that is not a regular file: a character device is written

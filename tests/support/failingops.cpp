@@ -15,9 +15,9 @@ bool FailingOps::fails(SaveStep step)
     return true;
 }
 
-int FailingOps::openWrite(const std::string& path, int flags)
+int FailingOps::openWrite(int dirFd, const std::string& name, int flags)
 {
-    return fails(SaveStep::open) ? -1 : FileOps::openWrite(path, flags);
+    return fails(SaveStep::open) ? -1 : FileOps::openWrite(dirFd, name, flags);
 }
 
 int FailingOps::lockExclusive(int fd) { return fails(SaveStep::lock) ? -1 : FileOps::lockExclusive(fd); }

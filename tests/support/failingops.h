@@ -19,7 +19,7 @@ class FailingOps : public FileOps {
 public:
     FailingOps(SaveStep step, int error, int skip = 0) : m_step(step), m_error(error), m_skip(skip) {}
 
-    int openWrite(const std::string& path, int flags) override;
+    int openWrite(int dirFd, const std::string& name, int flags) override;
     int lockExclusive(int fd) override;
     int createTemp(int dirFd, const std::string& name, mode_t mode) override;
     ssize_t write(int fd, const void* data, size_t size) override;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -81,6 +82,96 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+TerminalProcess::TerminalProcess(const std::vector<std::string>& argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_terminal < 0 || ::grantpt(m_terminal) != 0 || ::unlockpt(m_terminal) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    const int side = ::open(::ptsname(m_terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int out[2], err[2];
+    if (side < 0 || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
+        throw std::runtime_error("pipe failed");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, side, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int rc = ::posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    for (const int fd : {side, out[1], err[1]})
+        ::close(fd);
+    m_out = out[0];
+    m_err = err[0];
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+}
+
+TerminalProcess::~TerminalProcess()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    for (const int fd : {m_terminal, m_out, m_err}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void TerminalProcess::collect(int timeoutMs)
+{
+    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    if (::poll(fds, 2, timeoutMs) <= 0)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+        int& fd = i == 0 ? m_out : m_err;
+        if (n > 0) {
+            (i == 0 ? m_result.out : m_result.err).append(buffer, static_cast<std::size_t>(n));
+        } else {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+}
+
+bool TerminalProcess::waitForError(const std::string& text)
+{
+    for (int round = 0; round < 1000; ++round) {
+        if (m_result.err.ends_with(text))
+            return true;
+        if (m_out < 0 && m_err < 0)
+            return false;
+        collect(10);
+    }
+    return m_result.err.ends_with(text);
+}
+
+void TerminalProcess::type(const std::string& text)
+{
+    [[maybe_unused]] const ssize_t n = ::write(m_terminal, text.data(), text.size());
+}
+
+ProcessResult TerminalProcess::finish()
+{
+    while (m_out >= 0 || m_err >= 0)
+        collect(-1);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return m_result;
 }
 
 pid_t startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment)

@@ -1,12 +1,15 @@
 #include "support/specialfiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -75,13 +78,17 @@ bool ProtectedSymlinks::active() const
 }
 
 FifoReader::FifoReader(const std::string& path)
-    : m_thread([this, path] {
-          const int fd = ::open(path.c_str(), O_RDONLY);
+    : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_thread([this] {
+          // Before any writer came, poll waits (no hang-up yet); after the
+          // last writer left, read gives the end. Ten seconds without a byte end it too.
           char buffer[4096];
-          for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-              m_bytes.append(buffer, static_cast<std::size_t>(n));
-          if (fd >= 0)
-              ::close(fd);
+          for (pollfd in {m_fd, POLLIN, 0}; m_fd >= 0 && ::poll(&in, 1, 10000) > 0;) {
+              const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+              if (n > 0)
+                  m_bytes.append(buffer, static_cast<std::size_t>(n));
+              else if (n == 0 || errno != EAGAIN)
+                  break;
+          }
       })
 {
 }
@@ -92,5 +99,38 @@ const std::string& FifoReader::bytes()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
     return m_bytes;
+}
+
+StalledFifo::StalledFifo(const std::string& path)
+    : m_reader(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+      m_filler(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    // Whole pages first, then single bytes into what is left of the last one.
+    const std::string chunk(4096, 'f');
+    for (const std::size_t size : {chunk.size(), std::size_t {1}}) {
+        for (ssize_t n; m_filler >= 0 && (n = ::write(m_filler, chunk.data(), size)) > 0;)
+            m_filled += static_cast<std::size_t>(n);
+    }
+}
+
+StalledFifo::~StalledFifo()
+{
+    for (const int fd : {m_filler, m_reader}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+bool StalledFifo::ready() const { return m_reader >= 0 && m_filler >= 0 && m_filled > 0; }
+
+std::string StalledFifo::drainExtra()
+{
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(m_reader, buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<std::size_t>(n));
+    return all.size() > m_filled ? all.substr(m_filled) : std::string();
 }

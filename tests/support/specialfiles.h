@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <thread>
 
@@ -29,7 +30,7 @@ private:
 };
 
 // Reads a FIFO to its end on a thread of its own, as a program on the other
-// side of it would.
+// side of it would; its end is open for reading once the constructor returns.
 class FifoReader {
 public:
     explicit FifoReader(const std::string& path);
@@ -42,5 +43,27 @@ public:
 
 private:
     std::string m_bytes;
+    int m_fd = -1;
     std::thread m_thread;
+};
+
+// A FIFO whose reader stalled: its end is held open for reading but never
+// read, and the pipe is filled to the brim by a writer of the object's own,
+// so that no byte more fits in it.
+class StalledFifo {
+public:
+    explicit StalledFifo(const std::string& path);
+    ~StalledFifo();
+    StalledFifo(const StalledFifo&) = delete;
+    StalledFifo& operator=(const StalledFifo&) = delete;
+
+    // True when the pipe is open at both ends and full.
+    bool ready() const;
+    // Reads the pipe empty at last; what others wrote beyond the filling.
+    std::string drainExtra();
+
+private:
+    int m_reader = -1;
+    int m_filler = -1;
+    std::size_t m_filled = 0;
 };
