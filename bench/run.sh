@@ -152,7 +152,7 @@ if [ -x "$bin/bench_documents" ]; then
     while read -r name value unit; do
         case $name in
         undo_ms) verdict "10,000 applies then 10,000 undos" "$value" 50 " ms" ;;
-        undo_ratio) verdict "  the undos / the applies" "$value" 2 "x" ;;
+        undo_ratio) verdict "10,000 undos / 10,000 applies" "$value" 2 "x" ;;
         history_kib) verdict "history of 10,000 steps" "$value" 4096 " KiB" ;;
         reload_ms) verdict "external rename to reloaded table (median)" "$value" 500 " ms" ;;
         esac
