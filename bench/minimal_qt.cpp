@@ -2,7 +2,8 @@
 // the editor's, built with plain Qt and the same Qt modules: a main window
 // with its icon, menus, a toolbar and a status bar with panes, an MDI area,
 // and one subwindow with a list of 40 lines beside a form (name, flag,
-// description, button, find).
+// description, button, find). Its pictures are the editor's, from its own
+// resources, so that it decodes as much as the editor does.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,12 +65,10 @@ QWidget* buildForm()
     return form;
 }
 
-// Pictures drawn in code: the floor reads no files of its own.
-QIcon squareIcon(int size, QColor colour)
+// A toolbar button's picture from the strip of 16 x 15 pictures.
+QIcon buttonIcon(const QPixmap& strip, int index)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(colour);
-    return QIcon(pixmap);
+    return QIcon(strip.copy(16 * index, 0, 16, 15));
 }
 
 } // namespace
@@ -79,8 +78,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QIcon windowIcon;
     for (const int size : {16, 32, 48, 64})
-        windowIcon.addPixmap(squareIcon(size, Qt::darkGreen).pixmap(size));
+        windowIcon.addFile(QStringLiteral(":/floor/icon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(windowIcon);
+    const QPixmap strip(QStringLiteral(":/floor/toolbar.png"));
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Minimal Qt main window"));
     auto* area = new QMdiArea(&window);
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
             if (number < 10)
                 action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + number)));
             if (number % 3 == 0 && tools->actions().size() < 8) {
-                action->setIcon(squareIcon(16, QColor::fromHsv(number * 12, 200, 200)));
+                action->setIcon(buttonIcon(strip, static_cast<int>(tools->actions().size())));
                 tools->addAction(action);
             }
         }
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
 
     QMdiSubWindow* child = area->addSubWindow(buildForm());
     child->setWindowTitle(QStringLiteral("quorvald.bin"));
-    child->setWindowIcon(squareIcon(16, Qt::white));
+    child->setWindowIcon(buttonIcon(strip, 0));
     child->show();
     window.resize(800, 600);
     window.show();

@@ -17,9 +17,10 @@ bin=build/bin
 sample=samples/quorvald.bin
 work=$(mktemp -d)
 xvfb_pid=
+shm_dir=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" ${shm_dir:+"$shm_dir"}
 }
 trap cleanup EXIT
 
@@ -102,10 +103,13 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     # runtime folder of its own, so no editor finds a socket left by the
     # last; on a memory file system, as a session's runtime folder is.
     runtime_base=$work
-    [ -d /dev/shm ] && [ -w /dev/shm ] && runtime_base=/dev/shm
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        runtime_base=$(mktemp -d /dev/shm/halquorv-bench.XXXXXX)
+        shm_dir=$runtime_base
+    fi
     launch() { # probe-options... -- command...
         local runtime
-        runtime=$(mktemp -d "$runtime_base/halquorv-bench-runtime.XXXXXX")
+        runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
         XDG_RUNTIME_DIR=$runtime "$probe" "$@"
         rm -rf "$runtime"
     }
