@@ -3,8 +3,8 @@
 # in-process core figures as ratios to theirs. Prints the table and exits
 # non-zero when a budget is missed.
 # Usage: bench/run.sh [--markdown] [PAIRS]
-#   PAIRS: alternating floor/program pairs per figure (default 25; the
-#   start-up takes at least 20). Needs the default build in build/.
+#   PAIRS: alternating floor/editor launches for the start-up (default 100, at
+#   least 20). Needs the default build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 markdown=false
@@ -12,7 +12,9 @@ if [ "${1:-}" = --markdown ]; then
     markdown=true
     shift
 fi
-pairs=${1:-25}
+pairs=${1:-100}
+((pairs >= 20)) || pairs=20
+cli_runs=15
 bin=build/bin
 sample=samples/quorvald.bin
 work=$(mktemp -d)
@@ -37,7 +39,7 @@ batch() {
     echo $(((end - start) / n))
 }
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+median() { sort -n | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; print (m == int(m)) ? m : sprintf("%.3f", m) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 results=()
@@ -51,8 +53,8 @@ verdict() { # name value budget unit [note]
     fi
 }
 
-# Alternates the floor and the command, a batch each, PAIRS times; judges the
-# median of the pair ratios.
+# Alternates the floor and the command, a batch each, cli_runs times; judges
+# the median of the pair ratios.
 ratio_of() { # name budget floor-command... -- command...
     local name=$1 budget=$2
     shift 2
@@ -61,7 +63,7 @@ ratio_of() { # name budget floor-command... -- command...
     shift
     cmd=("$@")
     local ratios=() as=() bs=()
-    for ((r = 0; r < pairs; r++)); do
+    for ((r = 0; r < cli_runs; r++)); do
         local a b
         b=$(batch "${floor[@]}")
         a=$(batch "${cmd[@]}")
@@ -118,11 +120,10 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
         launch -- "$bin/bench_minimal_qt" > /dev/null
         launch -- "$bin/halquorv" "$sample" > /dev/null
     done
-    startup_pairs=$((pairs < 20 ? 20 : pairs))
     times=() mems=() tf_all=() te_all=() mf_all=() me_all=()
-    for ((r = 0; r < startup_pairs; r++)); do
-        read -r tf mf < <(launch --settle 300 -- "$bin/bench_minimal_qt")
-        read -r te me < <(launch --settle 300 -- "$bin/halquorv" "$sample")
+    for ((r = 0; r < pairs; r++)); do
+        read -r tf mf < <(launch --settle 150 -- "$bin/bench_minimal_qt")
+        read -r te me < <(launch --settle 150 -- "$bin/halquorv" "$sample")
         times+=("$(ratio "$te" "$tf")") mems+=("$(ratio "$me" "$mf")")
         tf_all+=("$tf") te_all+=("$te") mf_all+=("$mf") me_all+=("$me")
     done
