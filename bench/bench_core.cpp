@@ -1,4 +1,8 @@
-// Time per operation of the core on a real table. Files go to the folder in
+// Time per operation of the core on a real table, each beside its floor: the
+// least that the same job takes with plain system calls or plain copies, on
+// the same bytes. A figure named NAME has its floor in NAME_floor; bench/run.sh
+// judges the ratio of the two medians, which a slower or busier machine moves
+// much less than the times themselves. Files go to the folder in
 // HALQUORV_BENCH_DIR (default: the system's temporary folder).
 #include "core/app/recoverystore.h"
 #include "core/compare/comparescenarios.h"
@@ -8,8 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -31,73 +40,62 @@ ScenarioTable sampleTable()
     return table;
 }
 
-class TableFile : public benchmark::Fixture {
-public:
-    void SetUp(const benchmark::State&) override
+// The floors' own file work: what any program that reads or replaces these
+// bytes must do at the least.
+bool readBytes(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[16384];
+    bytes.clear();
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    ::close(fd);
+    return count == 0;
+}
+
+bool replaceBytes(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && ::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// The files that the figures work on, written once.
+struct Files {
+    Files()
     {
-        path = benchDir() + "/halquorv-bench-" + std::to_string(::getpid()) + ".bin";
-        if (!writeScenarioFile(path, table))
+        if (!writeScenarioFile(scenario, table) || !exportScenarioCsv(csv, table))
             std::abort();
     }
-    void TearDown(const benchmark::State&) override { ::unlink(path.c_str()); }
+    ~Files()
+    {
+        for (const std::string& path : {scenario, csv, scenarioOut, csvOut})
+            ::unlink(path.c_str());
+    }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
 
-    ScenarioTable table = sampleTable();
-    std::string path;
+    const ScenarioTable table = sampleTable();
+    const std::string image = scenarioFileImage(table);
+    const std::string csvText = scenarioCsvImage(table);
+    const std::string base = benchDir() + "/halquorv-bench-" + std::to_string(::getpid());
+    const std::string scenario = base + ".bin";
+    const std::string csv = base + ".csv";
+    const std::string scenarioOut = base + "-out.bin";
+    const std::string csvOut = base + "-out.csv";
 };
 
-BENCHMARK_F(TableFile, Load)(benchmark::State& state)
+void check(benchmark::State& state, bool ok)
 {
-    ScenarioTable loaded;
-    for (auto _ : state) {
-        if (!readScenarioFile(path, loaded))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(loaded);
-    }
-}
-
-BENCHMARK_F(TableFile, SaveAtomically)(benchmark::State& state)
-{
-    for (auto _ : state) {
-        if (!writeScenarioFile(path, table))
-            state.SkipWithError("save failed");
-    }
-}
-
-void ListLines(benchmark::State& state)
-{
-    const ScenarioTable table = sampleTable();
-    for (auto _ : state) {
-        for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            std::string line = scenarioListLine(i, table[i]);
-            benchmark::DoNotOptimize(line);
-        }
-    }
-}
-BENCHMARK(ListLines);
-
-BENCHMARK_F(TableFile, ExportCsv)(benchmark::State& state)
-{
-    const std::string csv = path + ".csv";
-    for (auto _ : state) {
-        if (!exportScenarioCsv(csv, table))
-            state.SkipWithError("export failed");
-    }
-    ::unlink(csv.c_str());
-}
-
-BENCHMARK_F(TableFile, ImportCsv)(benchmark::State& state)
-{
-    const std::string csv = path + ".csv";
-    if (!exportScenarioCsv(csv, table))
-        std::abort();
-    ScenarioTable into;
-    const auto yes = [](const std::string&) { return true; };
-    for (auto _ : state) {
-        if (!importScenarioCsv(csv, into, yes))
-            state.SkipWithError("import failed");
-        benchmark::DoNotOptimize(into);
-    }
-    ::unlink(csv.c_str());
+    if (!ok)
+        state.SkipWithError("the operation failed");
 }
 
 // Targets whose every slot matches, moved one place on, or is gone.
@@ -113,17 +111,116 @@ ScenarioTable targetFor(const ScenarioTable& reference, int how)
     return target;
 }
 
-void Compare(benchmark::State& state)
+void add(const std::string& name, std::function<void(benchmark::State&)> figure,
+         std::function<void(benchmark::State&)> floor)
 {
-    const ScenarioTable reference = sampleTable();
-    const ScenarioTable target = targetFor(reference, static_cast<int>(state.range(0)));
-    std::vector<CCompareResult> results;
-    for (auto _ : state) {
-        CompareScenarios(reference, target, results);
-        benchmark::DoNotOptimize(results);
+    benchmark::RegisterBenchmark(name.c_str(), figure);
+    benchmark::RegisterBenchmark((name + "_floor").c_str(), floor);
+}
+
+void registerFigures(const Files& files)
+{
+    const Files* f = &files;
+    add(
+        "Load",
+        [f](benchmark::State& state) {
+            ScenarioTable loaded;
+            for (auto _ : state) {
+                check(state, static_cast<bool>(readScenarioFile(f->scenario, loaded)));
+                benchmark::DoNotOptimize(loaded);
+            }
+        },
+        [f](benchmark::State& state) {
+            std::string bytes;
+            for (auto _ : state) {
+                check(state, readBytes(f->scenario, bytes));
+                benchmark::DoNotOptimize(bytes);
+            }
+        });
+    add(
+        "SaveAtomically",
+        [f](benchmark::State& state) {
+            for (auto _ : state)
+                check(state, static_cast<bool>(writeScenarioFile(f->scenarioOut, f->table)));
+        },
+        [f](benchmark::State& state) {
+            for (auto _ : state)
+                check(state, replaceBytes(f->scenarioOut, f->image));
+        });
+    add(
+        "ExportCsv",
+        [f](benchmark::State& state) {
+            for (auto _ : state)
+                check(state, static_cast<bool>(exportScenarioCsv(f->csvOut, f->table)));
+        },
+        [f](benchmark::State& state) {
+            for (auto _ : state)
+                check(state, replaceBytes(f->csvOut, f->csvText));
+        });
+    add(
+        "ImportCsv",
+        [f](benchmark::State& state) {
+            ScenarioTable into;
+            const auto yes = [](const std::string&) { return true; };
+            for (auto _ : state) {
+                check(state, static_cast<bool>(importScenarioCsv(f->csv, into, yes)));
+                benchmark::DoNotOptimize(into);
+            }
+        },
+        [f](benchmark::State& state) {
+            std::string bytes;
+            for (auto _ : state) {
+                check(state, readBytes(f->csv, bytes));
+                benchmark::DoNotOptimize(bytes);
+            }
+        });
+    // The floor: the same 40 lines copied from ready strings.
+    add(
+        "ListLines",
+        [f](benchmark::State& state) {
+            for (auto _ : state) {
+                for (int i = 0; i < MAX_SCENARIOS; ++i) {
+                    std::string line = scenarioListLine(i, f->table[i]);
+                    benchmark::DoNotOptimize(line);
+                }
+            }
+        },
+        [f](benchmark::State& state) {
+            std::vector<std::string> ready;
+            for (int i = 0; i < MAX_SCENARIOS; ++i)
+                ready.push_back(scenarioListLine(i, f->table[i]));
+            for (auto _ : state) {
+                for (const std::string& source : ready) {
+                    std::string line = source;
+                    benchmark::DoNotOptimize(line);
+                }
+            }
+        });
+    // The floor: every record of one table compared with every record of the other.
+    const char* cases[] = {"equal", "moved", "deleted"};
+    for (int how = 0; how < 3; ++how) {
+        const ScenarioTable target = targetFor(f->table, how);
+        add(
+            std::string("Compare/") + cases[how],
+            [f, target](benchmark::State& state) {
+                std::vector<CCompareResult> results;
+                for (auto _ : state) {
+                    CompareScenarios(f->table, target, results);
+                    benchmark::DoNotOptimize(results);
+                }
+            },
+            [f, target](benchmark::State& state) {
+                for (auto _ : state) {
+                    int equal = 0;
+                    for (const SCENARIO& reference : f->table)
+                        for (const SCENARIO& other : target)
+                            equal += reference == other;
+                    benchmark::DoNotOptimize(equal);
+                    benchmark::ClobberMemory();
+                }
+            });
     }
 }
-BENCHMARK(Compare)->ArgName("equal0_moved1_deleted2")->Arg(0)->Arg(1)->Arg(2);
 
 // Three tables merged: each side changed its own half of the slots (every
 // field), or both changed every field of every slot, each its own way.
@@ -178,4 +275,14 @@ BENCHMARK(JournalWrite);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const Files files;
+    registerFigures(files);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,8 @@
 // The document's history and the watching of its file, in process, on the
 // offscreen platform. Prints one "name value unit" line per figure.
 //   undo_ms       10,000 applied changes then 10,000 undos in one document
+//                 (median of 5 rounds)
+//   undo_ratio    the time of those undos over that of the applies: median
 //   history_kib   the heap that a history of 10,000 applied changes holds
 //   reload_ms     from another program's replacement of the file (written
 //                 elsewhere, renamed over it) to the reloaded table: median
@@ -27,25 +29,41 @@ constexpr int kSteps = 10000;
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void undoFigures()
 {
-    CQuorvaldDoc doc;
     std::vector<SCENARIO> edits(kSteps);
     for (int i = 0; i < kSteps; ++i)
         edits[i].SetName("Edit " + std::to_string(i));
 
-    const std::size_t before = heapInUse();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kSteps; ++i)
-        doc.applyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
-    const std::size_t history = heapInUse() - before;
-    while (doc.undoStack().canUndo())
-        doc.undoStack().undo();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (doc.IsModified())
-        std::abort();
-    std::printf("undo_ms %.1f ms\n", ms);
+    std::vector<double> totals;
+    std::vector<double> ratios;
+    std::size_t history = 0;
+    for (int round = 0; round < 5; ++round) {
+        CQuorvaldDoc doc;
+        const std::size_t before = heapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kSteps; ++i)
+            doc.applyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
+        const double applied = static_cast<double>(timer.nsecsElapsed());
+        if (round == 0)
+            history = heapInUse() - before;
+        while (doc.undoStack().canUndo())
+            doc.undoStack().undo();
+        const double total = static_cast<double>(timer.nsecsElapsed());
+        if (doc.IsModified())
+            std::abort();
+        totals.push_back(total / 1e6);
+        ratios.push_back((total - applied) / applied);
+    }
+    std::printf("undo_ms %.1f ms\n", median(totals));
+    std::printf("undo_ratio %.2f x\n", median(ratios));
     std::printf("history_kib %zu KiB\n", history / 1024);
 }
 

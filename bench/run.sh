@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Whole-process benchmarks against their floors, measured side by side in one
-# run (alternating, medians over RUNS runs), and the in-process core figures.
-# Usage: bench/run.sh [RUNS]   (default 15; needs the default build in build/)
+# What a user waits for, each figure beside its floor in the same run, and the
+# in-process core figures as ratios to theirs. Prints the table and exits
+# non-zero when a budget is missed.
+# Usage: bench/run.sh [--markdown] [PAIRS]
+#   PAIRS: alternating floor/editor launches for the start-up (default 100, at
+#   least 20). Needs the default build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-15}
+markdown=false
+if [ "${1:-}" = --markdown ]; then
+    markdown=true
+    shift
+fi
+pairs=${1:-100}
+((pairs >= 20)) || pairs=20
+cli_runs=15
 bin=build/bin
 sample=samples/quorvald.bin
 work=$(mktemp -d)
 xvfb_pid=
+shm_dir=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" ${shm_dir:+"$shm_dir"}
 }
 trap cleanup EXIT
 
@@ -28,15 +39,22 @@ batch() {
     echo $(((end - start) / n))
 }
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+median() { sort -n | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; print (m == int(m)) ? m : sprintf("%.3f", m) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 results=()
-verdict() { # name value budget unit
+verdict() { # name value budget unit [note]
     local ok
     ok=$(awk -v v="$2" -v b="$3" 'BEGIN { print (v <= b) ? "ok" : "over" }')
-    results+=("$(printf '%-44s %10s %10s  %s' "$1" "$2$4" "$3$4" "$ok")")
+    if $markdown; then
+        results+=("| $1 | $2$4 | $3$4 | $ok | ${5:-} |")
+    else
+        results+=("$(printf '%-48s %9s %9s  %-4s  %s' "$1" "$2$4" "$3$4" "$ok" "${5:-}")")
+    fi
 }
 
+# Alternates the floor and the command, a batch each, cli_runs times; judges
+# the median of the pair ratios.
 ratio_of() { # name budget floor-command... -- command...
     local name=$1 budget=$2
     shift 2
@@ -44,120 +62,163 @@ ratio_of() { # name budget floor-command... -- command...
     while [ "$1" != -- ]; do floor+=("$1"); shift; done
     shift
     cmd=("$@")
-    local ratios=()
-    for ((r = 0; r < runs; r++)); do
+    local ratios=() as=() bs=()
+    for ((r = 0; r < cli_runs; r++)); do
         local a b
         b=$(batch "${floor[@]}")
         a=$(batch "${cmd[@]}")
-        ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+        ratios+=("$(ratio "$a" "$b")") as+=("$a") bs+=("$b")
     done
-    verdict "$name" "$(printf '%s\n' "${ratios[@]}" | median)" "$budget" "x"
+    verdict "$name" "$(printf '%s\n' "${ratios[@]}" | median)" "$budget" "x" \
+        "$(printf '%s\n' "${as[@]}" | median) / $(printf '%s\n' "${bs[@]}" | median) us"
 }
 
-# 1. The CLI against a process that merely reads the same files.
+# 1. The CLI against a process that merely reads the same files: a C++
+# program linked as the CLI is (the C++ runtime as shared libraries, as
+# Debian wants it), whose start-up is most of a short run; cat and cmp are
+# printed beside it.
 "$bin/halquorv-cli" set "$sample" 0 --name Moved --output "$work/b.bin" > /dev/null
-ratio_of "halquorv-cli list F / cat F" 1.5 cat "$sample" -- "$bin/halquorv-cli" list "$sample"
-ratio_of "halquorv-cli compare A B / cmp A B" 1.5 cmp "$sample" "$work/b.bin" -- \
+ratio_of "halquorv-cli list F / C++ cat F" 1.5 "$bin/bench_cat_cpp" "$sample" -- "$bin/halquorv-cli" list "$sample"
+ratio_of "halquorv-cli compare A B / C++ cmp A B" 1.5 "$bin/bench_cat_cpp" "$sample" "$work/b.bin" -- \
     "$bin/halquorv-cli" compare "$sample" "$work/b.bin"
+ratio_of "halquorv-cli list F / cat F (printed)" 99 cat "$sample" -- "$bin/halquorv-cli" list "$sample"
 
-# 2 and 3. The editor against the toolkit's own floor, under Xvfb.
-if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
-    export DISPLAY=:97
-    Xvfb "$DISPLAY" -noreset -screen 0 1280x1024x24 > /dev/null 2>&1 &
+# 2. The editor against the toolkit's floor (bench/minimal_qt.cpp: the same
+# kind of window, the same Qt modules), on an X server of this run's own.
+probe=$bin/bench_window_probe
+if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] && command -v Xvfb > /dev/null; then
+    # Xvfb picks a free display and writes its number once it takes clients.
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" > /dev/null 2>&1 &
     xvfb_pid=$!
-    for ((i = 0; i < 50; i++)); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+    read -r -t 20 display < "$work/display" || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=:$display
+    # A home, settings and caches of this run's own.
+    export HOME=$work/home
+    export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+    export XDG_STATE_HOME=$HOME/.local/state
+    mkdir -p -m 0700 "$HOME"
     export HALQUORV_SETTINGS="$work/halquorv.ini"
     # A desktop session has a message bus; without one, Qt's input-method
     # support in either program would try to start one at every launch.
     export DBUS_SESSION_BUS_ADDRESS=disabled:
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    unset QT_QPA_PLATFORM SESSION_MANAGER
 
-    # Starts a program, waits until a window with the title is mapped, prints
-    # the microseconds that took and the peak RSS in KiB, and ends it.
-    startup() { # title command...
-        local title=$1 start pid t rss
-        shift
-        start=$(now)
-        "$@" > /dev/null 2>&1 &
-        pid=$!
-        until xdotool search --onlyvisible --name "$title" > /dev/null 2>&1; do :; done
-        t=$(($(now) - start))
-        sleep 0.3
-        rss=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-        kill "$pid"
-        wait "$pid" 2>/dev/null || true
-        echo "$t $rss"
+    # bench_window_probe starts the program, times it to the X server's map
+    # of its window, reads its peak memory and ends it. Each launch has a
+    # runtime folder of its own, so no editor finds a socket left by the
+    # last; on a memory file system, as a session's runtime folder is.
+    runtime_base=$work
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        runtime_base=$(mktemp -d /dev/shm/halquorv-bench.XXXXXX)
+        shm_dir=$runtime_base
+    fi
+    launch() { # probe-options... -- command...
+        local runtime
+        runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
+        XDG_RUNTIME_DIR=$runtime "$probe" "$@"
+        rm -rf "$runtime"
     }
-    times=() mems=()
-    for ((r = 0; r < runs; r++)); do
-        read -r tf mf < <(startup "Minimal Qt main window" "$bin/bench_minimal_qt")
-        read -r te me < <(startup "Halvex" "$bin/halquorv" "$sample")
-        times+=("$(awk -v a="$te" -v b="$tf" 'BEGIN { printf "%.3f", a / b }')")
-        mems+=("$(awk -v a="$me" -v b="$mf" 'BEGIN { printf "%.3f", a / b }')")
+
+    for ((r = 0; r < 3; r++)); do # the caches warmed for both
+        launch -- "$bin/bench_minimal_qt" > /dev/null
+        launch -- "$bin/halquorv" "$sample" > /dev/null
     done
-    verdict "editor start-up / minimal Qt window" "$(printf '%s\n' "${times[@]}" | median)" 1.3 "x"
-    verdict "editor peak RSS, one document / minimal" "$(printf '%s\n' "${mems[@]}" | median)" 1.3 "x"
+    times=() mems=() tf_all=() te_all=() mf_all=() me_all=()
+    for ((r = 0; r < pairs; r++)); do
+        read -r tf mf < <(launch --settle 150 -- "$bin/bench_minimal_qt")
+        read -r te me < <(launch --settle 150 -- "$bin/halquorv" "$sample")
+        times+=("$(ratio "$te" "$tf")") mems+=("$(ratio "$me" "$mf")")
+        tf_all+=("$tf") te_all+=("$te") mf_all+=("$mf") me_all+=("$me")
+    done
+    ms() { printf '%s\n' "$@" | median | awk '{ printf "%.1f", $1 / 1000 }'; }
+    verdict "editor start-up to its window mapped / floor" "$(printf '%s\n' "${times[@]}" | median)" 1.1 "x" \
+        "$(ms "${te_all[@]}") / $(ms "${tf_all[@]}") ms"
+    verdict "editor peak RSS, one document / floor" "$(printf '%s\n' "${mems[@]}" | median)" 1.1 "x" \
+        "$(printf '%s\n' "${me_all[@]}" | median) / $(printf '%s\n' "${mf_all[@]}" | median) KiB"
 
     files=()
     for ((i = 0; i < 50; i++)); do cp "$sample" "$work/q$i.bin"; files+=("$work/q$i.bin"); done
     per=()
     for ((r = 0; r < 3; r++)); do
-        read -r _ m1 < <(startup "Halvex" "$bin/halquorv" "${files[0]}")
-        read -r _ m50 < <(startup "Halvex" "$bin/halquorv" "${files[@]}")
+        read -r _ m1 < <(launch -- "$bin/halquorv" "${files[0]}")
+        read -r _ m50 < <(launch -- "$bin/halquorv" "${files[@]}")
         per+=($(((m50 - m1) / 49)))
     done
-    verdict "editor memory per further document" "$(printf '%s\n' "${per[@]}" | median)" 400 " KiB"
+    verdict "editor memory per further document (50 open)" "$(printf '%s\n' "${per[@]}" | median)" 400 " KiB"
 
-    # Idle: how often the editor wakes up (context switches over 10 s) with
-    # ten watched documents, against the editor with none.
-    idle_switches() { # command...
-        local pid before after
-        "$@" > /dev/null 2>&1 &
-        pid=$!
-        until xdotool search --onlyvisible --name "Halvex" > /dev/null 2>&1; do :; done
-        sleep 2
-        switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status"; }
-        before=$(switches)
-        sleep 10
-        after=$(switches)
-        kill "$pid"
-        wait "$pid" 2>/dev/null || true
-        echo $((after - before))
-    }
-    idle_none=$(idle_switches "$bin/halquorv")
-    idle_ten=$(idle_switches "$bin/halquorv" "${files[@]:0:10}")
-    # A handful of switches either way is noise (the X server's own traffic).
-    verdict "idle wake-ups in 10 s, 10 watched documents" "$idle_ten" "$((idle_none + 5))" ""
+    # Idle: context switches of all the editor's threads in three samples of
+    # 5 s each, with ten watched documents, once it has settled.
+    read -r _ _ s1 s2 s3 < <(launch --settle 2000 --idle 5 --samples 3 -- "$bin/halquorv" "${files[@]:0:10}")
+    verdict "idle wake-ups in 5 s, 10 watched documents" "$(printf '%s\n' "$s1" "$s2" "$s3" | median)" 0 "" \
+        "median of $s1, $s2, $s3"
 else
-    echo "(editor figures skipped: needs build/bin/halquorv, build/bin/bench_minimal_qt, Xvfb and xdotool)"
+    echo "(editor figures skipped: needs build/bin/halquorv, bench_minimal_qt, bench_window_probe and Xvfb)"
 fi
 
-# The document's history and the watching of its file, in process.
+# 3. The document's history and the watching of its file, in process.
 if [ -x "$bin/bench_documents" ]; then
     while read -r name value unit; do
         case $name in
         undo_ms) verdict "10,000 applies then 10,000 undos" "$value" 50 " ms" ;;
+        undo_ratio) verdict "10,000 undos / 10,000 applies" "$value" 2 "x" ;;
         history_kib) verdict "history of 10,000 steps" "$value" 4096 " KiB" ;;
         reload_ms) verdict "external rename to reloaded table (median)" "$value" 500 " ms" ;;
         esac
     done < <(DBUS_SESSION_BUS_ADDRESS=disabled: "$bin/bench_documents" 2> /dev/null)
 fi
 
-# In process: each core operation under 100 microseconds. Files go to a
-# memory file system so that the figure is the program's, not the disk's
-# flush (measured separately below).
+# 4. In process: each core operation against its floor (bench/bench_core.cpp)
+# in three processes, the repetitions of all figures interleaved in random
+# order; a figure's time is its fastest repetition (noise only adds time), and
+# the ratio judged is the median of the three processes' ratios. Files go to a
+# memory file system, so that the figure is the program's, not the disk's flush.
+core_figures=(Load SaveAtomically ExportCsv ImportCsv ListLines Compare/equal Compare/moved Compare/deleted)
+core_figure() { # name: its label and its budget, tab-separated
+    case $1 in
+    Load) printf '%s\t%s\n' "load a file / read its 7000 bytes" 5 ;;
+    SaveAtomically) printf '%s\t%s\n' "save it atomically / write, fsync, rename" 4 ;;
+    ExportCsv) printf '%s\t%s\n' "export to CSV / write, fsync, rename the CSV" 6 ;;
+    ImportCsv) printf '%s\t%s\n' "import from CSV / read the CSV" 25 ;;
+    ListLines) printf '%s\t%s\n' "the 40 list lines / copy 40 lines" 20 ;;
+    Compare/equal) printf '%s\t%s\n' "compare, equal / all records with all" 2 ;;
+    Compare/moved) printf '%s\t%s\n' "compare, all moved / all records with all" 4 ;;
+    Compare/deleted) printf '%s\t%s\n' "compare, all deleted / all records with all" 5 ;;
+    esac
+}
+core() { # bench_core options...: "process name fastest-ns" lines
+    for process in 1 2 3; do
+        "$bin/bench_core" --benchmark_min_time=0.03 --benchmark_repetitions=10 \
+            --benchmark_enable_random_interleaving=true --benchmark_format=csv "$@" 2> /dev/null |
+            awk -F, -v p="$process" 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ {
+                name = $1; gsub(/"/, "", name)
+                if (!(name in fastest) || $3 + 0 < fastest[name]) fastest[name] = $3 + 0
+            } END { for (name in fastest) print p, name, fastest[name] }'
+    done
+}
+figure_of() { # name file: the median over the processes of the figure's time and of its ratio
+    awk -v n="$1" '$2 == n { t[$1] = $3 } $2 == n "_floor" { f[$1] = $3 }
+        END { for (p in t) print t[p], f[p], t[p] / f[p] }' "$2" |
+        sort -k3,3n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }'
+}
 if [ -x "$bin/bench_core" ]; then
-    HALQUORV_BENCH_DIR=/dev/shm "$bin/bench_core" --benchmark_format=csv 2> /dev/null > "$work/core.csv"
-    while IFS=, read -r name _ real _ unit _; do
-        name=${name//\"/}
-        case "$unit" in ns) us=$(awk -v v="$real" 'BEGIN { printf "%.1f", v / 1000 }') ;; us) us=$real ;; *) continue ;; esac
-        verdict "in process: $name" "$us" 100 " us"
-    done < <(tail -n +2 "$work/core.csv")
-    disk=$("$bin/bench_core" --benchmark_filter=SaveAtomically --benchmark_format=csv 2> /dev/null | tail -n 1 | cut -d, -f3)
-    echo "(for reference: an atomic save on $(df --output=fstype /tmp | tail -n 1) with its flush to disk takes $(awk -v v="$disk" 'BEGIN { printf "%.0f", v / 1000 }') us)"
+    HALQUORV_BENCH_DIR=/dev/shm core > "$work/core.txt"
+    for name in "${core_figures[@]}"; do
+        IFS=$'\t' read -r label budget < <(core_figure "$name")
+        read -r real floor value < <(figure_of "$name" "$work/core.txt")
+        verdict "$label" "$(printf '%.2f' "$value")" "$budget" "x" \
+            "$(awk -v a="$real" -v b="$floor" 'BEGIN { printf "%.1f / %.1f us", a / 1000, b / 1000 }')"
+    done
+    core --benchmark_filter='^SaveAtomically' > "$work/disk.txt"
+    read -r real floor _ < <(figure_of SaveAtomically "$work/disk.txt")
+    echo "(for reference, on $(df --output=fstype /tmp | tail -n 1) with the flush to disk: an atomic save" \
+        "$(awk -v a="$real" -v b="$floor" 'BEGIN { printf "%.0f us, its floor %.0f us", a / 1000, b / 1000 }'))"
 fi
 
-printf '\n%-44s %10s %10s  %s\n' "measure" "value" "budget" ""
+if $markdown; then
+    printf '\n| measure | value | budget | | measured |\n|---|---|---|---|---|\n'
+else
+    printf '\n%-48s %9s %9s  %-4s  %s\n' "measure" "value" "budget" "" "measured: program / floor"
+fi
 printf '%s\n' "${results[@]}"
-! printf '%s\n' "${results[@]}" | grep -q ' over$'
+! printf '%s\n' "${results[@]}" | grep -q ' over '

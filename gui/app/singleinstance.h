@@ -4,14 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+#include <deque>
+#include <sys/types.h>
+
+class QSocketNotifier;
 
 // One editor per user: a second launch with files hands them to the running
-// editor over a local socket that only this user can reach, and the running
+// editor over a Unix socket that only this user can reach, and the running
 // editor emits openRequested for each. Requests are checked by
 // parseOpenRequest; anything else, an oversized message or a connection that
-// stays silent is dropped without blocking the editor.
+// stays silent is dropped without blocking the editor. The server is driven
+// by the event loop; connections of other users are refused by their uid.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -51,23 +54,38 @@ public:
     bool isListening() const;
     const QString& socketPath() const { return m_strSocketPath; }
 
-    // A connection that has not sent a whole request after this long is dropped.
+    // A connection that has not sent a whole request after this long is
+    // dropped. A launch sends its request at once, so this can be short.
     void setConnectionTimeout(int milliseconds) { m_nConnectionTimeoutMs = milliseconds; }
 
     static constexpr int kDefaultSendTimeoutMs = 3000;
-    static constexpr int kDefaultConnectionTimeoutMs = 5000;
+    static constexpr int kDefaultConnectionTimeoutMs = 1000;
+    // Connections waiting for the rest of their request; a further one ends
+    // the oldest, so silent connections never keep a launch out.
     static constexpr int kMaxConnections = 8;
 
 signals:
     void openRequested(const QString& path);
 
 private:
+    class Connection;
+
     bool listenUnlocked();
+    void close();
     void onNewConnection();
-    void serve(QLocalSocket* socket);
+    void serve(int fd);
+    // Reads what the connection has sent; answers and ends it when the
+    // request is whole, ends it when it is bad or closed early. True while
+    // it still waits for the rest.
+    bool readFrom(Connection* connection);
+    void end(Connection* connection);
 
     QString m_strSocketPath;
-    QLocalServer* m_pServer;
+    int m_nListenFd = -1;
+    // The socket file this server made: removed at the end only if still the same.
+    dev_t m_nSocketDevice = 0;
+    ino_t m_nSocketInode = 0;
+    QSocketNotifier* m_pListener = nullptr;
+    std::deque<Connection*> m_connections;
     int m_nConnectionTimeoutMs = kDefaultConnectionTimeoutMs;
-    int m_nConnections = 0;
 };

@@ -4,15 +4,18 @@
 
 #include "support/tempdir.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <future>
+#include <memory>
+#include <string_view>
+#include <vector>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,6 +36,58 @@ SingleInstance::SendResult sendWhileServing(const QString& socketPath, const QSt
         QTest::qWait(5);
     return result.get();
 }
+
+// A client that sends only what the test gives it, beside this thread's
+// event loop, which serves the editor's side.
+class RawClient {
+public:
+    explicit RawClient(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_bConnected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    ~RawClient() { ::close(m_fd); }
+
+    bool connected() const { return m_bConnected; }
+
+    // Sends the bytes until the editor has them all or closes the connection.
+    void send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t count = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (count > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(count));
+            else if (errno == EAGAIN)
+                QTest::qWait(5);
+            else
+                return;
+        }
+    }
+
+    // True once the editor has closed the connection; keeps what it sent.
+    bool closedByEditor()
+    {
+        for (;;) {
+            char buffer[256];
+            const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (count > 0)
+                m_received.append(buffer, static_cast<std::size_t>(count));
+            else
+                return count == 0 || errno != EAGAIN;
+        }
+    }
+    const std::string& received() const { return m_received; }
+
+private:
+    int m_fd;
+    bool m_bConnected = false;
+    std::string m_received;
+};
 
 QStringList receivedPaths(const QSignalSpy& spy)
 {
@@ -128,18 +183,54 @@ TEST_F(SingleInstanceTest, BadMessagesAreDroppedAndTheServerGoesOn)
         ""s,                          // silence from the start
     };
     for (const std::string& message : messages) {
-        QLocalSocket client;
-        client.connectToServer(m_socket);
-        ASSERT_TRUE(client.waitForConnected(5000));
-        client.write(message.data(), static_cast<qint64>(message.size()));
+        RawClient client(m_dir.file("halquorv"));
+        ASSERT_TRUE(client.connected());
+        client.send(message);
         // Dropped: the editor closes the connection without an answer.
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 10000);
-        EXPECT_EQ(client.readAll(), QByteArray());
+        QTRY_VERIFY_WITH_TIMEOUT(client.closedByEditor(), 10000);
+        EXPECT_EQ(client.received(), "");
     }
     EXPECT_EQ(opened.count(), 0);
 
     EXPECT_EQ(sendWhileServing(m_socket, {"/tmp/good.bin"}), SingleInstance::SendResult::delivered);
     EXPECT_EQ(receivedPaths(opened), QStringList {"/tmp/good.bin"});
+}
+
+TEST_F(SingleInstanceTest, SilentConnectionsDoNotKeepALaunchOut)
+{
+    // More silent connections than the editor waits on at once, still open
+    // when a launch hands over: taken in by the editor first, or still queued.
+    for (const bool acceptedFirst : {true, false}) {
+        SCOPED_TRACE(acceptedFirst ? "accepted first" : "queued");
+        SingleInstance editor(m_socket);
+        ASSERT_TRUE(editor.listen());
+        // Long enough that only the editor's limit on waiting connections lets the launch in.
+        editor.setConnectionTimeout(60000);
+        QSignalSpy opened(&editor, &SingleInstance::openRequested);
+        std::vector<std::unique_ptr<RawClient>> silent;
+        for (int i = 0; i < 2 * SingleInstance::kMaxConnections; ++i) {
+            silent.push_back(std::make_unique<RawClient>(m_dir.file("halquorv")));
+            ASSERT_TRUE(silent.back()->connected());
+        }
+        if (acceptedFirst)
+            QTest::qWait(100);
+
+        EXPECT_EQ(sendWhileServing(m_socket, {"/tmp/first.bin"}), SingleInstance::SendResult::delivered);
+        EXPECT_EQ(sendWhileServing(m_socket, {"/tmp/second.bin"}), SingleInstance::SendResult::delivered);
+        EXPECT_EQ(receivedPaths(opened), (QStringList {"/tmp/first.bin", "/tmp/second.bin"}));
+    }
+}
+
+TEST_F(SingleInstanceTest, TheSocketGoesWithTheEditor)
+{
+    {
+        SingleInstance editor(m_socket);
+        ASSERT_TRUE(editor.listen());
+    }
+    struct stat st {};
+    EXPECT_NE(::lstat(m_dir.file("halquorv").c_str(), &st), 0);
+    SingleInstance next(m_socket);
+    EXPECT_EQ(next.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
 }
 
 TEST_F(SingleInstanceTest, AnotherUserCannotReachTheSocket)
