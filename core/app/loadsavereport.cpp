@@ -1,16 +1,21 @@
 #include "core/app/loadsavereport.h"
 
+#include "core/text/translatable.h"
+
 #include <optional>
 
 namespace {
 
-constexpr std::string_view kNotFound =
-    "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.";
-constexpr std::string_view kUnexpectedReading = "An unexpected error occurred while reading %1.";
-constexpr std::string_view kUnexpectedWriting = "An unexpected error occurred while writing %1.";
-constexpr std::string_view kInvalidFilename = "Invalid filename.";
-constexpr std::string_view kFailedToOpen = "Failed to open document.";
-constexpr std::string_view kFailedToSave = "Failed to save document.";
+constexpr std::string_view kNotFound = HALQUORV_TEXT(
+    "LoadSaveReport", "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.");
+constexpr std::string_view kUnexpectedReading =
+    HALQUORV_TEXT("LoadSaveReport", "An unexpected error occurred while reading %1.");
+constexpr std::string_view kUnexpectedWriting =
+    HALQUORV_TEXT("LoadSaveReport", "An unexpected error occurred while writing %1.");
+constexpr std::string_view kInvalidFilename = HALQUORV_TEXT("LoadSaveReport", "Invalid filename.");
+constexpr std::string_view kFailedToOpen = HALQUORV_TEXT("LoadSaveReport", "Failed to open document.");
+constexpr std::string_view kFailedToSave = HALQUORV_TEXT("LoadSaveReport", "Failed to save document.");
+constexpr std::string_view kDiskFull = HALQUORV_TEXT("LoadSaveReport", "Destination disk drive is full.");
 
 struct ReportRow {
     FileCause cause;
@@ -28,9 +33,10 @@ constexpr std::optional<FileStep> kAnyStep;
 constexpr ReportRow kReportTable[] = {
     {FileCause::fileNotFound, kAnyStep, kNotFound, kNotFound},
     {FileCause::badPath, kAnyStep, kNotFound, kNotFound},
-    {FileCause::accessDenied, kAnyStep, "Unable to read from %1, it is opened by someone else.",
-     "Unable to write to %1, it is read-only or opened by someone else."},
-    {FileCause::diskFull, kAnyStep, "Destination disk drive is full.", "Destination disk drive is full."},
+    {FileCause::accessDenied, kAnyStep,
+     HALQUORV_TEXT("LoadSaveReport", "Unable to read from %1, it is opened by someone else."),
+     HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, it is read-only or opened by someone else.")},
+    {FileCause::diskFull, kAnyStep, kDiskFull, kDiskFull},
     {FileCause::generic, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::tooManyOpenFiles, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::invalidFile, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
@@ -49,14 +55,22 @@ constexpr ReportRow kReportTable[] = {
 
 std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction)
 {
-    std::string text;
+    return fillReportPath(saveLoadReportText(status, direction), path);
+}
+
+std::string_view saveLoadReportText(const FileStatus& status, FileDirection direction)
+{
     for (const ReportRow& row : kReportTable) {
-        if (row.cause == status.cause && (!row.step || row.step == status.step)) {
-            text = direction == FileDirection::reading ? row.reading : row.writing;
-            break;
-        }
+        if (row.cause == status.cause && (!row.step || row.step == status.step))
+            return direction == FileDirection::reading ? row.reading : row.writing;
     }
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
+    return {};
+}
+
+std::string fillReportPath(std::string_view text, std::string_view path)
+{
+    std::string filled(text);
+    if (const auto at = filled.find("%1"); at != std::string::npos)
+        filled.replace(at, 2, path);
+    return filled;
 }

@@ -13,3 +13,10 @@ enum class FileDirection { reading, writing };
 // a text of its own, the failed step's. "%1" is filled with the path and
 // each "\n" is a line break.
 std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction);
+
+// The same text with its "%1" not yet filled. The editor shows it translated
+// in the context "LoadSaveReport" and then fills it with fillReportPath.
+std::string_view saveLoadReportText(const FileStatus& status, FileDirection direction);
+
+// `text` with its first "%1" replaced by `path`.
+std::string fillReportPath(std::string_view text, std::string_view path);
