@@ -12,6 +12,9 @@
 // (gui/app/commandactions.cpp).
 inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 
+// The translation context of the menus' texts, these and the command table's.
+inline constexpr const char* kCommandsContext = "Commands";
+
 inline constexpr const char* kPromptReady = HALQUORV_TEXT("Commands", "Ready");
 inline constexpr const char* kPromptActivateWindow = HALQUORV_TEXT("Commands", "Activate this window");
 inline constexpr const char* kPromptOpenRecentFile = HALQUORV_TEXT("Commands", "Open this document");
