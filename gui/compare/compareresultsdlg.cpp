@@ -1,7 +1,9 @@
 #include "gui/compare/compareresultsdlg.h"
 
 #include "gui/common/codepagetext.h"
+#include "gui/common/translated.h"
 #include "gui/common/widgets.h"
+#include "core/compare/comparescenarios.h"
 #include "core/settings/settingsfile.h"
 
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -25,6 +29,47 @@ constexpr CCompareResult::Kind kTabOrder[] = {CCompareResult::kindMatch, CCompar
                                               CCompareResult::kindMoved};
 
 QString text(std::string_view latin1) { return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())); }
+
+// The words that a line may hold after its name.
+constexpr const char* kLineWords[] = {comparewords::kMatches,           comparewords::kMovedTo,
+                                      comparewords::kDeleted,           comparewords::kModified,
+                                      comparewords::kNameChanged,       comparewords::kDescriptionChanged,
+                                      comparewords::kActiveChanged,     comparewords::kAdded};
+
+// The words of a line after its name, each in the user's language; the rest
+// (", " between them, the slot of a move) as it is.
+QString translatedWords(std::string_view words)
+{
+    QString shown;
+    while (!words.empty()) {
+        const auto word = std::find_if(std::begin(kLineWords), std::end(kLineWords),
+                                       [words](const char* w) { return words.starts_with(w); });
+        if (word == std::end(kLineWords)) {
+            shown += QLatin1Char(words.front());
+            words.remove_prefix(1);
+            continue;
+        }
+        shown += translated("CompareScenarios", *word);
+        words.remove_prefix(std::strlen(*word));
+    }
+    return shown;
+}
+
+// A line as the window shows it: the slot and the name through the code
+// page, the words translated. The words follow the name's last ") ", as
+// they hold none themselves.
+QString shownLine(const std::string& line, CodePage page)
+{
+    std::string_view rest = line;
+    QString shown;
+    if (rest.starts_with(comparewords::kTarget)) {
+        shown = translated("CompareScenarios", comparewords::kTarget);
+        rest.remove_prefix(std::strlen(comparewords::kTarget));
+    }
+    const auto nameEnd = rest.rfind(") ");
+    const std::size_t words = nameEnd == std::string_view::npos ? rest.size() : nameEnd + 2;
+    return shown + CodePageText::toUnicode(rest.substr(0, words), page) + translatedWords(rest.substr(words));
+}
 
 } // namespace
 
@@ -52,7 +97,7 @@ CCompareResultsDlg::CCompareResultsDlg(SettingsFile& settings, QWidget* parent) 
     QWidget* previous = m_listResults;
     for (int i = 0; i < static_cast<int>(std::size(kTabOrder)); ++i) {
         const CompareKind& kind = kCompareKinds[kTabOrder[i]];
-        QCheckBox* box = makeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
+        QCheckBox* box = makeCheckBox(translated("CompareKinds", kind.checkBoxText), text(kind.checkBoxName), group);
         m_checkShow[kind.kind] = box;
         grid->addWidget(box, i % 2, i / 2);
         setTabOrder(previous, box);
@@ -137,7 +182,7 @@ void CCompareResultsDlg::FillResultList()
     for (const CCompareResult& result : m_results) {
         const CompareKind* kind = findCompareKind(result.m_nKind);
         if (kind && m_bShow[kind->kind] != 0)
-            m_listResults->addItem(CodePageText::toUnicode(result.m_strText, m_codePage));
+            m_listResults->addItem(shownLine(result.m_strText, m_codePage));
     }
     m_listResults->setUpdatesEnabled(true);
     m_listResults->viewport()->update();
