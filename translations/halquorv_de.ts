@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Error adding scenario to the list box</source>
-        <translation>Fehler beim Hinzufügen des Szenarios zur Liste</translation>
+        <translation>Fehler beim Hinzufügen des Szenarios zum Listenfeld</translation>
     </message>
     <message>
         <source>name</source>
@@ -474,7 +474,7 @@
     </message>
     <message>
         <source>Show and type names and descriptions in the Windows code page 1252</source>
-        <translation>Zeigt Namen und Beschreibungen in der Windows-Codepage 1252 an und nimmt sie darin entgegen</translation>
+        <translation>Verwendet die Windows-Codepage 1252 zum Anzeigen und Eingeben von Namen und Beschreibungen</translation>
     </message>
     <message>
         <source>DOS (437)</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>Show and type names and descriptions in the DOS code page 437, as the game shows them</source>
-        <translation>Zeigt Namen und Beschreibungen in der DOS-Codepage 437 an, wie das Spiel sie zeigt, und nimmt sie darin entgegen</translation>
+        <translation>Verwendet die DOS-Codepage 437 zum Anzeigen und Eingeben von Namen und Beschreibungen, wie das Spiel sie zeigt</translation>
     </message>
     <message>
         <source>&amp;New Window</source>
