@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kDescriptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
 QString headingLabel(int nSlot)
 {
     return QCoreApplication::translate("ScenarioPrintJob", "Scenario %1: ").arg(nSlot + 1);
