@@ -14,9 +14,14 @@ jobs=$(nproc)
 
 # The include directions between the source folders.
 tools/check-layers.sh
+# Every text the editor shows goes through the translation.
+tools/check-translatable.sh
 
 cmake --preset test
 cmake --build --preset test -j"$jobs"
+# Each translation complete: no text of the sources missing, none
+# unfinished, none obsolete, as lupdate and lrelease see it.
+ctest --preset test -R '_is_complete$'
 
 # A warning that only the optimiser shows stops the build here, not a user's.
 for preset in release-gcc release-clang; do

@@ -1,8 +1,9 @@
 #!/bin/sh
 # packaging/check-desktop-integration.sh ROOT: checks the editor's desktop
 # files installed under ROOT/usr (by cmake --install or from the packages):
-# the menu entry and the metainfo validate, the entry names the editor's X11
-# window class, and with ROOT's files in front
+# the menu entry and the metainfo validate, both have German names and
+# summaries, the editor's German translation is where it looks for it, the
+# entry names the editor's X11 window class, and with ROOT's files in front
 # of the system's, a file named QUORVALD.BIN (or quorvald.bin) is of the type
 # application/x-halvex-quorvald, whose default application is the menu entry
 # org.halquorv.Halquorv.desktop, and the type has its icon. The databases are
@@ -18,7 +19,7 @@ fail() { echo "desktop integration: $*" >&2; status=1; }
 
 for f in "applications/$entry" metainfo/org.halquorv.Halquorv.metainfo.xml mime/packages/halquorv.xml \
          icons/hicolor/scalable/apps/halquorv.svg icons/hicolor/scalable/mimetypes/application-x-halvex-quorvald.svg \
-         doc/halquorv/examples/quorvald.bin; do
+         doc/halquorv/examples/quorvald.bin halquorv/translations/halquorv_de.qm; do
     [ -f "$share/$f" ] || fail "missing: usr/share/$f"
 done
 [ $status -eq 0 ] || exit 1
@@ -26,6 +27,13 @@ done
 desktop-file-validate "$share/applications/$entry" || fail "desktop-file-validate"
 # Docks on X11 match the editor's windows (WM_CLASS halquorv) to the entry.
 grep -qx 'StartupWMClass=halquorv' "$share/applications/$entry" || fail "no StartupWMClass=halquorv in $entry"
+for key in 'Name\[de\]' 'GenericName\[de\]' 'Comment\[de\]'; do
+    grep -q "^$key=." "$share/applications/$entry" || fail "no $key in $entry"
+done
+for element in name summary p; do
+    grep -q "<$element xml:lang=\"de\">" "$share/metainfo/org.halquorv.Halquorv.metainfo.xml" ||
+        fail "no German $element in the metainfo"
+done
 # --pedantic prints one note on the id's capital letter (see the README).
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.halquorv.Halquorv.metainfo.xml" ||
     fail "appstreamcli validate"

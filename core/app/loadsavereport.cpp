@@ -1,18 +1,22 @@
 #include "core/app/loadsavereport.h"
 
 #include "core/io/heldfile.h"
+#include "core/text/translatable.h"
 
 #include <optional>
 
 namespace {
 
-constexpr std::string_view kNotFound =
-    "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.";
-constexpr std::string_view kUnexpectedReading = "An unexpected error occurred while reading %1.";
-constexpr std::string_view kUnexpectedWriting = "An unexpected error occurred while writing %1.";
-constexpr std::string_view kInvalidFilename = "Invalid filename.";
-constexpr std::string_view kFailedToOpen = "Failed to open document.";
-constexpr std::string_view kFailedToSave = "Failed to save document.";
+constexpr std::string_view kNotFound = HALQUORV_TEXT(
+    "LoadSaveReport", "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.");
+constexpr std::string_view kUnexpectedReading =
+    HALQUORV_TEXT("LoadSaveReport", "An unexpected error occurred while reading %1.");
+constexpr std::string_view kUnexpectedWriting =
+    HALQUORV_TEXT("LoadSaveReport", "An unexpected error occurred while writing %1.");
+constexpr std::string_view kInvalidFilename = HALQUORV_TEXT("LoadSaveReport", "Invalid filename.");
+constexpr std::string_view kFailedToOpen = HALQUORV_TEXT("LoadSaveReport", "Failed to open document.");
+constexpr std::string_view kFailedToSave = HALQUORV_TEXT("LoadSaveReport", "Failed to save document.");
+constexpr std::string_view kDiskFull = HALQUORV_TEXT("LoadSaveReport", "Destination disk drive is full.");
 
 struct ReportRow {
     FileCause cause;
@@ -32,13 +36,16 @@ static_assert(kStalledWriteWait == std::chrono::seconds(3), "the stalled write's
 constexpr ReportRow kReportTable[] = {
     {FileCause::fileNotFound, kAnyStep, kNotFound, kNotFound},
     {FileCause::badPath, kAnyStep, kNotFound, kNotFound},
-    {FileCause::accessDenied, kAnyStep, "Unable to read from %1, it is opened by someone else.",
-     "Unable to write to %1, it is read-only or opened by someone else."},
-    {FileCause::diskFull, kAnyStep, "Destination disk drive is full.", "Destination disk drive is full."},
+    {FileCause::accessDenied, kAnyStep,
+     HALQUORV_TEXT("LoadSaveReport", "Unable to read from %1, it is opened by someone else."),
+     HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, it is read-only or opened by someone else.")},
+    {FileCause::diskFull, kAnyStep, kDiskFull, kDiskFull},
     {FileCause::folderReadOnly, kAnyStep, kUnexpectedReading,
-     "Unable to write to %1, the folder that holds it is read-only."},
-    {FileCause::noReader, kAnyStep, kUnexpectedReading, "Unable to write to %1, no program is reading it."},
-    {FileCause::stalled, kAnyStep, kUnexpectedReading, "Unable to write to %1, it has taken no data for 3 seconds."},
+     HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, the folder that holds it is read-only.")},
+    {FileCause::noReader, kAnyStep, kUnexpectedReading,
+     HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, no program is reading it.")},
+    {FileCause::stalled, kAnyStep, kUnexpectedReading,
+     HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, it has taken no data for 3 seconds.")},
     {FileCause::generic, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::tooManyOpenFiles, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::invalidFile, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
@@ -53,8 +60,15 @@ constexpr ReportRow kReportTable[] = {
     {FileCause::none, FileStep::replace, kFailedToSave, kFailedToSave},
 };
 
-// The table's text for the failure, "%1" not yet filled.
-std::string_view reportText(const FileStatus& status, FileDirection direction)
+
+} // namespace
+
+std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction)
+{
+    return fillReportPath(saveLoadReportText(status, direction), path);
+}
+
+std::string_view saveLoadReportText(const FileStatus& status, FileDirection direction)
 {
     for (const ReportRow& row : kReportTable) {
         if (row.cause == status.cause && (!row.step || row.step == status.step))
@@ -63,17 +77,15 @@ std::string_view reportText(const FileStatus& status, FileDirection direction)
     return {};
 }
 
-} // namespace
-
-std::string ReportSaveLoadException(std::string_view path, const FileStatus& status, FileDirection direction)
+std::string fillReportPath(std::string_view text, std::string_view path)
 {
-    std::string text(reportText(status, direction));
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
+    std::string filled(text);
+    if (const auto at = filled.find("%1"); at != std::string::npos)
+        filled.replace(at, 2, path);
+    return filled;
 }
 
 bool reportNamesFile(const FileStatus& status, FileDirection direction)
 {
-    return reportText(status, direction).find("%1") != std::string_view::npos;
+    return saveLoadReportText(status, direction).find("%1") != std::string_view::npos;
 }

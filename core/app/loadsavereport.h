@@ -16,3 +16,10 @@ std::string ReportSaveLoadException(std::string_view path, const FileStatus& sta
 
 // Whether that text names the file (holds the path).
 bool reportNamesFile(const FileStatus& status, FileDirection direction);
+
+// The same text with its "%1" not yet filled. The editor shows it translated
+// in the context "LoadSaveReport" and then fills it with fillReportPath.
+std::string_view saveLoadReportText(const FileStatus& status, FileDirection direction);
+
+// `text` with its first "%1" replaced by `path`.
+std::string fillReportPath(std::string_view text, std::string_view path);

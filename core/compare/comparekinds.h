@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compare/compareresult.h"
+#include "core/text/translatable.h"
 
 #include <array>
 #include <optional>
@@ -13,17 +14,19 @@ struct CompareKind {
     CCompareResult::Kind kind;
     std::string_view name;        // on the command line: --show match,moved
     std::string_view settingsKey; // in the settings' [Compare] section
-    std::string_view checkBoxText;
+    std::string_view checkBoxText; // shown translated in the context "CompareKinds"
     std::string_view checkBoxName; // the check box's object name
 };
 
 // In kind order (0 to 4).
 inline constexpr std::array<CompareKind, 5> kCompareKinds = {{
-    {CCompareResult::kindMatch, "match", "ShowMatch", "Show matching", "showMatch"},
-    {CCompareResult::kindDeleted, "deleted", "ShowDeleted", "Show deleted", "showDeleted"},
-    {CCompareResult::kindAdded, "added", "ShowAdded", "Show added", "showAdded"},
-    {CCompareResult::kindModified, "modified", "ShowModified", "Show modified", "showModified"},
-    {CCompareResult::kindMoved, "moved", "ShowMoved", "Show moved", "showMoved"},
+    {CCompareResult::kindMatch, "match", "ShowMatch", HALQUORV_TEXT("CompareKinds", "Show matching"), "showMatch"},
+    {CCompareResult::kindDeleted, "deleted", "ShowDeleted", HALQUORV_TEXT("CompareKinds", "Show deleted"),
+     "showDeleted"},
+    {CCompareResult::kindAdded, "added", "ShowAdded", HALQUORV_TEXT("CompareKinds", "Show added"), "showAdded"},
+    {CCompareResult::kindModified, "modified", "ShowModified", HALQUORV_TEXT("CompareKinds", "Show modified"),
+     "showModified"},
+    {CCompareResult::kindMoved, "moved", "ShowMoved", HALQUORV_TEXT("CompareKinds", "Show moved"), "showMoved"},
 }};
 
 // The row of a kind value, or nothing for a value outside 0 to 4.

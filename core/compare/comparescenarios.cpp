@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace comparewords;
+
 std::string slotNumber(int slot)
 {
     char buffer[16];
@@ -38,7 +40,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
         const SCENARIO& tgt = target[i];
 
         if (ref == tgt) {
-            results.emplace_back(Line(i, ref, "Matches"), CCompareResult::kindMatch);
+            results.emplace_back(Line(i, ref, kMatches), CCompareResult::kindMatch);
             note({i, i});
             accounted[i] = true;
             continue;
@@ -51,7 +53,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
                 moved = j;
         }
         if (moved >= 0) {
-            results.emplace_back(Line(i, ref, "Moved to ") + std::to_string(moved), CCompareResult::kindMoved);
+            results.emplace_back(Line(i, ref, kMovedTo) + std::to_string(moved), CCompareResult::kindMoved);
             note({i, moved});
             accounted[moved] = true;
             continue;
@@ -61,16 +63,16 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
         const bool descriptionDiffers = ref.szDescription != tgt.szDescription;
         const bool activeDiffers = ref.bActive != tgt.bActive;
         if (nameDiffers && descriptionDiffers) {
-            results.emplace_back(Line(i, ref, "Deleted"), CCompareResult::kindDeleted);
+            results.emplace_back(Line(i, ref, kDeleted), CCompareResult::kindDeleted);
             note({i, -1});
             continue;
         }
 
-        std::string text = Line(i, ref, "Modified: ");
+        std::string text = Line(i, ref, kModified);
         std::string separator;
-        for (const auto& [differs, part] : {std::pair{nameDiffers, "Name changed"},
-                                            std::pair{descriptionDiffers, "Description changed"},
-                                            std::pair{activeDiffers, "Active state changed"}}) {
+        for (const auto& [differs, part] : {std::pair{nameDiffers, kNameChanged},
+                                            std::pair{descriptionDiffers, kDescriptionChanged},
+                                            std::pair{activeDiffers, kActiveChanged}}) {
             if (differs) {
                 text += separator + part;
                 separator = ", ";
@@ -83,7 +85,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
 
     for (int j = 0; j < MAX_SCENARIOS; ++j) {
         if (!accounted[j]) {
-            results.emplace_back("target " + Line(j, target[j], "Added"), CCompareResult::kindAdded);
+            results.emplace_back(kTarget + Line(j, target[j], kAdded), CCompareResult::kindAdded);
             note({-1, j});
         }
     }

@@ -26,12 +26,22 @@ static_assert(std::size(kScenarioColumns) - 1 <= kMaxFieldsPerLine,
 // than read into memory.
 constexpr std::size_t kMaxImportSize = 64u << 20;
 
-std::string lineQuestion(const char* format, int line)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, line);
-    return text;
-}
+// The questions at a bad line.
+constexpr const char* kLineTooLong =
+    HALQUORV_TEXT("ScenarioCsv", "Line %d is too long or has too many fields. Continue (Y/N)?");
+constexpr const char* kLineNotStorable =
+    HALQUORV_TEXT("ScenarioCsv", "Line %d contains a character that cannot be stored in a scenario file. "
+                  "Continue (Y/N)?");
+constexpr const char* kLineWithoutData =
+    HALQUORV_TEXT("ScenarioCsv", "Could not get data from line %d. Continue (Y/N)?");
+constexpr const char* kLineBadNumber =
+    HALQUORV_TEXT("ScenarioCsv", "Line %d contained an invalid scenario number. Continue (Y/N)?");
+constexpr const char* kLineNameTooLong =
+    HALQUORV_TEXT("ScenarioCsv", "Line %d contained a scenario name that was longer than 14 characters. "
+                  "Truncate and continue (Y/N)?");
+constexpr const char* kLineDescriptionTooLong =
+    HALQUORV_TEXT("ScenarioCsv", "Line %d contained a scenario description that was longer than 160 characters. "
+                  "Continue (Y/N)?");
 
 FileStatus stopped() { return FileStatus::failure(FileCause::invalidFile, FileStep::read, -1); }
 
@@ -50,6 +60,13 @@ bool convertRow(CCsvFile& file, CodePage page)
 }
 
 } // namespace
+
+std::string ImportLineQuestion::text() const
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, line);
+    return text;
+}
 
 CsvEncoding detectCsvEncoding(std::string_view text)
 {
@@ -112,7 +129,7 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
         return stopped();
     const int headerLines = file.m_nLinesRead;
 
-    auto yes = [&ask](const std::string& question) { return ask && ask(question); };
+    auto yes = [&ask](const ImportLineQuestion& question) { return ask && ask(question); };
     // The import works on a copy, so that a stop leaves the table as it was.
     ScenarioTable result = table;
     int taken = 0;
@@ -123,16 +140,14 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
         const int line = file.m_nRecordLine - headerLines;
         if (!read) {
             // Too long, a NUL or too many fields: the reader has passed the record.
-            if (!yes(lineQuestion("Line %d is too long or has too many fields. Continue (Y/N)?", line)))
+            if (!yes({kLineTooLong, line}))
                 return stopped();
             continue;
         }
         if (file.m_bEmptyLine)
             continue;
         if (utf8 && !convertRow(file, options.codePage)) {
-            if (!yes(lineQuestion("Line %d contains a character that cannot be stored in a scenario file. "
-                                  "Continue (Y/N)?",
-                                  line)))
+            if (!yes({kLineNotStorable, line}))
                 return stopped();
             continue;
         }
@@ -144,26 +159,22 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
         if (!file.GetColumn(kScenarioColumns[number], slot) || !file.GetColumn(kScenarioColumns[active], flag) ||
             !file.GetColumn(kScenarioColumns[name], nameText) ||
             !file.GetColumn(kScenarioColumns[description], descriptionText)) {
-            if (!yes(lineQuestion("Could not get data from line %d. Continue (Y/N)?", line)))
+            if (!yes({kLineWithoutData, line}))
                 return stopped();
             continue;
         }
         if (slot >= MAX_SCENARIOS) {
-            if (!yes(lineQuestion("Line %d contained an invalid scenario number. Continue (Y/N)?", line)))
+            if (!yes({kLineBadNumber, line}))
                 return stopped();
             continue;
         }
         if (nameText.size() > static_cast<std::size_t>(SCENARIO_NAME_LEN)) {
-            if (!yes(lineQuestion("Line %d contained a scenario name that was longer than 14 characters. "
-                                  "Truncate and continue (Y/N)?",
-                                  line)))
+            if (!yes({kLineNameTooLong, line}))
                 return stopped();
             nameText.resize(SCENARIO_NAME_LEN);
         }
         if (descriptionText.size() > static_cast<std::size_t>(SCENARIO_DESC_LEN)) {
-            if (!yes(lineQuestion("Line %d contained a scenario description that was longer than 160 characters. "
-                                  "Continue (Y/N)?",
-                                  line)))
+            if (!yes({kLineDescriptionTooLong, line}))
                 return stopped();
             descriptionText.resize(SCENARIO_DESC_LEN);
         }

@@ -4,6 +4,7 @@
 #include "core/io/fileerror.h"
 #include "core/io/fileops.h"
 #include "core/scenario/scenario.h"
+#include "core/text/translatable.h"
 
 #include <functional>
 #include <optional>
@@ -16,8 +17,21 @@
 // The column names of the layout, ended by a null entry.
 inline constexpr const char* kScenarioColumns[] = {"Number", "Active", "Name", "Description", nullptr};
 
-// Asks a Yes/No question of the import ("%d" already filled); true for Yes.
-using ImportQuestion = std::function<bool(const std::string& question)>;
+// A question of the import about one of its lines: the text with "%d" for
+// the line's number (the editor shows it translated in the context
+// "ScenarioCsv"), and the number.
+struct ImportLineQuestion {
+    const char* format;
+    int line;
+
+    // The English text, the number filled in.
+    std::string text() const;
+    // The same, so that an answer that takes the question as a string needs no change.
+    operator std::string() const { return text(); }
+};
+
+// Asks a Yes/No question of the import; true for Yes.
+using ImportQuestion = std::function<bool(const ImportLineQuestion& question)>;
 
 // How the text of a comma-delimited file stands for the scenario bytes.
 enum class CsvEncoding {

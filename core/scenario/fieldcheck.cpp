@@ -15,9 +15,10 @@ std::string_view fieldCheckMessage(FieldCheckFailure failure)
 {
     switch (failure) {
     case FieldCheckFailure::nameTooLong:
-        return "You have specified more than 14 characters for the scenario name.";
+        return HALQUORV_TEXT("FieldCheck", "You have specified more than 14 characters for the scenario name.");
     case FieldCheckFailure::descriptionTooLong:
-        return "You have specified more than 160 characters for the scenario description.";
+        return HALQUORV_TEXT("FieldCheck",
+                             "You have specified more than 160 characters for the scenario description.");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/translatable.h"
+
 #include <optional>
 #include <string_view>
 
@@ -10,10 +12,12 @@ enum class FieldCheckFailure { nameTooLong, descriptionTooLong };
 // The first check that fails, the name before the description.
 std::optional<FieldCheckFailure> checkScenarioFields(std::string_view name, std::string_view description);
 
+// The failure's message; the editor shows it translated in the context
+// "FieldCheck".
 std::string_view fieldCheckMessage(FieldCheckFailure failure);
 
 // Slots 38 and 39 are not used by the game; changing them is confirmed first.
 inline bool isUnusedByGame(int slot) { return slot >= 38; }
 
-inline constexpr std::string_view kUnusedSlotQuestion =
-    "This item is not used by Halvex (DOS).\r\nAre you sure you want to change it?";
+inline constexpr std::string_view kUnusedSlotQuestion = HALQUORV_TEXT(
+    "FieldCheck", "This item is not used by Halvex (DOS).\r\nAre you sure you want to change it?");

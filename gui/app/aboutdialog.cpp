@@ -8,22 +8,23 @@
 #include <QPushButton>
 
 AboutDialog::AboutDialog(QWidget* parent)
-    : QDialog(parent), m_pIcon(new QLabel(this)), m_pText(new QLabel(QLatin1String(kAboutVersionText), this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(parent), m_pIcon(new QLabel(this)),
+      m_pText(new QLabel(tr(kAboutVersionText).arg(QStringLiteral(HALQUORV_VERSION)), this)),
+      m_pOk(new QPushButton(tr("OK"), this))
 {
     setObjectName(QStringLiteral("aboutBox"));
-    setWindowTitle(QLatin1String(kAboutCaption));
+    setWindowTitle(tr(kAboutCaption));
     const QIcon icon = applicationIcon();
     setWindowIcon(icon);
 
     m_pIcon->setObjectName(QStringLiteral("iconLabel"));
     m_pIcon->setPixmap(icon.pixmap(32, 32));
-    m_pIcon->setAccessibleName(QStringLiteral("Application icon"));
+    m_pIcon->setAccessibleName(tr("Application icon"));
     m_pText->setObjectName(QStringLiteral("versionLabel"));
-    m_pText->setAccessibleName(QLatin1String(kAboutVersionText));
+    m_pText->setAccessibleName(m_pText->text());
     m_pOk->setObjectName(QStringLiteral("okButton"));
     m_pOk->setDefault(true);
-    m_pOk->setAccessibleName(QStringLiteral("OK"));
+    m_pOk->setAccessibleName(tr("OK"));
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
 
     // Icon at the left, the text beside it, OK at the top right.

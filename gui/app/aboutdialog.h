@@ -5,8 +5,9 @@
 class QLabel;
 class QPushButton;
 
-inline constexpr const char* kAboutCaption = "About Halvex (DOS) QUORVALD Editor";
-inline constexpr const char* kAboutVersionText = "Halvex (DOS) Quorvald.bin Editor " HALQUORV_VERSION;
+// Shown translated; the version fills the text's "%1".
+inline constexpr const char* kAboutCaption = QT_TRANSLATE_NOOP("AboutDialog", "About Halvex (DOS) QUORVALD Editor");
+inline constexpr const char* kAboutVersionText = QT_TRANSLATE_NOOP("AboutDialog", "Halvex (DOS) Quorvald.bin Editor %1");
 
 // The About box, dialog 100: the application icon, the name and version, and
 // OK as the default button. Nothing to exchange; OK closes it.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
 
@@ -11,14 +12,15 @@
 
 namespace {
 
-// The status-bar prompts of the window menu's items, by their text without the mnemonic.
+// The status-bar prompts of the window menu's items, by the item's text as
+// Qt gives it (in Qt's context QMdiSubWindow, translated as Qt shows it).
 const std::pair<const char*, const char*> kSystemMenuPrompts[] = {
-    {"Restore", "Restore the window to normal size"},
-    {"Move", "Change the window position"},
-    {"Size", "Change the window size"},
-    {"Minimize", "Reduce the window to an icon"},
-    {"Maximize", "Enlarge the window to full size"},
-    {"Close", "Close the active window and prompts to save the documents"},
+    {"&Restore", QT_TRANSLATE_NOOP("ChildFrame", "Restore the window to normal size")},
+    {"&Move", QT_TRANSLATE_NOOP("ChildFrame", "Change the window position")},
+    {"&Size", QT_TRANSLATE_NOOP("ChildFrame", "Change the window size")},
+    {"Mi&nimize", QT_TRANSLATE_NOOP("ChildFrame", "Reduce the window to an icon")},
+    {"Ma&ximize", QT_TRANSLATE_NOOP("ChildFrame", "Enlarge the window to full size")},
+    {"&Close", QT_TRANSLATE_NOOP("ChildFrame", "Close the active window and prompts to save the documents")},
 };
 
 } // namespace
@@ -30,13 +32,12 @@ ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<
     setAttribute(Qt::WA_DeleteOnClose);
     if (QMenu* menu = systemMenu()) {
         for (QAction* item : menu->actions()) {
-            const QString text = QString(item->text()).remove(QLatin1Char('&'));
             for (const auto& [name, prompt] : kSystemMenuPrompts)
-                if (text == QLatin1String(name))
-                    item->setStatusTip(QLatin1String(prompt));
+                if (item->text() == QCoreApplication::translate("QMdiSubWindow", name))
+                    item->setStatusTip(tr(prompt));
             // File > Close takes the standard Close keys (Ctrl+W); the same
             // keys here as well would make them ambiguous, and do nothing.
-            if (text == QLatin1String("Close"))
+            if (item->text() == QCoreApplication::translate("QMdiSubWindow", "&Close"))
                 item->setShortcuts({});
         }
     }

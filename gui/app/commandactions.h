@@ -36,6 +36,7 @@ struct MenuCommand {
     const char* id;
     // The action's data: the command's number in the original (57601).
     int number;
+    // Both texts are marked QT_TRANSLATE_NOOP("Commands", ...) and shown translated.
     const char* text;   // the menu text without the key column: "&Open..."
     const char* prompt; // the status bar's prompt while the item is highlighted
     // The keys; the menu text's key column shows the first ("&Open...\tCtrl+O").
@@ -76,8 +77,9 @@ struct MenuEntry {
 };
 
 // The editor's commands, one QAction per row of the command table, with the
-// row's menu text (its first key in the key column), prompt, shortcuts (its
-// keys, then its standard keys) and handler. The object name is the row's id (ID_FILE_OPEN) and the data its
+// row's menu text (its first key in the key column, as Qt names it in the
+// user's language), prompt, shortcuts (its keys, then its standard keys) and
+// handler. The object name is the row's id (ID_FILE_OPEN) and the data its
 // number (57601).
 class CommandActions {
 public:

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Quorvald Files (*.bin)");
+const char* const kFilter = QT_TRANSLATE_NOOP("DocumentManager", "Quorvald Files (*.bin)");
 const QString kDefaultExtension = QStringLiteral(".bin");
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
@@ -174,7 +174,7 @@ bool DocumentManager::readDocument(CQuorvaldDoc& doc, const QString& path)
 CQuorvaldDoc* DocumentManager::onFileOpen()
 {
     const auto path =
-        m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {kFilter, QStringLiteral("All Files (*.*)")}, {}, {}});
+        m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {tr(kFilter), tr("All Files (*.*)")}, {}, {}});
     return path ? OpenDocumentFile(*path) : nullptr;
 }
 
@@ -231,9 +231,9 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 {
     QString target = path;
     if (target.isEmpty()) {
-        const auto chosen =
-            chooseFileToWrite(m_prompts, m_pDialogParent,
-                              {tr("File Save As"), {kFilter}, saveAsStart(doc.getPathName()), kDefaultExtension});
+        const auto chosen = chooseFileToWrite(
+            m_prompts, m_pDialogParent,
+            {tr("File Save As"), {tr(kFilter)}, saveAsStart(doc.getPathName()), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;

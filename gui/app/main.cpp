@@ -1,5 +1,6 @@
 #include "core/app/recoverystore.h"
 #include "gui/app/editorcommandline.h"
+#include "gui/app/editortranslators.h"
 #include "gui/app/messageboxprompts.h"
 #include "gui/app/quorvaldapp.h"
 #include "gui/app/singleinstance.h"
@@ -78,6 +79,8 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(g_defaultHandler);
     // Ties the windows to the menu entry (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.halquorv.Halquorv"));
+    // The user's language, as LANGUAGE and LC_MESSAGES name it.
+    const EditorTranslators translators(QLocale::system());
 
     const QStringList files = SingleInstance::absolutePaths(commandLine.files, QDir::currentPath());
 

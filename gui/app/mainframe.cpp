@@ -14,6 +14,7 @@
 #include "gui/csv/csvcommands.h"
 #include "gui/editor/quorvaldview.h"
 #include "gui/common/editoroptions.h"
+#include "gui/common/translated.h"
 #include "gui/common/unsavedmark.h"
 #include "gui/common/userprompts.h"
 #include "gui/document/quorvalddoc.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-const QString kFrameTitle = QStringLiteral("Halvex (DOS) Quorvald Editor");
+const char* const kFrameTitle = QT_TRANSLATE_NOOP("CMainFrame", "Halvex (DOS) Quorvald Editor");
 
 } // namespace
 
@@ -124,8 +125,12 @@ CMainFrame::~CMainFrame()
 void CMainFrame::createMenus()
 {
     static const std::pair<MenuId, const char*> kMenus[] = {
-        {MenuId::file, "&File"},       {MenuId::edit, "&Edit"},     {MenuId::view, "&View"},
-        {MenuId::options, "&Options"}, {MenuId::window, "&Window"}, {MenuId::help, "&Help"},
+        {MenuId::file, QT_TRANSLATE_NOOP("CMainFrame", "&File")},
+        {MenuId::edit, QT_TRANSLATE_NOOP("CMainFrame", "&Edit")},
+        {MenuId::view, QT_TRANSLATE_NOOP("CMainFrame", "&View")},
+        {MenuId::options, QT_TRANSLATE_NOOP("CMainFrame", "&Options")},
+        {MenuId::window, QT_TRANSLATE_NOOP("CMainFrame", "&Window")},
+        {MenuId::help, QT_TRANSLATE_NOOP("CMainFrame", "&Help")},
     };
     m_pRecentMenu = new RecentFileMenu(m_recentFiles, this);
     connect(m_pRecentMenu, &RecentFileMenu::openRecentFile, this,
@@ -199,8 +204,8 @@ QMenu* CMainFrame::submenu(QMenu& menu, const char* title)
     // Made once and kept, as the menus are filled again at each change of state.
     QMenu*& submenu = m_submenus[QString::fromLatin1(title)];
     if (!submenu) {
-        submenu = new QMenu(tr(title), this);
-        submenu->menuAction()->setStatusTip(QLatin1String(kPromptCharacterSet));
+        submenu = new QMenu(translated(kCommandsContext, title), this);
+        submenu->menuAction()->setStatusTip(translated(kCommandsContext, kPromptCharacterSet));
     }
     if (!menu.actions().contains(submenu->menuAction()))
         menu.addMenu(submenu);
@@ -220,7 +225,7 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
         QMdiSubWindow* window = windows[i];
         // The title as the window shows it, with the unsaved mark.
         QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shownTitle(*window)));
-        item->setStatusTip(QLatin1String(kPromptActivateWindow));
+        item->setStatusTip(translated(kCommandsContext, kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_pMdiArea->currentSubWindow());
         m_windowChoices->addAction(item);
@@ -363,7 +368,8 @@ void CMainFrame::updateOptionsCodePage437(QAction& action) const
 // The Help item reads differently with and without a document window.
 void CMainFrame::updateAppAbout(QAction& action) const
 {
-    action.setText(QLatin1String(m_pDocManager->activeDocument() ? kAboutMenuTextDocument : kAboutMenuTextNoDocument));
+    const char* text = m_pDocManager->activeDocument() ? kAboutMenuTextDocument : kAboutMenuTextNoDocument;
+    action.setText(translated(kCommandsContext, text));
 }
 
 void CMainFrame::OnFileCompare()
@@ -446,9 +452,9 @@ void CMainFrame::updateCaption()
     // itself, so the document is named once either way.
     const bool modified = doc && doc->IsModified();
     if (!doc || (frame && frame->isMaximized()))
-        showUnsavedMark(*this, kFrameTitle, false);
+        showUnsavedMark(*this, tr(kFrameTitle), false);
     else
-        showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(kFrameTitle, doc->getTitle()), modified);
+        showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(tr(kFrameTitle), doc->getTitle()), modified);
     // The maximized window's title, which the caption then shows, carries the mark.
     setWindowModified(modified);
 }

@@ -23,7 +23,7 @@ QString plainCommandText(const QString& menuText)
 
 QToolBar* buildMainToolBar(const CommandActions& actions, QWidget* parent)
 {
-    auto* toolBar = new QToolBar(QStringLiteral("Toolbar"), parent);
+    auto* toolBar = new QToolBar(QObject::tr("Toolbar"), parent);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);

@@ -2,14 +2,15 @@
 
 #include "core/app/commandtexts.h"
 #include "core/app/recentfilelist.h"
+#include "gui/common/translated.h"
 
 #include <QAction>
 #include <QMenu>
 
 RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
-    : QObject(parent), m_list(list), m_pPlaceholder(new QAction(QLatin1String(kRecentFilePlaceholder), this))
+    : QObject(parent), m_list(list), m_pPlaceholder(new QAction(translated(kCommandsContext, kRecentFilePlaceholder), this))
 {
-    const QString prompt = QString::fromLatin1(kPromptOpenRecentFile);
+    const QString prompt = translated(kCommandsContext, kPromptOpenRecentFile);
     m_pPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
     m_pPlaceholder->setStatusTip(prompt);
     m_pPlaceholder->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "gui/app/statusbarpanes.h"
 
 #include "core/app/commandtexts.h"
+#include "gui/common/translated.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,22 +11,23 @@
 
 namespace {
 
-QLabel* makeIndicator(QStatusBar* bar, const char* name, const char* widest)
+QLabel* makeIndicator(QStatusBar* bar, const char* name, const char* text)
 {
+    const QString widest = translated(kCommandsContext, text);
     auto* pane = new QLabel(bar);
     pane->setObjectName(QLatin1String(name));
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
-    pane->setAccessibleName(QLatin1String(widest));
-    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 12);
+    pane->setAccessibleName(widest);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) + 12);
     bar->addPermanentWidget(pane);
     return pane;
 }
 
 void showIndicator(QLabel* pane, LockState state, const char* text)
 {
-    pane->setText(state == LockState::on ? QLatin1String(text) : QString());
+    pane->setText(state == LockState::on ? translated(kCommandsContext, text) : QString());
 }
 
 } // namespace
@@ -34,7 +36,7 @@ StatusBarPanes::StatusBarPanes(QStatusBar* statusBar, std::unique_ptr<LockKeySta
     : QObject(statusBar), m_pLockKeys(std::move(lockKeys)), m_pMessage(new QLabel(statusBar))
 {
     m_pMessage->setObjectName(QStringLiteral("messagePane"));
-    m_pMessage->setAccessibleName(QStringLiteral("Message"));
+    m_pMessage->setAccessibleName(tr("Message"));
     statusBar->addWidget(m_pMessage, 1);
     m_pCapsLock = makeIndicator(statusBar, "capsLockPane", kIndicatorCaps);
     m_pNumLock = makeIndicator(statusBar, "numLockPane", kIndicatorNum);
@@ -56,7 +58,7 @@ QString StatusBarPanes::messageText() const
 
 void StatusBarPanes::showMessage(const QString& message)
 {
-    m_pMessage->setText(message.isEmpty() ? QLatin1String(kPromptReady) : message);
+    m_pMessage->setText(message.isEmpty() ? translated(kCommandsContext, kPromptReady) : message);
 }
 
 void StatusBarPanes::refreshLockKeys()

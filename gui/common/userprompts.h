@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,7 @@
 class QWidget;
 
 // The caption of every message box that names none of its own.
-inline QString appTitle() { return QStringLiteral("Halquorv Windows Application"); }
+inline QString appTitle() { return QCoreApplication::translate("UserPrompts", "Halquorv Windows Application"); }
 
 // What a file dialog shows: its caption, the file types it offers (entries
 // such as "Quorvald Files (*.bin)"), the file it starts on and the extension

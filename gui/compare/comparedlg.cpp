@@ -35,8 +35,10 @@ struct CCompareDlg::Side {
 
 namespace {
 
-// The kinds of document the file browser offers: the editor has one.
-const std::vector<DocumentFileType> kDocumentTypes = {{"Quorvald Files (*.bin)", ".bin"}};
+// The kinds of document the file browser offers: the editor has one. Its
+// name is shown translated.
+const std::vector<DocumentFileType> kDocumentTypes = {
+    {QT_TRANSLATE_NOOP("CCompareDlg", "Quorvald Files (*.bin)"), ".bin"}};
 
 // True when the file can be opened for reading, as the C library's access() says.
 bool canRead(const QString& name)
@@ -177,9 +179,12 @@ void CCompareDlg::Browse(const Side& side)
             side.doc = chooser.m_pSelectedDoc;
         }
     } else {
+        std::vector<DocumentFileType> types = kDocumentTypes;
+        for (DocumentFileType& type : types)
+            type.filterName = tr(type.filterName.c_str()).toStdString();
         std::string filter;
         std::string defaultExtension;
-        BuildFileFilter(kDocumentTypes, filter, defaultExtension);
+        BuildFileFilter(types, filter, defaultExtension);
         QStringList filters;
         for (const std::string& entry : nameFiltersFromFileFilter(filter))
             filters.append(QString::fromStdString(entry));

@@ -2,7 +2,10 @@
 
 #include "core/settings/settingsfile.h"
 #include "gui/common/codepagetext.h"
+#include "gui/common/translated.h"
 #include "gui/common/widgets.h"
+#include "core/compare/comparescenarios.h"
+#include "core/settings/settingsfile.h"
 #include "gui/document/quorvalddoc.h"
 
 #include <QAction>
@@ -17,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -33,6 +38,47 @@ QString text(std::string_view latin1) { return QString::fromLatin1(latin1.data()
 
 // A side's table as it is now: its document's while that is open.
 const ScenarioTable& tableOf(const CompareSide& side) { return side.doc ? side.doc->table() : side.table; }
+
+// The words that a line may hold after its name.
+constexpr const char* kLineWords[] = {comparewords::kMatches,           comparewords::kMovedTo,
+                                      comparewords::kDeleted,           comparewords::kModified,
+                                      comparewords::kNameChanged,       comparewords::kDescriptionChanged,
+                                      comparewords::kActiveChanged,     comparewords::kAdded};
+
+// The words of a line after its name, each in the user's language; the rest
+// (", " between them, the slot of a move) as it is.
+QString translatedWords(std::string_view words)
+{
+    QString shown;
+    while (!words.empty()) {
+        const auto word = std::find_if(std::begin(kLineWords), std::end(kLineWords),
+                                       [words](const char* w) { return words.starts_with(w); });
+        if (word == std::end(kLineWords)) {
+            shown += QLatin1Char(words.front());
+            words.remove_prefix(1);
+            continue;
+        }
+        shown += translated("CompareScenarios", *word);
+        words.remove_prefix(std::strlen(*word));
+    }
+    return shown;
+}
+
+// A line as the window shows it: the slot and the name through the code
+// page, the words translated. The words follow the name's last ") ", as
+// they hold none themselves.
+QString shownLine(const std::string& line, CodePage page)
+{
+    std::string_view rest = line;
+    QString shown;
+    if (rest.starts_with(comparewords::kTarget)) {
+        shown = translated("CompareScenarios", comparewords::kTarget);
+        rest.remove_prefix(std::strlen(comparewords::kTarget));
+    }
+    const auto nameEnd = rest.rfind(") ");
+    const std::size_t words = nameEnd == std::string_view::npos ? rest.size() : nameEnd + 2;
+    return shown + CodePageText::toUnicode(rest.substr(0, words), page) + translatedWords(rest.substr(words));
+}
 
 } // namespace
 
@@ -80,7 +126,7 @@ CCompareResultsDlg::CCompareResultsDlg(SettingsFile& settings, QWidget* parent) 
     QWidget* previous = m_listResults;
     for (int i = 0; i < static_cast<int>(std::size(kTabOrder)); ++i) {
         const CompareKind& kind = kCompareKinds[kTabOrder[i]];
-        QCheckBox* box = makeCheckBox(text(kind.checkBoxText), text(kind.checkBoxName), group);
+        QCheckBox* box = makeCheckBox(translated("CompareKinds", kind.checkBoxText), text(kind.checkBoxName), group);
         m_checkShow[kind.kind] = box;
         grid->addWidget(box, i % 2, i / 2);
         setTabOrder(previous, box);
@@ -247,7 +293,7 @@ void CCompareResultsDlg::FillResultList()
         const CompareKind* kind = findCompareKind(result.m_nKind);
         if (!kind || m_bShow[kind->kind] == 0)
             continue;
-        auto* item = new QListWidgetItem(CodePageText::toUnicode(result.m_strText, m_codePage));
+        auto* item = new QListWidgetItem(shownLine(result.m_strText, m_codePage));
         // The line of m_results that the row shows.
         item->setData(Qt::UserRole, static_cast<int>(i));
         m_listResults->addItem(item);

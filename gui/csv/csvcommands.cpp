@@ -3,6 +3,7 @@
 #include "core/csv/scenariocsv.h"
 #include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
+#include "gui/common/translated.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/waitcursor.h"
 #include "gui/document/quorvalddoc.h"
@@ -17,15 +18,15 @@ const QString kInitialName = QStringLiteral("quorvald.csv");
 const QString kExtension = QStringLiteral("csv");
 
 // The export's file types, in the order of CsvEncoding.
-const QStringList kExportTypes = {QStringLiteral("CSV in the file's code page (*.csv)"),
-                                  QStringLiteral("CSV in UTF-8 for spreadsheets (*.csv)")};
+const char* const kExportTypes[] = {QT_TRANSLATE_NOOP("QObject", "CSV in the file's code page (*.csv)"),
+                                    QT_TRANSLATE_NOOP("QObject", "CSV in UTF-8 for spreadsheets (*.csv)")};
 
 } // namespace
 
 QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)
 {
-    const auto chosen =
-        chooseFileToWrite(prompts, parent, {QObject::tr("Save As"), kExportTypes, kInitialName, kExtension});
+    const QStringList types = {QObject::tr(kExportTypes[0]), QObject::tr(kExportTypes[1])};
+    const auto chosen = chooseFileToWrite(prompts, parent, {QObject::tr("Save As"), types, kInitialName, kExtension});
     if (!chosen)
         return {};
     const CsvExportOptions options{chosen->filter == 1 ? CsvEncoding::utf8 : CsvEncoding::raw, page};
@@ -47,7 +48,7 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
 {
     const auto chosen = prompts.chooseOpenFile(
         parent, {QObject::tr("Open"),
-                 {QStringLiteral("Comma delimited files (*.csv)"), QStringLiteral("All files (*.*)")},
+                 {QObject::tr("Comma delimited files (*.csv)"), QObject::tr("All files (*.*)")},
                  kInitialName,
                  kExtension});
     if (!chosen)
@@ -62,11 +63,13 @@ QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWi
     FileStatus status;
     {
         const WaitCursor wait;
-        const ImportQuestion ask = [&prompts, parent](const std::string& question) {
+        const ImportQuestion ask = [&prompts, parent](const ImportLineQuestion& question) {
+            const QString text = translated("ScenarioCsv", question.format)
+                                     .replace(QLatin1String("%d"), QString::number(question.line));
             // The question is answered with the ordinary cursor.
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-            const auto answer = prompts.ask(parent, QString::fromLatin1(question), appTitle(),
-                                            UserPrompts::Buttons::yesNo, UserPrompts::Icon::stop);
+            const auto answer =
+                prompts.ask(parent, text, appTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::stop);
             QGuiApplication::restoreOverrideCursor();
             return answer == UserPrompts::Answer::yes;
         };

@@ -5,6 +5,7 @@
 #include "gui/common/codepagetext.h"
 #include "gui/common/commandshortcuts.h"
 #include "gui/common/editoroptions.h"
+#include "gui/common/translated.h"
 #include "gui/common/userprompts.h"
 #include "gui/common/widgets.h"
 #include "core/scenario/slotedit.h"
@@ -49,8 +50,8 @@ QString unmappableMessage(const QString& text, const QString& field, CodePage pa
 {
     const char32_t code = CodePageText::firstUnmappable(text, page).value_or(0);
     const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
-                          "Remove it from the scenario %3.")
+    return CQuorvaldView::tr("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
+                             "Remove it from the scenario %3.")
         .arg(QString::fromUcs4(&code, 1), hex, field);
 }
 
@@ -344,14 +345,14 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
     if (!edit.name)
         return refuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
     if (const auto failure = edit.check())
-        return refuseField(m_editName, QString::fromLatin1(fieldCheckMessage(*failure)));
+        return refuseField(m_editName, translated("FieldCheck", fieldCheckMessage(*failure)));
 
     const QString typedDescription = descriptionText();
     edit.description = CodePageText::descriptionFromControl(typedDescription, page);
     if (!edit.description)
         return refuseField(m_editDescription, unmappableMessage(typedDescription, tr("description"), page));
     if (const auto failure = edit.check())
-        return refuseField(m_editDescription, QString::fromLatin1(fieldCheckMessage(*failure)));
+        return refuseField(m_editDescription, translated("FieldCheck", fieldCheckMessage(*failure)));
 
     edit.active = m_checkActive->isChecked();
     m_scenario = edit.applyTo(m_scenario);
@@ -363,7 +364,7 @@ void CQuorvaldView::OnApplyChanges()
     if (!m_pDocument || !UpdateData(true))
         return;
     if (isUnusedByGame(m_nCurScenario)) {
-        const auto answer = m_prompts.ask(this, QString::fromLatin1(kUnusedSlotQuestion), tr("Warning"),
+        const auto answer = m_prompts.ask(this, translated("FieldCheck", kUnusedSlotQuestion), tr("Warning"),
                                           UserPrompts::Buttons::yesNo, UserPrompts::Icon::question);
         if (answer != UserPrompts::Answer::yes)
             return;

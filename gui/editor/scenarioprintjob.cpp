@@ -4,6 +4,7 @@
 #include "gui/editor/scenarioprintdata.h"
 #include "gui/common/codepagetext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPageRanges>
 #include <QPainter>
@@ -15,11 +16,10 @@
 namespace {
 
 constexpr int kDescriptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-const QString kInactive = QStringLiteral("   Inactive");
 
 QString headingLabel(int nSlot)
 {
-    return QStringLiteral("Scenario %1: ").arg(nSlot + 1);
+    return QCoreApplication::translate("ScenarioPrintJob", "Scenario %1: ").arg(nSlot + 1);
 }
 
 // A font whose cell (ascent plus descent) is at most nCellHeight device
@@ -126,7 +126,8 @@ void ScenarioPrintJob::printBlock(QPainter& painter, const PrintMeasures& measur
 
     if (scenario.bActive == 0) {
         painter.setFont(m_pPrintData->m_fontBold);
-        painter.drawText(QPoint(nLeft + nLabelWidth + nNameWidth, y + bold.ascent()), kInactive);
+        painter.drawText(QPoint(nLeft + nLabelWidth + nNameWidth, y + bold.ascent()),
+                         QCoreApplication::translate("ScenarioPrintJob", "   Inactive"));
         painter.setFont(m_pPrintData->m_fontNormal);
     }
     y += std::max(bold.height(), normal.height());

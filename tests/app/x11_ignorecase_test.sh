@@ -37,6 +37,9 @@ export HALQUORV_SETTINGS="$work/halquorv.ini"
 export XDG_RUNTIME_DIR="$work/run"
 export XDG_STATE_HOME="$work/state"
 export ASAN_OPTIONS=detect_leaks=0
+# The English title and accelerators, whatever the user's language.
+export LC_ALL=C
+unset LANGUAGE
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$sample" "$work/q.bin"
 
