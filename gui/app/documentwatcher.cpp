@@ -11,12 +11,16 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-constexpr int kSettleMs = 300;
+// A burst of events is checked once this long after its last event, and at
+// the latest this long after its first, so that a steady stream is read too.
+constexpr int kSettleMs = 100;
+constexpr int kBurstCapMs = 1000;
 // While another program holds the file's lock, the check is tried again this often.
 constexpr int kLockRetryMs = 500;
 
@@ -85,10 +89,13 @@ void DocumentWatcher::watch(CQuorvaldDoc& doc)
         entry.doc = &doc;
         entry.timer = new QTimer(this);
         entry.timer->setSingleShot(true);
+        entry.timer->setTimerType(Qt::PreciseTimer);
         entry.timer->setInterval(kSettleMs);
         connect(entry.timer, &QTimer::timeout, this, [this, key = &doc] {
-            if (auto it = m_entries.find(key); it != m_entries.end() && it->doc)
+            if (auto it = m_entries.find(key); it != m_entries.end() && it->doc) {
+                it->burstStart.invalidate();
                 checkNow(*it->doc);
+            }
         });
         connect(&doc, &QObject::destroyed, this, [this, key = &doc] {
             if (auto it = m_entries.find(key); it != m_entries.end()) {
@@ -186,9 +193,11 @@ void DocumentWatcher::pathChanged(const QString& path)
                 continue;
             entry.stamp = stamp;
         }
-        // The first event of a burst starts the wait; the rest fall within it.
-        if (!entry.timer->isActive())
-            entry.timer->start(kSettleMs);
+        // Each event of a burst starts the wait afresh, up to the cap.
+        if (!entry.burstStart.isValid())
+            entry.burstStart.start();
+        const qint64 left = std::max<qint64>(0, kBurstCapMs - entry.burstStart.elapsed());
+        entry.timer->start(static_cast<int>(std::min<qint64>(kSettleMs, left)));
     }
 }
 

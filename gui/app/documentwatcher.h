@@ -3,6 +3,7 @@
 #include "core/scenario/scenario.h"
 #include "gui/app/ancestorwatch.h"
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
@@ -29,7 +30,8 @@ class QTimer;
 // each folder on the way to it for a move or rename, and for a symbolic
 // link both the link and the file it names now; each watch follows the
 // file or folder that its path names after every change. A burst of events
-// is one check, about 300 ms after the first. A file that another program
+// is one check, about 100 ms after the last (at most about 1 s after the
+// first). A file that another program
 // holds locked is never waited for: its check is tried again shortly, until
 // the lock has gone. Nothing runs while nothing changes.
 class DocumentWatcher : public QObject {
@@ -81,6 +83,8 @@ private:
     struct Entry {
         QPointer<CQuorvaldDoc> doc;
         QTimer* timer = nullptr;
+        // Since the first event of the burst the timer waits on; invalid between bursts.
+        QElapsedTimer burstStart;
         Stamp stamp;
         // The last check's finding, so that one change is reported once.
         std::optional<Observed> lastSeen;
