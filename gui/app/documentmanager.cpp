@@ -86,8 +86,10 @@ void DocumentManager::rememberPath(const CQuorvaldDoc& doc) { m_canonicalPaths[&
 void DocumentManager::openDocumentFiles(const QStringList& paths)
 {
     m_inBatch = true;
+    m_watcher.holdWatches(true);
     for (const QString& path : paths)
         OpenDocumentFile(path);
+    m_watcher.holdWatches(false);
     m_inBatch = false;
     if (m_batchActive)
         m_area.setActiveSubWindow(m_batchActive);

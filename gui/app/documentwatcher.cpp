@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -120,8 +121,19 @@ void DocumentWatcher::unwatch(CQuorvaldDoc& doc)
     }
 }
 
+void DocumentWatcher::holdWatches(bool hold)
+{
+    m_watchesHeld = hold;
+    if (!hold && std::exchange(m_resyncPending, false))
+        resync();
+}
+
 void DocumentWatcher::resync()
 {
+    if (m_watchesHeld) {
+        m_resyncPending = true;
+        return;
+    }
     // For each document: its file and folder, and for a link the file it
     // names now and that file's folder; a folder that is gone is stood in for
     // by the nearest one that is there. The folders on the way are watched

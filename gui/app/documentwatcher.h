@@ -45,6 +45,9 @@ public:
     // path changed.
     void watch(CQuorvaldDoc& doc);
     void unwatch(CQuorvaldDoc& doc);
+    // While held, the watches are set once, when the hold ends (a batch of
+    // opens sets them once for all its files, not once per file).
+    void holdWatches(bool hold);
 
     // Checks the document's file at once and reports what is new.
     void checkNow(CQuorvaldDoc& doc);
@@ -100,6 +103,8 @@ private:
     QFileSystemWatcher m_watcher;
     // The file or folder that each watched path named when its watch was set.
     QHash<QString, std::pair<unsigned long long, unsigned long long>> m_watchedIds;
+    bool m_watchesHeld = false;
+    bool m_resyncPending = false;
     AncestorWatch m_ancestors;
     QHash<CQuorvaldDoc*, Entry> m_entries;
 };
