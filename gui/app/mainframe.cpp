@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
         connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateActions);
         connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateCaption);
         // Undo and Redo follow the history, for their keys too.
-        connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateEditActions);
+        connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateHistoryActions);
     });
     connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
         updateActions();
@@ -426,7 +426,11 @@ CQuorvaldView* CMainFrame::activeView() const
     return frame ? frame->getView() : nullptr;
 }
 
-void CMainFrame::updateEditActions() { m_actions.updateOwnStates(*this); }
+void CMainFrame::updateHistoryActions()
+{
+    updateEditUndo(*m_actions.action("ID_EDIT_UNDO"));
+    updateEditRedo(*m_actions.action("ID_EDIT_REDO"));
+}
 
 void CMainFrame::updateActions()
 {

@@ -320,7 +320,7 @@ bool CQuorvaldView::descriptionIsStored(CodePage page) const
 bool CQuorvaldView::hasUnappliedEdits() const
 {
     const CodePage page = m_shownPage;
-    return !nameIsStored(page) || !descriptionIsStored(page) || m_checkActive->isChecked() != (m_scenario.bActive != 0);
+    return m_checkActive->isChecked() != (m_scenario.bActive != 0) || !nameIsStored(page) || !descriptionIsStored(page);
 }
 
 void CQuorvaldView::loadScenario(int slot)
