@@ -91,10 +91,11 @@ void DocumentManager::openDocumentFiles(const QStringList& paths)
         OpenDocumentFile(path);
     m_watcher.holdWatches(false);
     m_inBatch = false;
+    const bool activated = m_batchActive;
     if (m_batchActive)
         m_area.setActiveSubWindow(m_batchActive);
     m_batchActive = nullptr;
-    if (std::exchange(m_batchChanged, false))
+    if (std::exchange(m_batchChanged, false) || activated)
         emit documentsChanged();
 }
 

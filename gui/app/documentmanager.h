@@ -45,6 +45,8 @@ public:
     // The open-document step for each path in turn (the command line, a
     // drop); the windows list and the active window are settled once, at the end.
     void openDocumentFiles(const QStringList& paths);
+    // True while openDocumentFiles runs; documentsChanged follows at its end.
+    bool isOpeningBatch() const { return m_inBatch; }
     // The open-document step for a file that is gone: a new document on
     // `path` made from `table`, modified, whose Save writes the file again.
     CQuorvaldDoc* openWithoutFile(const QString& path, const ScenarioTable& table);

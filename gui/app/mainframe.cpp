@@ -67,6 +67,9 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     createBars();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        // A batch of opens settles the commands once, at its end.
+        if (m_pDocManager->isOpeningBatch())
+            return;
         updateActions();
         updateCaption();
     });
