@@ -4,15 +4,27 @@
 //                 (median of 5 rounds)
 //   undo_ratio    the time of those undos over that of the applies: median
 //   history_kib   the heap that a history of 10,000 applied changes holds
+//   undo_two_windows_ms  the same in a document shown in two windows of
+//                 the main window, every change repainted in both
+//   open_50_ms, open_200_ms  50 and 200 files opened as from the command
+//                 line; open_per_file_ratio is the cost per file at 200
+//                 over that at 50
 //   reload_ms     from another program's replacement of the file (written
 //                 elsewhere, renamed over it) to the reloaded table: median
 #include "core/io/filestore.h"
 #include "core/scenario/scenariofile.h"
+#include "core/app/recentfilelist.h"
+#include "gui/app/documentmanager.h"
 #include "gui/app/documentwatcher.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/messageboxprompts.h"
+#include "gui/common/editoroptions.h"
 #include "gui/document/quorvalddoc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -67,6 +79,81 @@ void undoFigures()
     std::printf("history_kib %zu KiB\n", history / 1024);
 }
 
+// The application's furniture for a main window of the editor.
+struct EditorWindow {
+    MessageBoxPrompts prompts;
+    EditorOptions options;
+    RecentFileList recentFiles;
+    CMainFrame frame{prompts, options, recentFiles};
+};
+
+QStringList writeFiles(const QTemporaryDir& dir, int count)
+{
+    QStringList paths;
+    const std::string image = scenarioFileImage(ScenarioTable{});
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("q%1.bin").arg(i));
+        if (!atomicWriteFile(path.toStdString(), image))
+            std::abort();
+        paths.append(path);
+    }
+    return paths;
+}
+
+void twoWindowsUndoFigure()
+{
+    QTemporaryDir dir;
+    EditorWindow window;
+    window.frame.show();
+    CQuorvaldDoc* doc = window.frame.docManager().OpenDocumentFile(writeFiles(dir, 1).constFirst());
+    if (!doc || !window.frame.docManager().onWindowNew(*doc))
+        std::abort();
+    std::vector<SCENARIO> edits(kSteps);
+    for (int i = 0; i < kSteps; ++i)
+        edits[i].SetName("Edit " + std::to_string(i));
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    // No sender: both windows repaint each change, as after an undo.
+    for (int i = 0; i < kSteps; ++i)
+        doc->applyScenario(i % MAX_SCENARIOS, edits[i], nullptr);
+    while (doc->undoStack().canUndo())
+        doc->undoStack().undo();
+    QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (doc->IsModified())
+        std::abort();
+    std::printf("undo_two_windows_ms %.1f ms\n", ms);
+}
+
+double openFilesMs(int count)
+{
+    QTemporaryDir dir;
+    const QStringList paths = writeFiles(dir, count);
+    EditorWindow window;
+    window.frame.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    window.frame.docManager().openDocumentFiles(paths);
+    QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (window.frame.docManager().getDocuments().size() != count)
+        std::abort();
+    return ms;
+}
+
+void openFilesFigures()
+{
+    openFilesMs(10); // warms the caches and the toolkit's first-use costs
+    const double fifty = openFilesMs(50);
+    const double twoHundred = openFilesMs(200);
+    std::printf("open_50_ms %.0f ms\n", fifty);
+    std::printf("open_200_ms %.0f ms\n", twoHundred);
+    std::printf("open_per_file_ratio %.2f x\n", (twoHundred / 200) / (fifty / 50));
+}
+
 void reloadFigure()
 {
     const std::string path = "/tmp/halquorv-bench-watch-" + std::to_string(::getpid()) + ".bin";
@@ -108,6 +195,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     undoFigures();
+    twoWindowsUndoFigure();
+    openFilesFigures();
     reloadFigure();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,10 +73,46 @@ CQuorvaldDoc* DocumentManager::findDocument(const QString& path) const
     if (wanted.isEmpty())
         return nullptr;
     for (CQuorvaldDoc* doc : m_docs) {
-        if (canonical(doc->getPathName()) == wanted)
+        // A file that was not there when the path was taken may be there now.
+        const QString known = m_canonicalPaths.value(doc);
+        if ((known.isEmpty() ? canonical(doc->getPathName()) : known) == wanted)
             return doc;
     }
     return nullptr;
+}
+
+void DocumentManager::rememberPath(const CQuorvaldDoc& doc) { m_canonicalPaths[&doc] = canonical(doc.getPathName()); }
+
+void DocumentManager::openDocumentFiles(const QStringList& paths)
+{
+    m_inBatch = true;
+    m_watcher.holdWatches(true);
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+    m_watcher.holdWatches(false);
+    m_inBatch = false;
+    const bool activated = m_batchActive;
+    if (m_batchActive)
+        m_area.setActiveSubWindow(m_batchActive);
+    m_batchActive = nullptr;
+    if (std::exchange(m_batchChanged, false) || activated)
+        emit documentsChanged();
+}
+
+void DocumentManager::activate(QMdiSubWindow* window)
+{
+    if (m_inBatch)
+        m_batchActive = window;
+    else
+        m_area.setActiveSubWindow(window);
+}
+
+void DocumentManager::announceDocuments()
+{
+    if (m_inBatch)
+        m_batchChanged = true;
+    else
+        emit documentsChanged();
 }
 
 ChildFrame* DocumentManager::activeFrame() const { return qobject_cast<ChildFrame*>(m_area.currentSubWindow()); }
@@ -106,7 +143,7 @@ CQuorvaldDoc* DocumentManager::OpenDocumentFile(const QString& path)
         if (!frames.isEmpty()) {
             if (frames.constFirst()->isMinimized())
                 frames.constFirst()->showNormal();
-            m_area.setActiveSubWindow(frames.constFirst());
+            activate(frames.constFirst());
         }
         return open;
     }
@@ -145,16 +182,17 @@ CQuorvaldDoc* DocumentManager::openDocument(const QString& fullPath, const std::
     }
     doc->setPathName(fullPath);
     m_docs.append(doc);
+    rememberPath(*doc);
     connect(doc, &CQuorvaldDoc::titleChanged, this, [this, doc] {
         updateFrameTitles(*doc);
-        emit documentsChanged();
+        announceDocuments();
     });
     connect(doc, &CQuorvaldDoc::modifiedChanged, this, [this, doc] { updateFrameTitles(*doc); });
     m_watcher.watch(*doc);
     emit documentPathTaken(fullPath);
     initialUpdateFrame(*frame);
     updateFrameTitles(*doc);
-    emit documentsChanged();
+    announceDocuments();
     emit documentOpened(doc);
     return doc;
 }
@@ -192,7 +230,8 @@ void DocumentManager::initialUpdateFrame(ChildFrame& frame)
     m_area.addSubWindow(&frame);
     frame.getView()->OnInitialUpdate();
     frame.show();
-    m_area.setActiveSubWindow(&frame);
+    emit windowAdded(&frame);
+    activate(&frame);
 }
 
 ChildFrame* DocumentManager::onWindowNew(CQuorvaldDoc& doc)
@@ -242,6 +281,7 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
         return false;
     if (target != doc.getPathName()) {
         doc.setPathName(target);
+        rememberPath(doc);
         m_watcher.watch(doc);
         emit documentPathTaken(target);
     }
@@ -346,6 +386,7 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     delete view;
     if (doc && framesOf(*doc).isEmpty()) {
         m_docs.removeAll(doc);
+        m_canonicalPaths.remove(doc);
         m_closing.remove(doc);
         emit documentClosed(doc);
         delete doc;

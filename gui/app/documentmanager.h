@@ -3,10 +3,13 @@
 #include "core/scenario/scenario.h"
 #include "gui/app/documentwatcher.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +17,7 @@ class ChildFrame;
 class CQuorvaldDoc;
 struct EditorOptions;
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 class UserPrompts;
 
@@ -38,6 +42,11 @@ public:
     // and shows it in a new window. Null when nothing was opened, after the
     // user has been told why.
     CQuorvaldDoc* OpenDocumentFile(const QString& path);
+    // The open-document step for each path in turn (the command line, a
+    // drop); the windows list and the active window are settled once, at the end.
+    void openDocumentFiles(const QStringList& paths);
+    // True while openDocumentFiles runs; documentsChanged follows at its end.
+    bool isOpeningBatch() const { return m_inBatch; }
     // The open-document step for a file that is gone: a new document on
     // `path` made from `table`, modified, whose Save writes the file again.
     CQuorvaldDoc* openWithoutFile(const QString& path, const ScenarioTable& table);
@@ -78,8 +87,10 @@ signals:
     void documentClosed(CQuorvaldDoc* doc);
     // A document took this path by an open or a Save As (for the recent-file list).
     void documentPathTaken(const QString& path);
-    // Documents or their titles changed.
+    // Documents or their titles changed (once for a batch of opens).
     void documentsChanged();
+    // A window of a document joined the area.
+    void windowAdded(QMdiSubWindow* window);
     // The document was written to its file (by Save, Save As or the save question).
     void documentSaved(const CQuorvaldDoc* doc);
     // A few words for the status bar.
@@ -92,6 +103,13 @@ private:
     CQuorvaldDoc* openDocument(const QString& fullPath, const std::function<bool(CQuorvaldDoc&)>& read);
     ChildFrame* createNewFrame(CQuorvaldDoc& doc);
     void initialUpdateFrame(ChildFrame& frame);
+    // Activates the window, or leaves it for the end of a batch.
+    void activate(QMdiSubWindow* window);
+    // documentsChanged, or at the end of a batch.
+    void announceDocuments();
+    // The document's path as the file system resolves it, kept from its last
+    // change of path so that an open compares each document once.
+    void rememberPath(const CQuorvaldDoc& doc);
     // Reads the file into the document; a failure is reported.
     bool readDocument(CQuorvaldDoc& doc, const QString& path);
     bool doSave(CQuorvaldDoc& doc, const QString& path);
@@ -122,6 +140,12 @@ private:
     const EditorOptions& m_options;
     QWidget* m_pDialogParent = nullptr;
     QList<CQuorvaldDoc*> m_docs;
+    QHash<const CQuorvaldDoc*, QString> m_canonicalPaths;
+    // While a batch of opens runs: the window to activate at its end, and
+    // whether the documents changed.
+    bool m_inBatch = false;
+    QPointer<QMdiSubWindow> m_batchActive;
+    bool m_batchChanged = false;
     // Documents whose windows are being closed without a further question.
     QSet<CQuorvaldDoc*> m_closing;
 };

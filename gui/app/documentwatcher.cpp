@@ -11,12 +11,17 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
-constexpr int kSettleMs = 300;
+// A burst of events is checked once this long after its last event, and at
+// the latest this long after its first, so that a steady stream is read too.
+constexpr int kSettleMs = 100;
+constexpr int kBurstCapMs = 1000;
 // While another program holds the file's lock, the check is tried again this often.
 constexpr int kLockRetryMs = 500;
 
@@ -85,10 +90,13 @@ void DocumentWatcher::watch(CQuorvaldDoc& doc)
         entry.doc = &doc;
         entry.timer = new QTimer(this);
         entry.timer->setSingleShot(true);
+        entry.timer->setTimerType(Qt::PreciseTimer);
         entry.timer->setInterval(kSettleMs);
         connect(entry.timer, &QTimer::timeout, this, [this, key = &doc] {
-            if (auto it = m_entries.find(key); it != m_entries.end() && it->doc)
+            if (auto it = m_entries.find(key); it != m_entries.end() && it->doc) {
+                it->burstStart.invalidate();
                 checkNow(*it->doc);
+            }
         });
         connect(&doc, &QObject::destroyed, this, [this, key = &doc] {
             if (auto it = m_entries.find(key); it != m_entries.end()) {
@@ -113,8 +121,19 @@ void DocumentWatcher::unwatch(CQuorvaldDoc& doc)
     }
 }
 
+void DocumentWatcher::holdWatches(bool hold)
+{
+    m_watchesHeld = hold;
+    if (!hold && std::exchange(m_resyncPending, false))
+        resync();
+}
+
 void DocumentWatcher::resync()
 {
+    if (m_watchesHeld) {
+        m_resyncPending = true;
+        return;
+    }
     // For each document: its file and folder, and for a link the file it
     // names now and that file's folder; a folder that is gone is stood in for
     // by the nearest one that is there. The folders on the way are watched
@@ -186,9 +205,11 @@ void DocumentWatcher::pathChanged(const QString& path)
                 continue;
             entry.stamp = stamp;
         }
-        // The first event of a burst starts the wait; the rest fall within it.
-        if (!entry.timer->isActive())
-            entry.timer->start(kSettleMs);
+        // Each event of a burst starts the wait afresh, up to the cap.
+        if (!entry.burstStart.isValid())
+            entry.burstStart.start();
+        const qint64 left = std::max<qint64>(0, kBurstCapMs - entry.burstStart.elapsed());
+        entry.timer->start(static_cast<int>(std::min<qint64>(kSettleMs, left)));
     }
 }
 

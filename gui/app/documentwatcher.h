@@ -3,6 +3,7 @@
 #include "core/scenario/scenario.h"
 #include "gui/app/ancestorwatch.h"
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
@@ -29,7 +30,8 @@ class QTimer;
 // each folder on the way to it for a move or rename, and for a symbolic
 // link both the link and the file it names now; each watch follows the
 // file or folder that its path names after every change. A burst of events
-// is one check, about 300 ms after the first. A file that another program
+// is one check, about 100 ms after the last (at most about 1 s after the
+// first). A file that another program
 // holds locked is never waited for: its check is tried again shortly, until
 // the lock has gone. Nothing runs while nothing changes.
 class DocumentWatcher : public QObject {
@@ -43,6 +45,9 @@ public:
     // path changed.
     void watch(CQuorvaldDoc& doc);
     void unwatch(CQuorvaldDoc& doc);
+    // While held, the watches are set once, when the hold ends (a batch of
+    // opens sets them once for all its files, not once per file).
+    void holdWatches(bool hold);
 
     // Checks the document's file at once and reports what is new.
     void checkNow(CQuorvaldDoc& doc);
@@ -81,6 +86,8 @@ private:
     struct Entry {
         QPointer<CQuorvaldDoc> doc;
         QTimer* timer = nullptr;
+        // Since the first event of the burst the timer waits on; invalid between bursts.
+        QElapsedTimer burstStart;
         Stamp stamp;
         // The last check's finding, so that one change is reported once.
         std::optional<Observed> lastSeen;
@@ -96,6 +103,8 @@ private:
     QFileSystemWatcher m_watcher;
     // The file or folder that each watched path named when its watch was set.
     QHash<QString, std::pair<unsigned long long, unsigned long long>> m_watchedIds;
+    bool m_watchesHeld = false;
+    bool m_resyncPending = false;
     AncestorWatch m_ancestors;
     QHash<CQuorvaldDoc*, Entry> m_entries;
 };

@@ -68,20 +68,22 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     createBars();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        // A batch of opens settles the commands once, at its end.
+        if (m_pDocManager->isOpeningBatch())
+            return;
         updateActions();
         updateCaption();
     });
+    connect(m_pDocManager.get(), &DocumentManager::windowAdded, this, [this](QMdiSubWindow* window) {
+        connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateCaption);
+    });
+    connect(m_pDocManager.get(), &DocumentManager::documentOpened, this, [this](CQuorvaldDoc* doc) {
+        connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateActions);
+        connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateCaption);
+        // Undo and Redo follow the history, for their keys too.
+        connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateHistoryActions);
+    });
     connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
-        for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
-            connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateCaption,
-                    Qt::UniqueConnection);
-        for (CQuorvaldDoc* doc : m_pDocManager->getDocuments()) {
-            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateActions, Qt::UniqueConnection);
-            connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateCaption, Qt::UniqueConnection);
-            // Undo and Redo follow the history, for their keys too.
-            connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateEditActions,
-                    Qt::UniqueConnection);
-        }
         updateActions();
         updateCaption();
     });
@@ -433,7 +435,11 @@ CQuorvaldView* CMainFrame::activeView() const
     return frame ? frame->getView() : nullptr;
 }
 
-void CMainFrame::updateEditActions() { m_actions.updateOwnStates(*this); }
+void CMainFrame::updateHistoryActions()
+{
+    updateEditUndo(*m_actions.action("ID_EDIT_UNDO"));
+    updateEditRedo(*m_actions.action("ID_EDIT_REDO"));
+}
 
 void CMainFrame::updateActions()
 {
@@ -504,8 +510,7 @@ void CMainFrame::activateFrame()
 void CMainFrame::openDroppedFiles(const QStringList& paths)
 {
     activateFrame();
-    for (const QString& path : paths)
-        m_pDocManager->OpenDocumentFile(path);
+    m_pDocManager->openDocumentFiles(paths);
 }
 
 void CMainFrame::onOpenRecentFile(const QString& path)

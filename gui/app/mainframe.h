@@ -62,9 +62,9 @@ public:
     void arrangeIcons();
     // Enables, disables, checks and shows the commands for the active window.
     void updateActions();
-    // The states that the commands' rows give beyond Enabled (the Edit
-    // commands' among them), as after a step of the history.
-    void updateEditActions();
+    // Undo and Redo as the active document's history stands, after each of
+    // its steps (the other commands' states do not follow the history).
+    void updateHistoryActions();
     void updateCaption();
     // Every window shows its texts again, through the options' code page.
     void showTextsAgain();

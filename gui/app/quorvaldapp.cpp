@@ -66,8 +66,7 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
                          &DocumentManager::statusMessage);
     }
 
-    for (const QString& file : files)
-        frame->docManager().OpenDocumentFile(file);
+    frame->docManager().openDocumentFiles(files);
     frame->DragAcceptFiles();
     frame->show();
     if (m_pRecovery)

@@ -70,17 +70,21 @@ void DocumentFile::setFileBack()
 
 void DocumentFile::reload(const ScenarioTable& table)
 {
+    m_doc.holdModified(true);
     m_doc.replaceTable(table, QObject::tr("Reload"));
     tableIsOnDisk();
+    m_doc.holdModified(false);
 }
 
 void DocumentFile::merge(const ScenarioTable& merged, const ScenarioTable& onDisk)
 {
     std::string theirs = scenarioFileImage(onDisk);
     const bool sameAsFile = scenarioFileImage(merged) == theirs;
+    m_doc.holdModified(true);
     replaceRemembering(merged, QObject::tr("Merge"), std::move(theirs));
     if (sameAsFile)
         m_doc.SetModifiedFlag(false);
+    m_doc.holdModified(false);
 }
 
 void DocumentFile::recover(const ScenarioTable& table, const std::optional<std::string>& base)

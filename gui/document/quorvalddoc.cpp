@@ -61,7 +61,7 @@ private:
         std::swap(m_doc.m_aScenarios, m_other);
         if (m_alongside)
             m_alongside();
-        m_doc.UpdateAllViews(nullptr, 0);
+        m_doc.UpdateAllViews(nullptr, kWholeTable);
     }
 
     CQuorvaldDoc& m_doc;
@@ -98,8 +98,16 @@ void CQuorvaldDoc::dropModifiedMark()
     updateModified();
 }
 
+void CQuorvaldDoc::holdModified(bool hold)
+{
+    m_bModifiedHeld = hold;
+    updateModified();
+}
+
 void CQuorvaldDoc::updateModified()
 {
+    if (m_bModifiedHeld)
+        return;
     const bool modified = m_bMarkedModified || !m_undoStack.isClean();
     if (modified == m_bModified)
         return;

@@ -57,11 +57,14 @@ public:
     // Writes the table to `path` (see DocumentFile::save).
     FileStatus OnSaveDocument(const QString& path) { return m_file.save(path); }
 
+    // The hint of an update after which any slot may differ; any other hint
+    // names the one slot that changed.
+    static constexpr qint32 kWholeTable = -1;
     // Every view of the document but `sender` is told to update.
-    void UpdateAllViews(QObject* sender, qint32 hint = 0);
+    void UpdateAllViews(QObject* sender, qint32 hint = kWholeTable);
 
 signals:
-    // Views answer this unless they are the sender.
+    // Views answer this unless they are the sender; `hint` is a slot or kWholeTable.
     void viewsUpdated(QObject* sender, qint32 hint);
     void titleChanged();
     void modifiedChanged(bool modified);
@@ -78,12 +81,16 @@ private:
     // Undoes SetModifiedFlag(true): modified again only by the history.
     void dropModifiedMark();
     void updateModified();
+    // While held, the modified state is settled once at the end, so that a
+    // step taken and then marked clean at once is never seen modified.
+    void holdModified(bool hold);
 
     ScenarioTable m_aScenarios;
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
     bool m_bMarkedModified = false;
+    bool m_bModifiedHeld = false;
     QUndoStack m_undoStack;
     DocumentFile m_file{*this};
 };

@@ -199,15 +199,24 @@ QString CQuorvaldView::descriptionText() const
 void CQuorvaldView::OnInitialUpdate()
 {
     UpdateData(false);
-    OnUpdate(nullptr, 0);
+    OnUpdate(nullptr, CQuorvaldDoc::kWholeTable);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->adjustSize();
 }
 
-void CQuorvaldView::OnUpdate(QObject*, qint32)
+void CQuorvaldView::OnUpdate(QObject*, qint32 hint)
 {
-    update();
-    FillScenarioList();
+    if (!m_pDocument)
+        return;
+    if (hint < 0 || hint >= MAX_SCENARIOS || m_listScenarios->count() != MAX_SCENARIOS) {
+        FillScenarioList();
+        return;
+    }
+    showListLine(hint);
+    // Unapplied edits give way to the stored values after any change, as
+    // after a refill; a form with none stays as it is unless its slot changed.
+    if (hint == m_nCurScenario || hasUnappliedEdits())
+        showStoredScenario();
 }
 
 void CQuorvaldView::FillScenarioList()
@@ -215,9 +224,23 @@ void CQuorvaldView::FillScenarioList()
     if (!m_pDocument)
         return;
     fillList();
+    showStoredScenario();
+}
+
+void CQuorvaldView::showStoredScenario()
+{
     m_scenario = m_pDocument->GetScenario(m_nCurScenario);
     ShowScenario(m_scenario);
     EnableApply(false);
+}
+
+void CQuorvaldView::showListLine(int slot)
+{
+    const QString line =
+        CodePageText::toUnicode(scenarioListLine(slot, m_pDocument->GetScenario(slot)), m_options.m_codePage);
+    QListWidgetItem* item = m_listScenarios->item(slot);
+    if (item->text() != line)
+        item->setText(line);
 }
 
 void CQuorvaldView::showTextsAgain()
@@ -298,7 +321,7 @@ bool CQuorvaldView::descriptionIsStored(CodePage page) const
 bool CQuorvaldView::hasUnappliedEdits() const
 {
     const CodePage page = m_shownPage;
-    return !nameIsStored(page) || !descriptionIsStored(page) || m_checkActive->isChecked() != (m_scenario.bActive != 0);
+    return m_checkActive->isChecked() != (m_scenario.bActive != 0) || !nameIsStored(page) || !descriptionIsStored(page);
 }
 
 void CQuorvaldView::loadScenario(int slot)
@@ -370,7 +393,8 @@ void CQuorvaldView::OnApplyChanges()
             return;
     }
     m_pDocument->applyScenario(m_nCurScenario, m_scenario, this);
-    FillScenarioList();
+    showListLine(m_nCurScenario);
+    showStoredScenario();
 }
 
 void CQuorvaldView::OnFindFirst() { findFrom(0); }

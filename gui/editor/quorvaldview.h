@@ -36,6 +36,8 @@ public:
     const EditorOptions& getEditorOptions() const { return m_options; }
 
     void OnInitialUpdate();
+    // `hint` is the slot that changed, or CQuorvaldDoc::kWholeTable: only
+    // that line is shown afresh, and the form when it shows that slot.
     void OnUpdate(QObject* sender, qint32 hint);
     // Lists the slots afresh and shows the selected one, unapplied edits dropped.
     void FillScenarioList();
@@ -86,6 +88,9 @@ public:
 
 private:
     void fillList();
+    void showListLine(int slot);
+    // Shows the stored slot in the form again, unapplied edits dropped.
+    void showStoredScenario();
     void loadScenario(int slot);
     // Whether a field shows the working copy's text through `page`.
     bool nameIsStored(CodePage page) const;

@@ -90,6 +90,42 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+TEST_F(Documents, ABatchOfFilesSettlesTheWindowsOnceAndTheLastIsActive)
+{
+    const QString a = write("a.bin", "First");
+    const QString b = write("b.bin", "Second");
+    const QString c = write("c.bin", "Third");
+    open(a);
+    QSignalSpy changes(&docs(), &DocumentManager::documentsChanged);
+    // One already open, one twice, and a file that is not there.
+    docs().openDocumentFiles({b, a, c, b, QString::fromStdString(dir.file("none.bin"))});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(docs().getDocuments().size(), 3);
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "b.bin");
+    EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - b.bin");
+    EXPECT_TRUE(frame.commands().action("ID_FILE_SAVE")->isEnabled());
+
+    // Each window of the batch is watched: another program's change reaches it.
+    writeBytes(c.toStdString(), scenarioFileImage(taggedTable("Changed")));
+    CQuorvaldDoc* third = docs().findDocument(c);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return third->GetScenario(0).GetName() == "Changed 0"; }, 5000));
+    EXPECT_FALSE(third->IsModified());
+}
+
+TEST_F(Documents, AnOpenFindsADocumentByTheNameItTookLast)
+{
+    CQuorvaldDoc* doc = open(write("a.bin"));
+    prompts.files = {QString::fromStdString(dir.file("moved.bin"))};
+    ASSERT_TRUE(docs().onFileSaveAs(*doc));
+    EXPECT_EQ(open(QString::fromStdString(dir.file("moved.bin"))), doc);
+    CQuorvaldDoc* again = open(QString::fromStdString(dir.file("a.bin")));
+    EXPECT_NE(again, doc);
+    EXPECT_EQ(docs().getDocuments().size(), 2);
+}
+
 TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
 {
     const QString kept = write("kept.bin");

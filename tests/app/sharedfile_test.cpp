@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextCursor>
 
@@ -85,6 +86,46 @@ TEST_F(SharedFile, AnUnmodifiedDocumentReloadsKeepingEachWindowsSelection)
     frame.commands().action("ID_EDIT_UNDO")->trigger();
     EXPECT_EQ(name(1), "Map 1");
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Every title a reload could touch, and the modified state, with what each was set to.
+struct TitleSpies {
+    explicit TitleSpies(QWidget& mainWindow, QWidget& window, CQuorvaldDoc& doc)
+        : caption(&mainWindow, &QWidget::windowTitleChanged), title(&window, &QWidget::windowTitleChanged),
+          modified(&doc, &CQuorvaldDoc::modifiedChanged)
+    {
+    }
+    QSignalSpy caption;
+    QSignalSpy title;
+    QSignalSpy modified;
+};
+
+TEST_F(SharedFile, AReloadOfAnUnmodifiedDocumentTouchesNoTitle)
+{
+    TitleSpies spies(frame, *docs().activeFrame(), *doc);
+    changeOnDisk("From the game");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name(1) == "From the game"; }, kWaitMs));
+    EXPECT_EQ(spies.modified.count(), 0);
+    EXPECT_EQ(spies.caption.count(), 0);
+    EXPECT_EQ(spies.title.count(), 0);
+    EXPECT_FALSE(frame.isWindowModified());
+}
+
+TEST_F(SharedFile, AReloadOverChangesMarksTheDocumentCleanOnceAndEachTitleOnce)
+{
+    edit(3, "Edited");
+    ASSERT_TRUE(doc->IsModified());
+    const QString titleBefore = docs().activeFrame()->windowTitle();
+    TitleSpies spies(frame, *docs().activeFrame(), *doc);
+    prompts.choices = {"Reload"};
+    changeOnDisk("Theirs");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name(1) == "Theirs"; }, kWaitMs));
+    ASSERT_EQ(spies.modified.count(), 1);
+    EXPECT_FALSE(spies.modified[0][0].toBool());
+    EXPECT_LE(spies.caption.count(), 1);
+    ASSERT_EQ(spies.title.count(), 1);
+    EXPECT_NE(spies.title[0][0].toString(), titleBefore);
+    EXPECT_FALSE(spies.title[0][0].toString().contains(QLatin1Char('*')));
 }
 
 TEST_F(SharedFile, ATouchThatLeavesTheBytesIsNoChange)

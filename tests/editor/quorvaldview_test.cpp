@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +227,73 @@ TEST_F(View, TwoViewsStayInStepEachWithItsOwnPlace)
     EXPECT_EQ(lines(*view)[8], "08. - From two");
     EXPECT_EQ(firstList->currentRow(), 30);
     EXPECT_EQ(firstList->verticalScrollBar()->value(), firstTop);
+}
+
+TEST_F(View, AChangedSlotRepaintsItsLineOnlyAndAWholeTableRefillsOnce)
+{
+    auto second = open();
+    QListWidget* firstList = scenarioList(*view);
+    QListWidget* secondList = scenarioList(*second);
+    select(*view, 30);
+    select(*second, 7);
+    secondList->verticalScrollBar()->setValue(2);
+    const auto itemsOf = [](QListWidget* list) {
+        std::vector<QListWidgetItem*> items;
+        for (int i = 0; i < list->count(); ++i)
+            items.push_back(list->item(i));
+        return items;
+    };
+    const auto firstItems = itemsOf(firstList);
+    const auto secondItems = itemsOf(secondList);
+    QSignalSpy firstRefills(firstList->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy secondRefills(secondList->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy updates(&doc, &CQuorvaldDoc::viewsUpdated);
+
+    // One slot: its line is repainted on the same item, in both views.
+    const auto expectSlot30 = [&](const QString& line, const QString& firstName) {
+        EXPECT_EQ(itemsOf(firstList), firstItems);
+        EXPECT_EQ(itemsOf(secondList), secondItems);
+        EXPECT_EQ(firstList->item(30)->text(), line);
+        EXPECT_EQ(secondList->item(30)->text(), line);
+        EXPECT_EQ(nameField(*view)->text(), firstName);
+        EXPECT_EQ(nameField(*second)->text(), "Slot 7");
+        EXPECT_EQ(secondList->currentRow(), 7);
+        EXPECT_EQ(secondList->verticalScrollBar()->value(), 2);
+        EXPECT_EQ(firstRefills.count(), 0);
+        EXPECT_EQ(secondRefills.count(), 0);
+    };
+    setName(*view, "Changed");
+    apply(*view);
+    expectSlot30("30. + Changed", "Changed");
+    doc.undoStack().undo();
+    expectSlot30("30. + Slot 30", "Slot 30");
+    doc.undoStack().redo();
+    expectSlot30("30. + Changed", "Changed");
+    for (const QList<QVariant>& update : updates)
+        EXPECT_EQ(update[1].toInt(), 30);
+
+    // The whole table, and an undo of it: one refill per view for each,
+    // with a hint that names no slot, not even slot 0.
+    ScenarioTable other = doc.table();
+    for (int i = 0; i < MAX_SCENARIOS; ++i)
+        other[static_cast<std::size_t>(i)].SetName("New " + std::to_string(i));
+    updates.clear();
+    doc.replaceTable(other, "Import");
+    EXPECT_EQ(firstRefills.count(), 1);
+    EXPECT_EQ(secondRefills.count(), 1);
+    EXPECT_EQ(secondList->item(0)->text(), "00. + New 0");
+    EXPECT_EQ(nameField(*second)->text(), "New 7");
+    doc.undoStack().undo();
+    EXPECT_EQ(firstRefills.count(), 2);
+    EXPECT_EQ(secondRefills.count(), 2);
+    EXPECT_EQ(secondList->item(0)->text(), "00. + Alpha");
+    EXPECT_EQ(nameField(*view)->text(), "Changed");
+    EXPECT_EQ(firstList->currentRow(), 30);
+    EXPECT_EQ(secondList->currentRow(), 7);
+    EXPECT_EQ(secondList->verticalScrollBar()->value(), 2);
+    ASSERT_EQ(updates.count(), 2);
+    for (const QList<QVariant>& update : updates)
+        EXPECT_EQ(update[1].toInt(), CQuorvaldDoc::kWholeTable);
 }
 
 TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
