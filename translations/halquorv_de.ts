@@ -93,6 +93,14 @@
         <source>Comparison of %1 to %2</source>
         <translation>Vergleich von %1 mit %2</translation>
     </message>
+    <message>
+        <source>Copy to Target</source>
+        <translation>In Ziel kopieren</translation>
+    </message>
+    <message>
+        <source>Copy to Reference</source>
+        <translation>In Referenz kopieren</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -632,18 +640,30 @@ Möchten Sie sie mit Ihrer Version überschreiben?</translation>
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <source>%1 has been changed on disk by another program.
-Reload it and lose your changes, or keep your version?</source>
-        <translation>%1 wurde von einem anderen Programm auf dem Datenträger geändert.
-Möchten Sie die Datei neu laden und Ihre Änderungen verwerfen oder Ihre Version behalten?</translation>
-    </message>
-    <message>
         <source>%1 was deleted or moved on disk.</source>
         <translation>%1 wurde auf dem Datenträger gelöscht oder verschoben.</translation>
     </message>
     <message>
         <source>%1 was changed on disk, but the new file cannot be read.</source>
         <translation>%1 wurde auf dem Datenträger geändert, aber die neue Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk by another program.
+Merge its changes into your version, reload it and lose your changes, or keep your version?</source>
+        <translation>%1 wurde von einem anderen Programm auf dem Datenträger geändert.
+Möchten Sie die Änderungen in Ihre Version übernehmen, die Datei neu laden und Ihre Änderungen verwerfen oder Ihre Version behalten?</translation>
+    </message>
+    <message>
+        <source>Merged the changes on disk into %1.</source>
+        <translation>Die Änderungen auf dem Datenträger wurden in %1 übernommen.</translation>
+    </message>
+    <message>
+        <source>Merged the changes on disk into %1: %2 conflicts resolved.</source>
+        <translation>Die Änderungen auf dem Datenträger wurden in %1 übernommen: %2 Konflikte gelöst.</translation>
     </message>
 </context>
 <context>
@@ -704,6 +724,57 @@ Diese Datei wurde nicht gefunden.
     <message>
         <source>Unable to write to %1, it is read-only or opened by someone else.</source>
         <translation>In %1 kann nicht geschrieben werden, da die Datei schreibgeschützt oder von jemand anderem geöffnet ist.</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1, the folder that holds it is read-only.</source>
+        <translation>In %1 kann nicht geschrieben werden, da der Ordner, der die Datei enthält, schreibgeschützt ist.</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1, no program is reading it.</source>
+        <translation>In %1 kann nicht geschrieben werden, da kein Programm daraus liest.</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1, it has taken no data for 3 seconds.</source>
+        <translation>In %1 kann nicht geschrieben werden, da seit 3 Sekunden keine Daten angenommen wurden.</translation>
+    </message>
+</context>
+<context>
+    <name>MergeDialog</name>
+    <message>
+        <source>Merge %1</source>
+        <translation>%1 zusammenführen</translation>
+    </message>
+    <message>
+        <source>Your version and the file on disk both changed these fields. Choose which value to keep for each.</source>
+        <translation>Ihre Version und die Datei auf dem Datenträger haben beide diese Felder geändert. Wählen Sie für jedes Feld, welcher Wert erhalten bleibt.</translation>
+    </message>
+    <message>
+        <source>Slot %1: %2</source>
+        <translation>Szenarioplatz %1: %2</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihre Version</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>Auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>Use Yours for All</source>
+        <translation>Überall Ihre Version verwenden</translation>
+    </message>
+    <message>
+        <source>Use On Disk for All</source>
+        <translation>Überall die Version auf dem Datenträger verwenden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -773,6 +844,83 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Apply Changes</source>
         <translation>Änderungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Inaktiv</translation>
+    </message>
+    <message>
+        <source>Active (flag %1)</source>
+        <translation>Aktiv (Kennzeichen %1)</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführung</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellung</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryKeeper</name>
+    <message>
+        <source>The recovery journal %1 could not be read: %2.</source>
+        <translation>Das Wiederherstellungsprotokoll %1 konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The recovery journal %1 could not be read and was set aside as %2.</source>
+        <translation>Das Wiederherstellungsprotokoll %1 konnte nicht gelesen werden und wurde als %2 beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>The recovery journal %1 could not be read.</source>
+        <translation>Das Wiederherstellungsprotokoll %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used: %2.</source>
+        <translation>Der Wiederherstellungsordner %1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>%1 has changes from %2 that were not saved.
+Recover them?</source>
+        <translation>%1 enthält nicht gespeicherte Änderungen vom %2.
+Möchten Sie sie wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>The earlier changes of %1 wait for the next start; until then its changes are not kept for recovery.</source>
+        <translation>Die früheren Änderungen von %1 warten auf den nächsten Start; bis dahin werden die Änderungen dieser Datei nicht für die Wiederherstellung aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Recovered the unsaved changes of %1.</source>
+        <translation>Die nicht gespeicherten Änderungen von %1 wurden wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes of %1 cannot be kept for recovery: %2.</source>
+        <translation>Die nicht gespeicherten Änderungen von %1 können nicht für die Wiederherstellung aufbewahrt werden: %2.</translation>
     </message>
 </context>
 <context>

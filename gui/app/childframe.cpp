@@ -14,13 +14,16 @@ namespace {
 
 // The status-bar prompts of the window menu's items, by the item's text as
 // Qt gives it (in Qt's context QMdiSubWindow, translated as Qt shows it).
+// Qt's own texts, looked up by variables so that lupdate leaves them to Qt.
+const char* const kQtContext = "QMdiSubWindow";
+const char* const kCloseItem = "&Close";
 const std::pair<const char*, const char*> kSystemMenuPrompts[] = {
     {"&Restore", QT_TRANSLATE_NOOP("ChildFrame", "Restore the window to normal size")},
     {"&Move", QT_TRANSLATE_NOOP("ChildFrame", "Change the window position")},
     {"&Size", QT_TRANSLATE_NOOP("ChildFrame", "Change the window size")},
     {"Mi&nimize", QT_TRANSLATE_NOOP("ChildFrame", "Reduce the window to an icon")},
     {"Ma&ximize", QT_TRANSLATE_NOOP("ChildFrame", "Enlarge the window to full size")},
-    {"&Close", QT_TRANSLATE_NOOP("ChildFrame", "Close the active window and prompts to save the documents")},
+    {kCloseItem, QT_TRANSLATE_NOOP("ChildFrame", "Close the active window and prompts to save the documents")},
 };
 
 } // namespace
@@ -33,11 +36,11 @@ ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<
     if (QMenu* menu = systemMenu()) {
         for (QAction* item : menu->actions()) {
             for (const auto& [name, prompt] : kSystemMenuPrompts)
-                if (item->text() == QCoreApplication::translate("QMdiSubWindow", name))
+                if (item->text() == QCoreApplication::translate(kQtContext, name))
                     item->setStatusTip(tr(prompt));
             // File > Close takes the standard Close keys (Ctrl+W); the same
             // keys here as well would make them ambiguous, and do nothing.
-            if (item->text() == QCoreApplication::translate("QMdiSubWindow", "&Close"))
+            if (item->text() == QCoreApplication::translate(kQtContext, kCloseItem))
                 item->setShortcuts({});
         }
     }

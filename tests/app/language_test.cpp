@@ -14,6 +14,7 @@
 #include "gui/editor/quorvaldview.h"
 #include "gui/editor/scenarioprintjob.h"
 #include "core/compare/comparescenarios.h"
+#include "core/io/filestore.h"
 #include "core/scenario/scenariofile.h"
 #include "core/settings/settingsfile.h"
 #include "support/loadeddoc.h"
@@ -63,6 +64,8 @@ struct Language {
     QString showMatching;
     QString heading; // of slot 1 on paper
     QString inactive;
+    QString changedOnDisk; // the question, "%1" the file's name
+    QStringList changedChoices; // its buttons
 };
 
 const Language kGerman{
@@ -89,6 +92,10 @@ const Language kGerman{
     .showMatching = "Übereinstimmende anzeigen",
     .heading = "Szenario 2:",
     .inactive = "Inaktiv",
+    .changedOnDisk = "%1 wurde von einem anderen Programm auf dem Datenträger geändert.\n"
+                     "Möchten Sie die Änderungen in Ihre Version übernehmen, die Datei neu laden und Ihre "
+                     "Änderungen verwerfen oder Ihre Version behalten?",
+    .changedChoices = {"Zusammenführen", "Neu laden", "Behalten", "Vergleichen"},
 };
 
 const Language kEnglish{
@@ -114,6 +121,9 @@ const Language kEnglish{
     .showMatching = "Show matching",
     .heading = "Scenario 2:",
     .inactive = "Inactive",
+    .changedOnDisk = "%1 has been changed on disk by another program.\n"
+                     "Merge its changes into your version, reload it and lose your changes, or keep your version?",
+    .changedChoices = {"Merge", "Reload", "Keep", "Compare"},
 };
 
 QStringList texts(const QList<QAction*>& actions)
@@ -313,12 +323,36 @@ void coreTextsWhereTheEditorShowsThem(const Language& language)
     EXPECT_TRUE(page.contains(language.inactive)) << text.out;
 }
 
+// The question of a changed document that another program changes on disk,
+// answered Keep.
+void changedOnDiskQuestion(const Language& language)
+{
+    ScriptedPrompts prompts;
+    StartedEditor editor(prompts);
+    const QString path = editor.write("q.bin");
+    editor.start({path});
+    CQuorvaldView* view = editor.view();
+    ASSERT_NE(view, nullptr);
+    nameField(*view)->setText(QStringLiteral("Changed"));
+    QTest::mouseClick(applyButton(*view), Qt::LeftButton);
+
+    prompts.choices = {language.changedChoices[2]};
+    ASSERT_TRUE(atomicWriteFile(path.toStdString(), scenarioFileImage(taggedTable("Other"))));
+    // The watcher reports the change through the event loop, after its settle time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.asked.empty(); }, 5000));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, language.changedOnDisk.arg("q.bin"));
+    EXPECT_EQ(prompts.asked[0].choices, language.changedChoices);
+}
+
 TEST(German, MenusStatusBarAndAboutBox) { menusStatusBarAndAboutBox(kGerman); }
 TEST(German, QuestionBoxWithQtsButtons) { questionBoxWithQtsButtons(kGerman); }
 TEST(German, CoreTextsWhereTheEditorShowsThem) { coreTextsWhereTheEditorShowsThem(kGerman); }
+TEST(German, ChangedOnDiskQuestion) { changedOnDiskQuestion(kGerman); }
 
 TEST(English, MenusStatusBarAndAboutBox) { menusStatusBarAndAboutBox(kEnglish); }
 TEST(English, QuestionBoxWithQtsButtons) { questionBoxWithQtsButtons(kEnglish); }
 TEST(English, CoreTextsWhereTheEditorShowsThem) { coreTextsWhereTheEditorShowsThem(kEnglish); }
+TEST(English, ChangedOnDiskQuestion) { changedOnDiskQuestion(kEnglish); }
 
 } // namespace
