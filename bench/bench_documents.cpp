@@ -139,7 +139,7 @@ double openFilesMs(int count)
     window.frame.docManager().openDocumentFiles(paths);
     QCoreApplication::processEvents();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (window.frame.docManager().getDocuments().size() != count)
+    if (window.frame.docManager().documents().size() != count)
         std::abort();
     return ms;
 }

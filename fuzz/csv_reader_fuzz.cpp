@@ -38,7 +38,7 @@ void checkShape(const CCsvFile& file, std::int16_t columns)
     require(file.m_astrNames.size() == static_cast<std::size_t>(columns));
     require(file.m_astrValues.size() == static_cast<std::size_t>(columns));
     require(!CCsvFile::errorText(file.m_nError).empty());
-    require(file.m_nRecordLine >= 1 && file.m_nRecordLine <= file.m_nLinesRead + 1);
+    require(file.recordLine >= 1 && file.recordLine <= file.linesRead + 1);
 }
 
 // The longest physical line of a text, its line feed included.
@@ -78,7 +78,7 @@ void checkRoundTrip(const std::vector<std::string>& values)
     require(writer.m_nError == CCsvFile::noError);
     writer.WriteLine();
     require(allEmpty(writer.m_astrValues));
-    const std::string text = writer.Output();
+    const std::string text = writer.output();
     // Text mode: CR LF is one character of the reader's line buffer.
     if (longestLine(text) - 1 >= CCsvFile::kBufferSize)
         return;
@@ -126,19 +126,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Every call consumes at least one byte until the end, so this ends.
     int lines = 0;
-    int previousLinesRead = file.m_nLinesRead;
+    int previousLinesRead = file.linesRead;
     for (std::size_t calls = 0; calls <= text.size() + 1; ++calls) {
         const bool read = file.ReadLine();
         checkShape(file, columns);
-        require(file.m_nLinesRead >= previousLinesRead);
-        previousLinesRead = file.m_nLinesRead;
+        require(file.linesRead >= previousLinesRead);
+        previousLinesRead = file.linesRead;
         require(file.m_bEmptyLine == allEmpty(file.m_astrValues));
         for (const auto& value : file.m_astrValues)
             require(wellFormedValue(value));
 
         if (read) {
             require(file.m_nError == CCsvFile::noError);
-            require(file.m_nRecordLine <= file.m_nLinesRead);
+            require(file.recordLine <= file.linesRead);
             ++lines;
             checkRoundTrip(file.m_astrValues);
             continue;
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case CCsvFile::noError: // the end: it stays the end
             require(!file.ReadLine() && file.m_nError == CCsvFile::noError && file.m_bEmptyLine);
             // Every physical line was read, a last one without line end included.
-            require(file.m_nLinesRead == physicalLines(text));
+            require(file.linesRead == physicalLines(text));
             require(lines <= physicalLines(text));
             return 0;
         case CCsvFile::lineTooLong:

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteScratchFile(path, data, size);
     SettingsFile settings(path);
     const int ignoreCase = settings.GetProfileInt("Options", "IgnoreCase", 1);
-    const std::string recent = settings.GetProfileString("Recent File List", "File1");
+    const std::string recent = settings.profileString("Recent File List", "File1");
     const int showMoved = settings.GetProfileInt("compare", "SHOWMOVED", 1);
     if (settings.GetProfileInt("No Such Section", "Key", 42) != 42)
         std::abort();
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (settings.GetProfileInt("OPTIONS", "ignorecase", 7) != (ignoreCase == 0 ? 1 : 0))
         std::abort();
-    if (settings.GetProfileString("Recent File List", "File1") != recent ||
+    if (settings.profileString("Recent File List", "File1") != recent ||
         settings.GetProfileInt("Compare", "ShowMoved", 1) != showMoved)
         std::abort();
     return 0;

@@ -13,7 +13,7 @@ std::string entryKey(int index)
 
 } // namespace
 
-RecentFileList::RecentFileList(int size) : m_nSize(size > 0 ? size : kDefaultSize) {}
+RecentFileList::RecentFileList(int size) : m_size(size > 0 ? size : kDefaultSize) {}
 
 std::string RecentFileList::canonicalPath(std::string_view path)
 {
@@ -37,8 +37,8 @@ int RecentFileList::findEntry(std::string_view path) const
 void RecentFileList::readList(const SettingsFile& settings)
 {
     m_entries.clear();
-    for (int i = 0; i < m_nSize; ++i) {
-        std::string entry = settings.GetProfileString(kSection, entryKey(i));
+    for (int i = 0; i < m_size; ++i) {
+        std::string entry = settings.profileString(kSection, entryKey(i));
         if (!entry.empty() && findEntry(entry) < 0)
             m_entries.push_back(std::move(entry));
     }
@@ -48,25 +48,25 @@ bool RecentFileList::writeList(SettingsFile& settings) const
 {
     // One rewrite of the file for the whole list.
     std::vector<std::string> keys;
-    for (int i = 0; i < m_nSize; ++i)
+    for (int i = 0; i < m_size; ++i)
         keys.push_back(entryKey(i));
     // A path that cannot stand in the file (a line break) leaves its key as
     // it was, and the list is reported as not written whole.
     bool whole = true;
     std::vector<SettingsFile::StringEntry> entries;
-    for (int i = 0; i < m_nSize; ++i) {
+    for (int i = 0; i < m_size; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (i >= getCount())
+        if (i >= count())
             entries.emplace_back(keys[index], std::nullopt);
         else if (m_entries[index].find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
             entries.emplace_back(keys[index], m_entries[index]);
         else
             whole = false;
     }
-    return settings.WriteProfileStrings(kSection, entries) && whole;
+    return settings.writeProfileStrings(kSection, entries) && whole;
 }
 
-void RecentFileList::Add(std::string_view path)
+void RecentFileList::add(std::string_view path)
 {
     if (path.empty())
         return;
@@ -76,13 +76,13 @@ void RecentFileList::Add(std::string_view path)
     if (const int existing = findEntry(entry); existing >= 0)
         m_entries.erase(m_entries.begin() + existing);
     m_entries.insert(m_entries.begin(), entry);
-    if (getCount() > m_nSize)
-        m_entries.resize(static_cast<std::size_t>(m_nSize));
+    if (count() > m_size)
+        m_entries.resize(static_cast<std::size_t>(m_size));
 }
 
 void RecentFileList::remove(int index)
 {
-    if (index >= 0 && index < getCount())
+    if (index >= 0 && index < count())
         m_entries.erase(m_entries.begin() + index);
 }
 
@@ -117,9 +117,9 @@ std::string RecentFileList::abbreviatePath(std::string_view path, std::size_t ma
     return std::string(root) + std::string(kEllipsis) + std::string(path.substr(tailStart));
 }
 
-std::string RecentFileList::getDisplayName(int index, std::size_t maxLength) const
+std::string RecentFileList::displayName(int index, std::size_t maxLength) const
 {
-    if (index < 0 || index >= getCount())
+    if (index < 0 || index >= count())
         return {};
     // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict on
     // "&" + std::string (GCC bug 105329).

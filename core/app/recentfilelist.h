@@ -24,19 +24,19 @@ public:
     bool writeList(SettingsFile& settings) const;
 
     // Puts `path` (made absolute) at the top; an entry for the same file moves up.
-    void Add(std::string_view path);
+    void add(std::string_view path);
     void remove(int index);
     // Removes the entry for the same file as `path`, if there is one.
     void remove(std::string_view path);
 
-    int getSize() const { return m_nSize; }
-    int getCount() const { return static_cast<int>(m_entries.size()); }
+    int size() const { return m_size; }
+    int count() const { return static_cast<int>(m_entries.size()); }
     const std::string& operator[](int index) const { return m_entries.at(static_cast<std::size_t>(index)); }
     const std::vector<std::string>& entries() const { return m_entries; }
 
     // The menu text of entry `index`: "&1 " and the path, shortened in the
     // middle when long, with "&" doubled so that it shows as itself.
-    std::string getDisplayName(int index, std::size_t maxLength = kMaxDisplayLength) const;
+    std::string displayName(int index, std::size_t maxLength = kMaxDisplayLength) const;
     static constexpr std::size_t kMaxDisplayLength = 60;
 
     // The absolute, canonical form used to compare paths; links are resolved
@@ -49,6 +49,6 @@ public:
 private:
     int findEntry(std::string_view path) const;
 
-    int m_nSize;
+    int m_size;
     std::vector<std::string> m_entries;
 };

@@ -72,11 +72,11 @@ RecoveryStatus openFolder(const std::string& folder, bool create, Descriptor& di
 {
     if (folder.empty())
         return RecoveryStatus::failure(ENOENT);
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    dir.reset(::open(folder.c_str(), flags));
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    dir.reset(::open(folder.c_str(), kFlags));
     if (dir.get() < 0 && errno == ENOENT && create) {
         makeFolders(folder);
-        dir.reset(::open(folder.c_str(), flags));
+        dir.reset(::open(folder.c_str(), kFlags));
     }
     if (dir.get() < 0) {
         const int error = errno;

@@ -17,13 +17,13 @@ std::string slotNumber(int slot)
     return buffer;
 }
 
-std::string Line(int slot, const SCENARIO& scenario, const char* tail)
+std::string line(int slot, const SCENARIO& scenario, const char* tail)
 {
     return slotNumber(slot) + ". (" + scenario.GetName() + ") " + tail;
 }
 
 // Fills `results` and, when given, `slots` line by line.
-void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::vector<CCompareResult>& results,
+void compare(const ScenarioTable& reference, const ScenarioTable& target, std::vector<CCompareResult>& results,
              std::vector<CompareLineSlots>* slots)
 {
     results.clear();
@@ -40,7 +40,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
         const SCENARIO& tgt = target[i];
 
         if (ref == tgt) {
-            results.emplace_back(Line(i, ref, kMatches), CCompareResult::kindMatch);
+            results.emplace_back(line(i, ref, kMatches), CCompareResult::kindMatch);
             note({i, i});
             accounted[i] = true;
             continue;
@@ -53,7 +53,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
                 moved = j;
         }
         if (moved >= 0) {
-            results.emplace_back(Line(i, ref, kMovedTo) + std::to_string(moved), CCompareResult::kindMoved);
+            results.emplace_back(line(i, ref, kMovedTo) + std::to_string(moved), CCompareResult::kindMoved);
             note({i, moved});
             accounted[moved] = true;
             continue;
@@ -63,12 +63,12 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
         const bool descriptionDiffers = ref.szDescription != tgt.szDescription;
         const bool activeDiffers = ref.bActive != tgt.bActive;
         if (nameDiffers && descriptionDiffers) {
-            results.emplace_back(Line(i, ref, kDeleted), CCompareResult::kindDeleted);
+            results.emplace_back(line(i, ref, kDeleted), CCompareResult::kindDeleted);
             note({i, -1});
             continue;
         }
 
-        std::string text = Line(i, ref, kModified);
+        std::string text = line(i, ref, kModified);
         std::string separator;
         for (const auto& [differs, part] : {std::pair{nameDiffers, kNameChanged},
                                             std::pair{descriptionDiffers, kDescriptionChanged},
@@ -85,7 +85,7 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
 
     for (int j = 0; j < MAX_SCENARIOS; ++j) {
         if (!accounted[j]) {
-            results.emplace_back(kTarget + Line(j, target[j], kAdded), CCompareResult::kindAdded);
+            results.emplace_back(kTarget + line(j, target[j], kAdded), CCompareResult::kindAdded);
             note({-1, j});
         }
     }
@@ -96,11 +96,11 @@ void Compare(const ScenarioTable& reference, const ScenarioTable& target, std::v
 void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
                       std::vector<CCompareResult>& results)
 {
-    Compare(reference, target, results, nullptr);
+    compare(reference, target, results, nullptr);
 }
 
 void CompareScenarios(const ScenarioTable& reference, const ScenarioTable& target,
                       std::vector<CCompareResult>& results, std::vector<CompareLineSlots>& slots)
 {
-    Compare(reference, target, results, &slots);
+    compare(reference, target, results, &slots);
 }

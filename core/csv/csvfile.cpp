@@ -24,22 +24,22 @@ std::string_view CCsvFile::errorText(Error code)
 
 void CCsvFile::openText(std::string text)
 {
-    m_strInput = std::move(text);
-    m_nInputPos = 0;
-    m_nRecordLine = 0;
-    m_nLinesRead = 0;
+    m_input = std::move(text);
+    m_inputPos = 0;
+    recordLine = 0;
+    linesRead = 0;
 }
 
 bool CCsvFile::readString(std::string& line, bool& usable)
 {
     line.clear();
-    if (m_nInputPos >= m_strInput.size())
+    if (m_inputPos >= m_input.size())
         return false;
-    const std::size_t end = m_strInput.find('\n', m_nInputPos);
-    const std::size_t stop = end == std::string::npos ? m_strInput.size() : end + 1;
-    line.assign(m_strInput, m_nInputPos, stop - m_nInputPos);
-    m_nInputPos = stop;
-    ++m_nLinesRead;
+    const std::size_t end = m_input.find('\n', m_inputPos);
+    const std::size_t stop = end == std::string::npos ? m_input.size() : end + 1;
+    line.assign(m_input, m_inputPos, stop - m_inputPos);
+    m_inputPos = stop;
+    ++linesRead;
 
     // The bytes of the line before its line end (LF or CR LF); a physical
     // line holds a LF only at its end, so CR LF can only stand there.
@@ -139,8 +139,8 @@ void CCsvFile::WriteLine()
     line += '\n';
     for (const char c : line) {
         if (c == '\n')
-            m_strOutput += '\r';
-        m_strOutput += c;
+            m_output += '\r';
+        m_output += c;
     }
 }
 
@@ -161,7 +161,7 @@ bool CCsvFile::ReadLine()
     for (auto& value : m_astrValues)
         value.clear();
 
-    m_nRecordLine = m_nLinesRead + 1;
+    recordLine = linesRead + 1;
     std::string line;
     bool usable = true;
     if (!readString(line, usable))

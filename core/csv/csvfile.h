@@ -8,7 +8,7 @@
 
 // Reader and writer of comma-delimited text. The file's bytes are held in
 // memory: a reader is given the whole text with openText, a writer builds its
-// text in Output(), which the caller saves (atomically) in one piece. The text
+// text in output(), which the caller saves (atomically) in one piece. The text
 // is handled as a text-mode file: lines written end in CR LF, CR LF read back
 // is one line feed. A physical line ends at a line feed or at the end of the
 // text; it is too long when it holds 4095 or more bytes before its line end
@@ -41,7 +41,7 @@ public:
     // Starts reading `text` from its beginning (the open of a reader).
     void openText(std::string text);
     // The text written so far, CR LF line ends included.
-    const std::string& Output() const { return m_strOutput; }
+    const std::string& output() const { return m_output; }
 
     // Writer: sets the columns from a list of names ended by a null entry.
     void SetColumnNames(const char* const* names);
@@ -87,8 +87,8 @@ public:
     bool m_bEmptyLine = false;
     // The physical line (from 1) on which the last record read began, and the
     // number of physical lines read so far. A physical line ends at a line feed.
-    int m_nRecordLine = 0;
-    int m_nLinesRead = 0;
+    int recordLine = 0;
+    int linesRead = 0;
 
 private:
     // Reads the next physical line as a text mode reads it: up to and
@@ -99,7 +99,7 @@ private:
     bool checkIndex(std::int16_t index);
     void resizeRow(std::int16_t columns);
 
-    std::string m_strInput;
-    std::size_t m_nInputPos = 0;
-    std::string m_strOutput;
+    std::string m_input;
+    std::size_t m_inputPos = 0;
+    std::string m_output;
 };

@@ -106,7 +106,7 @@ std::string scenarioCsvImage(const ScenarioTable& table, const CsvExportOptions&
         file.WriteColumn(description, text(s.GetDescription()), true);
         file.WriteLine();
     }
-    return utf8 ? std::string(kUtf8ByteOrderMark) + file.Output() : file.Output();
+    return utf8 ? std::string(kUtf8ByteOrderMark) + file.output() : file.output();
 }
 
 FileStatus exportScenarioCsv(const std::string& path, const ScenarioTable& table, const CsvExportOptions& options,
@@ -127,7 +127,7 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
     file.openText(std::move(text));
     if (!file.ReadHeader(kMaxFieldsPerLine))
         return stopped();
-    const int headerLines = file.m_nLinesRead;
+    const int headerLines = file.linesRead;
 
     auto yes = [&ask](const ImportLineQuestion& question) { return ask && ask(question); };
     // The import works on a copy, so that a stop leaves the table as it was.
@@ -137,7 +137,7 @@ FileStatus importScenarioCsvText(std::string text, ScenarioTable& table, const I
         const bool read = file.ReadLine();
         if (!read && file.m_nError == CCsvFile::noError)
             break; // the end of the text
-        const int line = file.m_nRecordLine - headerLines;
+        const int line = file.recordLine - headerLines;
         if (!read) {
             // Too long, a NUL or too many fields: the reader has passed the record.
             if (!yes({kLineTooLong, line}))

@@ -322,7 +322,7 @@ bool HeldFile::isRegular() const { return m_kind == Kind::regular; }
 FileStatus HeldFile::hold(FileStep holdStep, const std::function<Try(FileStatus&)>& attempt)
 {
     close();
-    constexpr std::chrono::milliseconds step {20};
+    constexpr std::chrono::milliseconds kStep {20};
     std::chrono::milliseconds waited {0};
     for (int moved = 0; moved < 20;) {
         FileStatus status;
@@ -336,8 +336,8 @@ FileStatus HeldFile::hold(FileStep holdStep, const std::function<Try(FileStatus&
             close();
             if (waited >= kLockWait)
                 return FileStatus::failure(FileCause::accessDenied, FileStep::lock, EWOULDBLOCK);
-            m_ops.pause(step);
-            waited += step;
+            m_ops.pause(kStep);
+            waited += kStep;
             break;
         case Try::moved:
             close();

@@ -6,10 +6,10 @@
 // The measures of a printed page, in printer pixels, derived from the
 // printer's resolution with integer division.
 struct PrintMeasures {
-    int nFontHeight;  // the font's cell height: 10 points
-    int nHeadingLeft; // left edge of a heading line: a tenth of an inch
-    int nColumnLeft;  // left edge of the description column: a quarter of an inch
-    int nGap;         // space after each block: a tenth of an inch
+    int fontHeight;  // the font's cell height: 10 points
+    int headingLeft; // left edge of a heading line: a tenth of an inch
+    int columnLeft;  // left edge of the description column: a quarter of an inch
+    int gap;         // space after each block: a tenth of an inch
 
     friend bool operator==(const PrintMeasures&, const PrintMeasures&) = default;
 };

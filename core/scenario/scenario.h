@@ -10,7 +10,7 @@ inline constexpr int MAX_SCENARIOS = 40;
 inline constexpr int SCENARIO_NAME_LEN = 14;
 inline constexpr int SCENARIO_DESC_LEN = 160;
 inline constexpr int QUORVALD_FILE_SIZE = 7000;
-inline constexpr int SCENARIO_IMAGE_SIZE = 176;
+inline constexpr int kScenarioImageSize = 176;
 
 // One scenario slot, laid out exactly as the game and the private clipboard
 // format hold it: name (14 bytes), description (160 bytes), 16-bit flag.
@@ -22,7 +22,7 @@ struct SCENARIO {
     std::array<char, SCENARIO_DESC_LEN> szDescription;
     std::int16_t bActive;
 
-    using Image = std::array<unsigned char, SCENARIO_IMAGE_SIZE>;
+    using Image = std::array<unsigned char, kScenarioImageSize>;
 
     SCENARIO() { Reset(); }
 
@@ -43,7 +43,7 @@ struct SCENARIO {
     friend bool operator==(const SCENARIO&, const SCENARIO&) = default;
 };
 
-static_assert(sizeof(SCENARIO) == SCENARIO_IMAGE_SIZE);
+static_assert(sizeof(SCENARIO) == kScenarioImageSize);
 static_assert(offsetof(SCENARIO, szName) == 0);
 static_assert(offsetof(SCENARIO, szDescription) == 14);
 static_assert(offsetof(SCENARIO, bActive) == 174);

@@ -87,8 +87,8 @@ void loadScenarioImage(std::string_view image, ScenarioTable& table)
 
 bool sameScenarioImage(std::string_view a, std::string_view b)
 {
-    constexpr auto size = static_cast<std::size_t>(QUORVALD_FILE_SIZE);
-    if (a.size() != size || b.size() != size)
+    constexpr auto kSize = static_cast<std::size_t>(QUORVALD_FILE_SIZE);
+    if (a.size() != kSize || b.size() != kSize)
         return false;
     if (a == b)
         return true;

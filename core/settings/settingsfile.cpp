@@ -255,24 +255,24 @@ int SettingsFile::GetProfileInt(std::string_view section, std::string_view key, 
     return parseProfileInt(*value).value_or(defaultValue);
 }
 
-std::string SettingsFile::GetProfileString(std::string_view section, std::string_view key,
-                                           std::string_view defaultValue) const
+std::string SettingsFile::profileString(std::string_view section, std::string_view key,
+                                        std::string_view defaultValue) const
 {
     return readValue(m_path, section, key).value_or(std::string(defaultValue));
 }
 
 bool SettingsFile::WriteProfileInt(std::string_view section, std::string_view key, int value)
 {
-    return WriteProfileString(section, key, std::to_string(value));
+    return writeProfileString(section, key, std::to_string(value));
 }
 
-bool SettingsFile::WriteProfileString(std::string_view section, std::string_view key,
+bool SettingsFile::writeProfileString(std::string_view section, std::string_view key,
                                       std::optional<std::string_view> value)
 {
-    return WriteProfileStrings(section, {{key, value}});
+    return writeProfileStrings(section, {{key, value}});
 }
 
-bool SettingsFile::WriteProfileInts(std::string_view section, const std::vector<IntEntry>& values)
+bool SettingsFile::writeProfileInts(std::string_view section, const std::vector<IntEntry>& values)
 {
     std::vector<std::string> texts;
     texts.reserve(values.size());
@@ -281,10 +281,10 @@ bool SettingsFile::WriteProfileInts(std::string_view section, const std::vector<
         texts.push_back(std::to_string(entry.second));
         entries.emplace_back(entry.first, texts.back());
     }
-    return WriteProfileStrings(section, entries);
+    return writeProfileStrings(section, entries);
 }
 
-bool SettingsFile::WriteProfileStrings(std::string_view section, const std::vector<StringEntry>& values)
+bool SettingsFile::writeProfileStrings(std::string_view section, const std::vector<StringEntry>& values)
 {
     if (!isValidName(section))
         return false;

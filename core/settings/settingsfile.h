@@ -29,19 +29,19 @@ public:
     // read as an optional sign and the digits that follow ("5" is 5, "7x" is
     // 7, "abc" and "" are 0); one beyond the range of int gives the default.
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const;
-    std::string GetProfileString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue = {}) const;
+    std::string profileString(std::string_view section, std::string_view key,
+                              std::string_view defaultValue = {}) const;
 
     // Writes the value as decimal text ("0", "1", "-3").
     bool WriteProfileInt(std::string_view section, std::string_view key, int value);
     // Several keys of one section in one rewrite of the file.
     using IntEntry = std::pair<std::string_view, int>;
-    bool WriteProfileInts(std::string_view section, const std::vector<IntEntry>& values);
+    bool writeProfileInts(std::string_view section, const std::vector<IntEntry>& values);
     // Sets the value, or removes the key when `value` is empty (nullopt).
     // Values holding a line break or a NUL byte are refused.
-    bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+    bool writeProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value);
     using StringEntry = std::pair<std::string_view, std::optional<std::string_view>>;
-    bool WriteProfileStrings(std::string_view section, const std::vector<StringEntry>& values);
+    bool writeProfileStrings(std::string_view section, const std::vector<StringEntry>& values);
 
     // GetProfileInt's reading of one value; nullopt when it overflows int.
     static std::optional<int> parseProfileInt(std::string_view text);

@@ -99,9 +99,9 @@ Lookup buildLookup(CodePage page)
 
 const Lookup& lookup(CodePage page)
 {
-    static const Lookup windows1252 = buildLookup(CodePage::windows1252);
-    static const Lookup dos437 = buildLookup(CodePage::dos437);
-    return page == CodePage::dos437 ? dos437 : windows1252;
+    static const Lookup kWindows1252 = buildLookup(CodePage::windows1252);
+    static const Lookup kDos437 = buildLookup(CodePage::dos437);
+    return page == CodePage::dos437 ? kDos437 : kWindows1252;
 }
 
 } // namespace

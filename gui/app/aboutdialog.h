@@ -18,7 +18,7 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
 private:
-    QLabel* m_pIcon;
-    QLabel* m_pText;
-    QPushButton* m_pOk;
+    QLabel* m_icon;
+    QLabel* m_text;
+    QPushButton* m_ok;
 };

@@ -11,8 +11,8 @@ static void initResources()
 
 void initApplicationResources()
 {
-    static const bool done = (initResources(), true);
-    (void)done;
+    static const bool kDone = (initResources(), true);
+    (void)kDone;
 }
 
 QIcon applicationIcon()
@@ -35,14 +35,14 @@ QIcon toolBarImage(int index)
         QPixmap normal;
         QPixmap doubled;
     };
-    static const Strips strips = [] {
+    static const Strips kStrips = [] {
         initApplicationResources();
         return Strips{QPixmap(QStringLiteral(":/icons/toolbar.png")),
                       QPixmap(QStringLiteral(":/icons/toolbar@2x.png"))};
     }();
     QIcon icon;
-    icon.addPixmap(strips.normal.copy(16 * index, 0, 16, 15));
-    QPixmap doubled = strips.doubled.copy(32 * index, 0, 32, 30);
+    icon.addPixmap(kStrips.normal.copy(16 * index, 0, 16, 15));
+    QPixmap doubled = kStrips.doubled.copy(32 * index, 0, 32, 30);
     doubled.setDevicePixelRatio(2);
     icon.addPixmap(doubled);
     return icon;
@@ -51,6 +51,6 @@ QIcon toolBarImage(int index)
 QIcon documentIcon()
 {
     // The toolbar's blank page, made once for every document window.
-    static const QIcon icon = toolBarImage(0);
-    return icon;
+    static const QIcon kIcon = toolBarImage(0);
+    return kIcon;
 }

@@ -46,7 +46,7 @@ ChildFrame::ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<
     }
 }
 
-CQuorvaldView* ChildFrame::getView() const { return qobject_cast<CQuorvaldView*>(widget()); }
+CQuorvaldView* ChildFrame::view() const { return qobject_cast<CQuorvaldView*>(widget()); }
 
 void ChildFrame::closeEvent(QCloseEvent* event)
 {
@@ -64,8 +64,8 @@ void ChildFrame::showEvent(QShowEvent* event)
     QMdiSubWindow::showEvent(event);
     // Shown with a hidden main window, the frame gets its first show event
     // when the main window appears, and the area has its size by then.
-    if (!m_bFitted) {
-        m_bFitted = true;
+    if (!m_fitted) {
+        m_fitted = true;
         fitArea();
     }
 }

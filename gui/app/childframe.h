@@ -16,7 +16,7 @@ public:
     ChildFrame(std::function<bool(ChildFrame*)> canClose, std::function<void(ChildFrame*)> closed,
                 QWidget* parent = nullptr);
 
-    CQuorvaldView* getView() const;
+    CQuorvaldView* view() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -27,7 +27,7 @@ private:
     // factor the form's bottom (the Find field) is not cut off.
     void fitArea();
 
-    bool m_bFitted = false;
+    bool m_fitted = false;
     std::function<bool(ChildFrame*)> m_canClose;
     std::function<void(ChildFrame*)> m_closed;
 };

@@ -56,7 +56,7 @@ DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const Edi
     connect(&m_watcher, &DocumentWatcher::restored, this, [](CQuorvaldDoc* doc) { doc->file().setFileBack(); });
 }
 
-void DocumentManager::setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+void DocumentManager::setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
 DocumentManager::~DocumentManager()
 {
@@ -75,13 +75,13 @@ CQuorvaldDoc* DocumentManager::findDocument(const QString& path) const
     for (CQuorvaldDoc* doc : m_docs) {
         // A file that was not there when the path was taken may be there now.
         const QString known = m_canonicalPaths.value(doc);
-        if ((known.isEmpty() ? canonical(doc->getPathName()) : known) == wanted)
+        if ((known.isEmpty() ? canonical(doc->pathName()) : known) == wanted)
             return doc;
     }
     return nullptr;
 }
 
-void DocumentManager::rememberPath(const CQuorvaldDoc& doc) { m_canonicalPaths[&doc] = canonical(doc.getPathName()); }
+void DocumentManager::rememberPath(const CQuorvaldDoc& doc) { m_canonicalPaths[&doc] = canonical(doc.pathName()); }
 
 void DocumentManager::openDocumentFiles(const QStringList& paths)
 {
@@ -120,7 +120,7 @@ ChildFrame* DocumentManager::activeFrame() const { return qobject_cast<ChildFram
 CQuorvaldDoc* DocumentManager::activeDocument() const
 {
     const ChildFrame* frame = activeFrame();
-    const CQuorvaldView* view = frame ? frame->getView() : nullptr;
+    const CQuorvaldView* view = frame ? frame->view() : nullptr;
     return view ? view->GetDocument() : nullptr;
 }
 
@@ -129,7 +129,7 @@ QList<ChildFrame*> DocumentManager::framesOf(const CQuorvaldDoc& doc) const
     QList<ChildFrame*> frames;
     for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
         auto* frame = qobject_cast<ChildFrame*>(window);
-        if (frame && frame->getView() && frame->getView()->GetDocument() == &doc)
+        if (frame && frame->view() && frame->view()->GetDocument() == &doc)
             frames.append(frame);
     }
     return frames;
@@ -170,7 +170,7 @@ CQuorvaldDoc* DocumentManager::openDocument(const QString& fullPath, const std::
     }
     if (!frame) {
         delete doc;
-        m_prompts.message(m_pDialogParent, tr("Failed to create empty document."));
+        m_prompts.message(m_dialogParent, tr("Failed to create empty document."));
         return nullptr;
     }
     // The window joins the area only once its file has loaded, so that no
@@ -205,14 +205,14 @@ bool DocumentManager::readDocument(CQuorvaldDoc& doc, const QString& path)
         status = doc.OnOpenDocument(path);
     }
     if (!status)
-        reportFileFailure(m_prompts, m_pDialogParent, path, status, FileDirection::reading);
+        reportFileFailure(m_prompts, m_dialogParent, path, status, FileDirection::reading);
     return static_cast<bool>(status);
 }
 
 CQuorvaldDoc* DocumentManager::onFileOpen()
 {
     const auto path =
-        m_prompts.chooseOpenFile(m_pDialogParent, {tr("File Open"), {tr(kFilter), tr("All Files (*.*)")}, {}, {}});
+        m_prompts.chooseOpenFile(m_dialogParent, {tr("File Open"), {tr(kFilter), tr("All Files (*.*)")}, {}, {}});
     return path ? OpenDocumentFile(*path) : nullptr;
 }
 
@@ -228,7 +228,7 @@ ChildFrame* DocumentManager::createNewFrame(CQuorvaldDoc& doc)
 void DocumentManager::initialUpdateFrame(ChildFrame& frame)
 {
     m_area.addSubWindow(&frame);
-    frame.getView()->OnInitialUpdate();
+    frame.view()->OnInitialUpdate();
     frame.show();
     emit windowAdded(&frame);
     activate(&frame);
@@ -248,7 +248,7 @@ void DocumentManager::updateFrameTitles(const CQuorvaldDoc& doc)
     const auto frames = framesOf(doc);
     for (int i = 0; i < frames.size(); ++i) {
         const QString title =
-            frames.size() == 1 ? doc.getTitle() : QStringLiteral("%1:%2").arg(doc.getTitle()).arg(i + 1);
+            frames.size() == 1 ? doc.title() : QStringLiteral("%1:%2").arg(doc.title()).arg(i + 1);
         showUnsavedMark(*frames[i], title, doc.IsModified());
     }
 }
@@ -257,7 +257,7 @@ bool DocumentManager::onFileSave(CQuorvaldDoc& doc)
 {
     // A file that vanished is written again where it was, while its folder
     // is there; a read-only one goes to Save As.
-    const QString path = doc.getPathName();
+    const QString path = doc.pathName();
     const QFileInfo file(path);
     const bool writable = !path.isEmpty()
                           && (file.exists() ? !isReadOnlyTarget(fileSystemPath(path)) : file.dir().exists());
@@ -271,15 +271,15 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
     QString target = path;
     if (target.isEmpty()) {
         const auto chosen = chooseFileToWrite(
-            m_prompts, m_pDialogParent,
-            {tr("File Save As"), {tr(kFilter)}, saveAsStart(doc.getPathName()), kDefaultExtension});
+            m_prompts, m_dialogParent,
+            {tr("File Save As"), {tr(kFilter)}, saveAsStart(doc.pathName()), kDefaultExtension});
         if (!chosen)
             return false;
         target = chosen->path;
     }
     if (!writeDocument(doc, target))
         return false;
-    if (target != doc.getPathName()) {
+    if (target != doc.pathName()) {
         doc.setPathName(target);
         rememberPath(doc);
         m_watcher.watch(doc);
@@ -292,7 +292,7 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
 {
     FileStatus status;
-    if (target == doc.getPathName()) {
+    if (target == doc.pathName()) {
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
         DocumentFile& file = doc.file();
@@ -304,9 +304,9 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
         status = result.status;
         if (result.outcome == CompareWriteOutcome::changedOnDisk) {
             const auto answer = m_prompts.ask(
-                m_pDialogParent,
+                m_dialogParent,
                 tr("%1 has been changed on disk since you opened it.\nOverwrite it with your version?")
-                    .arg(doc.getTitle()),
+                    .arg(doc.title()),
                 appTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
             if (answer != UserPrompts::Answer::yes)
                 return false;
@@ -318,7 +318,7 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
         status = doc.OnSaveDocument(target);
     }
     if (!status)
-        reportFileFailure(m_prompts, m_pDialogParent, target, status, FileDirection::writing);
+        reportFileFailure(m_prompts, m_dialogParent, target, status, FileDirection::writing);
     return static_cast<bool>(status);
 }
 
@@ -326,7 +326,7 @@ bool DocumentManager::saveModified(CQuorvaldDoc& doc)
 {
     if (!doc.IsModified())
         return true;
-    const auto answer = m_prompts.ask(m_pDialogParent, tr("Save Changes to %1?").arg(doc.getPathName()), appTitle(),
+    const auto answer = m_prompts.ask(m_dialogParent, tr("Save Changes to %1?").arg(doc.pathName()), appTitle(),
                                       UserPrompts::Buttons::yesNoCancel, UserPrompts::Icon::question);
     switch (answer) {
     case UserPrompts::Answer::yes:
@@ -371,7 +371,7 @@ bool DocumentManager::closeAllForExit()
 
 bool DocumentManager::canCloseFrame(ChildFrame* frame)
 {
-    CQuorvaldView* view = frame->getView();
+    CQuorvaldView* view = frame->view();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc || m_closing.contains(doc) || framesOf(*doc).size() > 1)
         return true;
@@ -380,7 +380,7 @@ bool DocumentManager::canCloseFrame(ChildFrame* frame)
 
 void DocumentManager::frameClosed(ChildFrame* frame)
 {
-    CQuorvaldView* view = frame->getView();
+    CQuorvaldView* view = frame->view();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
     // The view leaves its document now; the empty frame itself goes later.
     delete view;
@@ -402,13 +402,13 @@ bool DocumentManager::holdsUsersWork(const CQuorvaldDoc& doc) const
         return true;
     const auto frames = framesOf(doc);
     return std::any_of(frames.begin(), frames.end(), [](const ChildFrame* frame) {
-        return frame->getView() && frame->getView()->hasUnappliedEdits();
+        return frame->view() && frame->view()->hasUnappliedEdits();
     });
 }
 
 void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
-    const QString name = doc->getTitle();
+    const QString name = doc->title();
     if (!holdsUsersWork(*doc)) {
         doc->file().reload(onDisk);
         emit statusMessage(tr("Reloaded %1: it was changed on disk.").arg(name));
@@ -418,13 +418,13 @@ void DocumentManager::fileChanged(CQuorvaldDoc* doc, const ScenarioTable& onDisk
     const QStringList choices = {tr("Merge"), tr("Reload"), tr("Keep"), tr("Compare")};
     // The box comes up unasked, maybe while the user types: Enter and Escape
     // keep the user's version.
-    constexpr int keep = 2;
+    constexpr int kKeep = 2;
     const QString answer = choices.value(m_prompts.choose(
-        m_pDialogParent,
+        m_dialogParent,
         tr("%1 has been changed on disk by another program.\n"
            "Merge its changes into your version, reload it and lose your changes, or keep your version?")
             .arg(name),
-        appTitle(), UserPrompts::Icon::question, choices, keep));
+        appTitle(), UserPrompts::Icon::question, choices, kKeep));
     // The document may have closed while the box was open.
     if (!asked)
         return;
@@ -446,16 +446,16 @@ void DocumentManager::mergeWithDisk(CQuorvaldDoc& doc, const ScenarioTable& onDi
     ScenarioTable merged = merge.table;
     if (!merge.conflicts.empty()) {
         const QPointer<CQuorvaldDoc> merging = &doc;
-        MergeDialog dialog(doc.getTitle(), merge.conflicts, m_options.m_codePage, m_pDialogParent);
+        MergeDialog dialog(doc.title(), merge.conflicts, m_options.codePage, m_dialogParent);
         if (dialog.exec() != QDialog::Accepted || !merging)
             return;
         merged = resolveMerge(merge, dialog.choices());
     }
     doc.file().merge(merged, onDisk);
     emit statusMessage(merge.conflicts.empty()
-                           ? tr("Merged the changes on disk into %1.").arg(doc.getTitle())
+                           ? tr("Merged the changes on disk into %1.").arg(doc.title())
                            : tr("Merged the changes on disk into %1: %2 conflicts resolved.")
-                                 .arg(doc.getTitle())
+                                 .arg(doc.title())
                                  .arg(merge.conflicts.size()));
 }
 
@@ -464,12 +464,12 @@ void DocumentManager::fileMissing(CQuorvaldDoc* doc)
     if (doc->file().isFileMissing())
         return;
     doc->file().setFileMissing();
-    emit statusMessage(tr("%1 was deleted or moved on disk.").arg(doc->getTitle()));
+    emit statusMessage(tr("%1 was deleted or moved on disk.").arg(doc->title()));
 }
 
 void DocumentManager::fileUnreadable(CQuorvaldDoc* doc)
 {
     // The good version is on screen: Close and Exit ask, and Save writes it back.
     doc->file().setFileRefused();
-    emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(doc->getTitle()));
+    emit statusMessage(tr("%1 was changed on disk, but the new file cannot be read.").arg(doc->title()));
 }

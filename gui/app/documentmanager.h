@@ -71,7 +71,7 @@ public:
     // closes them all. False, with everything still open, on a Cancel.
     bool closeAllForExit();
 
-    const QList<CQuorvaldDoc*>& getDocuments() const { return m_docs; }
+    const QList<CQuorvaldDoc*>& documents() const { return m_docs; }
     CQuorvaldDoc* findDocument(const QString& path) const;
     // Checks the document's file now, as after another program's change:
     // content other than the document's remembered one brings the question.
@@ -138,7 +138,7 @@ private:
     DocumentWatcher m_watcher;
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
-    QWidget* m_pDialogParent = nullptr;
+    QWidget* m_dialogParent = nullptr;
     QList<CQuorvaldDoc*> m_docs;
     QHash<const CQuorvaldDoc*, QString> m_canonicalPaths;
     // While a batch of opens runs: the window to activate at its end, and

@@ -107,7 +107,7 @@ void DocumentWatcher::watch(CQuorvaldDoc& doc)
         });
     }
     entry.lastSeen.reset();
-    entry.stamp = stampOf(doc.getPathName());
+    entry.stamp = stampOf(doc.pathName());
     resync();
 }
 
@@ -143,7 +143,7 @@ void DocumentWatcher::resync()
     for (const Entry& entry : std::as_const(m_entries)) {
         if (!entry.doc)
             continue;
-        const QString path = QFileInfo(entry.doc->getPathName()).absoluteFilePath();
+        const QString path = QFileInfo(entry.doc->pathName()).absoluteFilePath();
         QStringList names = {path};
         if (const QString target = QFileInfo(path).canonicalFilePath(); !target.isEmpty() && target != path)
             names.append(target);
@@ -196,7 +196,7 @@ void DocumentWatcher::pathChanged(const QString& path)
     for (Entry& entry : m_entries) {
         if (!entry.doc)
             continue;
-        const QString file = entry.doc->getPathName();
+        const QString file = entry.doc->pathName();
         // The file's own events always count; a folder's only when the file
         // is new, gone or replaced (not when another file of it changed).
         if (path != file && path != QFileInfo(file).canonicalFilePath()) {
@@ -232,7 +232,7 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     }
     resync();
 
-    const QString path = doc.getPathName();
+    const QString path = doc.pathName();
     entry.stamp = stampOf(path);
     NoWaitOps ops;
     ScenarioTable onDisk;

@@ -14,7 +14,7 @@
 
 namespace {
 
-QtMessageHandler g_defaultHandler = nullptr;
+QtMessageHandler defaultHandler = nullptr;
 
 // Qt ends the process with abort() when its window system does not start (a
 // display that does not answer, a missing plugin); the editor says why and
@@ -22,7 +22,7 @@ QtMessageHandler g_defaultHandler = nullptr;
 void windowSystemFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        g_defaultHandler(type, context, message);
+        defaultHandler(type, context, message);
         return;
     }
     std::fprintf(stderr, "%s\nhalquorv: the window system could not be started.\n", qPrintable(message));
@@ -74,9 +74,9 @@ int main(int argc, char* argv[])
     // the menu entry's StartupWMClass names.
     QCoreApplication::setApplicationName(QStringLiteral("halquorv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HALQUORV_VERSION));
-    g_defaultHandler = qInstallMessageHandler(windowSystemFailure);
+    defaultHandler = qInstallMessageHandler(windowSystemFailure);
     QApplication application(argc, argv);
-    qInstallMessageHandler(g_defaultHandler);
+    qInstallMessageHandler(defaultHandler);
     // Ties the windows to the menu entry (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.halquorv.Halquorv"));
     // The user's language, as LANGUAGE and LC_MESSAGES name it.
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
 
     // A running editor takes the files, and this launch is done.
     SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (instance.Start(files) == SingleInstance::Role::handedOver)
+    if (instance.start(files) == SingleInstance::Role::handedOver)
         return 0;
 
     MessageBoxPrompts prompts;

@@ -51,47 +51,47 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
       m_prompts(prompts),
       m_options(options),
       m_recentFiles(recentFiles),
-      m_pMdiArea(new QMdiArea(this)),
-      m_pDocManager(std::make_unique<DocumentManager>(*m_pMdiArea, prompts, options)),
+      m_mdiArea(new QMdiArea(this)),
+      m_docManager(std::make_unique<DocumentManager>(*m_mdiArea, prompts, options)),
       m_actions(*this),
       m_windowChoices(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
-    m_pMdiArea->setObjectName(QStringLiteral("MDIClient"));
-    m_pMdiArea->setAccessibleName(tr("Documents"));
-    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(m_pMdiArea);
-    m_pDocManager->setDialogParent(this);
+    m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
+    m_mdiArea->setAccessibleName(tr("Documents"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    m_docManager->setDialogParent(this);
 
     createMenus();
     createBars();
 
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         // A batch of opens settles the commands once, at its end.
-        if (m_pDocManager->isOpeningBatch())
+        if (m_docManager->isOpeningBatch())
             return;
         updateActions();
         updateCaption();
     });
-    connect(m_pDocManager.get(), &DocumentManager::windowAdded, this, [this](QMdiSubWindow* window) {
+    connect(m_docManager.get(), &DocumentManager::windowAdded, this, [this](QMdiSubWindow* window) {
         connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateCaption);
     });
-    connect(m_pDocManager.get(), &DocumentManager::documentOpened, this, [this](CQuorvaldDoc* doc) {
+    connect(m_docManager.get(), &DocumentManager::documentOpened, this, [this](CQuorvaldDoc* doc) {
         connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateActions);
         connect(doc, &CQuorvaldDoc::modifiedChanged, this, &CMainFrame::updateCaption);
         // Undo and Redo follow the history, for their keys too.
         connect(&doc->undoStack(), &QUndoStack::indexChanged, this, &CMainFrame::updateHistoryActions);
     });
-    connect(m_pDocManager.get(), &DocumentManager::documentsChanged, this, [this] {
+    connect(m_docManager.get(), &DocumentManager::documentsChanged, this, [this] {
         updateActions();
         updateCaption();
     });
-    connect(m_pDocManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::addRecentFile);
-    connect(m_pDocManager.get(), &DocumentManager::statusMessage, this, &CMainFrame::showConfirmation);
-    connect(m_pDocManager.get(), &DocumentManager::compareWithDisk, this, &CMainFrame::showDiskComparison);
-    connect(m_pDocManager.get(), &DocumentManager::documentSaved, this,
-            [this](const CQuorvaldDoc* doc) { showConfirmation(tr("Saved %1.").arg(doc->getTitle())); });
+    connect(m_docManager.get(), &DocumentManager::documentPathTaken, this, &CMainFrame::addRecentFile);
+    connect(m_docManager.get(), &DocumentManager::statusMessage, this, &CMainFrame::showConfirmation);
+    connect(m_docManager.get(), &DocumentManager::compareWithDisk, this, &CMainFrame::showDiskComparison);
+    connect(m_docManager.get(), &DocumentManager::documentSaved, this,
+            [this](const CQuorvaldDoc* doc) { showConfirmation(tr("Saved %1.").arg(doc->title())); });
     // The toolbar follows the clipboard as Paste does.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::updateActions);
@@ -103,25 +103,25 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     // included, stays on the screen.
     const QFontMetrics metrics = fontMetrics();
     QSize size(std::max(800, metrics.averageCharWidth() * 120), std::max(600, metrics.height() * 40));
-    if (const QScreen* pScreen = screen())
-        size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
+    if (const QScreen* current = screen())
+        size = size.boundedTo(current->availableGeometry().size() * 9 / 10);
     resize(size);
 }
 
 CMainFrame::~CMainFrame()
 {
     // The document windows go first, while the frame can still hear of it.
-    disconnect(m_pMdiArea, nullptr, this, nullptr);
-    disconnect(m_pToolBar, nullptr, this, nullptr);
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    disconnect(m_toolBar, nullptr, this, nullptr);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         disconnect(clipboard, nullptr, this, nullptr);
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
         disconnect(window, nullptr, this, nullptr);
-    for (CQuorvaldDoc* doc : m_pDocManager->getDocuments()) {
+    for (CQuorvaldDoc* doc : m_docManager->documents()) {
         disconnect(doc, nullptr, this, nullptr);
         disconnect(&doc->undoStack(), nullptr, this, nullptr);
     }
-    m_pDocManager.reset();
+    m_docManager.reset();
 }
 
 void CMainFrame::createMenus()
@@ -134,8 +134,8 @@ void CMainFrame::createMenus()
         {MenuId::window, QT_TRANSLATE_NOOP("CMainFrame", "&Window")},
         {MenuId::help, QT_TRANSLATE_NOOP("CMainFrame", "&Help")},
     };
-    m_pRecentMenu = new RecentFileMenu(m_recentFiles, this);
-    connect(m_pRecentMenu, &RecentFileMenu::openRecentFile, this,
+    m_recentMenu = new RecentFileMenu(m_recentFiles, this);
+    connect(m_recentMenu, &RecentFileMenu::openRecentFile, this,
             [this](int, const QString& path) { onOpenRecentFile(path); });
 
     for (const auto& [id, title] : kMenus) {
@@ -185,7 +185,7 @@ void CMainFrame::addMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
             menu.addSeparator();
             break;
         case MenuEntry::Kind::recentFiles:
-            m_pRecentMenu->attachTo(&menu);
+            m_recentMenu->attachTo(&menu);
             break;
         }
     }
@@ -193,12 +193,12 @@ void CMainFrame::addMenuEntries(QMenu& menu, const QList<MenuEntry>& entries)
 
 void CMainFrame::createBars()
 {
-    m_pToolBar = buildMainToolBar(m_actions, this);
-    addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::updateActions);
+    m_toolBar = buildMainToolBar(m_actions, this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    connect(m_toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::updateActions);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_pStatusPanes = new StatusBarPanes(statusBar(), LockKeyState::forApplication());
+    m_statusPanes = new StatusBarPanes(statusBar(), LockKeyState::forApplication());
 }
 
 QMenu* CMainFrame::submenu(QMenu& menu, const char* title)
@@ -219,7 +219,7 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
     menu.clear();
     addMenuEntries(menu, m_actions.menuEntries(MenuId::window, MenuState::document));
 
-    const auto windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
     menu.addSeparator();
@@ -229,44 +229,44 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
         QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shownTitle(*window)));
         item->setStatusTip(translated(kCommandsContext, kPromptActivateWindow));
         item->setCheckable(true);
-        item->setChecked(window == m_pMdiArea->currentSubWindow());
+        item->setChecked(window == m_mdiArea->currentSubWindow());
         m_windowChoices->addAction(item);
-        connect(item, &QAction::triggered, this, [this, window] { m_pMdiArea->setActiveSubWindow(window); });
+        connect(item, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
     }
 }
 
-void CMainFrame::onFileNew() { m_pDocManager->onFileNew(); }
+void CMainFrame::onFileNew() { m_docManager->onFileNew(); }
 
-void CMainFrame::onFileOpen() { m_pDocManager->onFileOpen(); }
+void CMainFrame::onFileOpen() { m_docManager->onFileOpen(); }
 
 void CMainFrame::onFileClose()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        m_pDocManager->onFileClose(*doc);
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        m_docManager->onFileClose(*doc);
 }
 
 void CMainFrame::onFileSave()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        m_pDocManager->onFileSave(*doc);
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        m_docManager->onFileSave(*doc);
 }
 
 void CMainFrame::onFileSaveAs()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        m_pDocManager->onFileSaveAs(*doc);
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        m_docManager->onFileSaveAs(*doc);
 }
 
 void CMainFrame::onFileExport()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        showConfirmation(OnFileExport(*doc, m_options.m_codePage, m_prompts, this));
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        showConfirmation(OnFileExport(*doc, m_options.codePage, m_prompts, this));
 }
 
 void CMainFrame::onFileImport()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        showConfirmation(OnFileImport(*doc, m_options.m_codePage, m_prompts, this));
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        showConfirmation(OnFileImport(*doc, m_options.codePage, m_prompts, this));
 }
 
 void CMainFrame::onFilePrintSetup() { m_printCommands.filePrintSetup(this); }
@@ -275,13 +275,13 @@ void CMainFrame::onAppExit() { close(); }
 
 void CMainFrame::onEditUndo()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
         doc->undoStack().undo();
 }
 
 void CMainFrame::onEditRedo()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
         doc->undoStack().redo();
 }
 
@@ -300,7 +300,7 @@ void CMainFrame::onEditPaste()
 // The item has just been toggled: it shows the bar that was hidden.
 void CMainFrame::onViewToolbar()
 {
-    m_pToolBar->setVisible(m_pToolBar->isHidden());
+    m_toolBar->setVisible(m_toolBar->isHidden());
     updateActions();
 }
 
@@ -312,23 +312,23 @@ void CMainFrame::onViewStatusBar()
 
 void CMainFrame::onWindowNew()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument())
-        m_pDocManager->onWindowNew(*doc);
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument())
+        m_docManager->onWindowNew(*doc);
 }
 
-void CMainFrame::onWindowCascade() { m_pMdiArea->cascadeSubWindows(); }
+void CMainFrame::onWindowCascade() { m_mdiArea->cascadeSubWindows(); }
 
-void CMainFrame::onWindowTile() { m_pMdiArea->tileSubWindows(); }
+void CMainFrame::onWindowTile() { m_mdiArea->tileSubWindows(); }
 
 void CMainFrame::updateEditUndo(QAction& action) const
 {
-    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    CQuorvaldDoc* doc = m_docManager->activeDocument();
     action.setEnabled(doc && doc->undoStack().canUndo());
 }
 
 void CMainFrame::updateEditRedo(QAction& action) const
 {
-    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    CQuorvaldDoc* doc = m_docManager->activeDocument();
     action.setEnabled(doc && doc->undoStack().canRedo());
 }
 
@@ -351,7 +351,7 @@ void CMainFrame::updateEditPaste(QAction& action) const
         view->OnUpdateEditPaste(action);
 }
 
-void CMainFrame::updateViewToolbar(QAction& action) const { action.setChecked(!m_pToolBar->isHidden()); }
+void CMainFrame::updateViewToolbar(QAction& action) const { action.setChecked(!m_toolBar->isHidden()); }
 
 void CMainFrame::updateViewStatusBar(QAction& action) const { action.setChecked(!statusBar()->isHidden()); }
 
@@ -359,18 +359,18 @@ void CMainFrame::updateOptionsIgnoreCase(QAction& action) const { action.setChec
 
 void CMainFrame::updateOptionsCodePage1252(QAction& action) const
 {
-    action.setChecked(m_options.m_codePage == CodePage::windows1252);
+    action.setChecked(m_options.codePage == CodePage::windows1252);
 }
 
 void CMainFrame::updateOptionsCodePage437(QAction& action) const
 {
-    action.setChecked(m_options.m_codePage == CodePage::dos437);
+    action.setChecked(m_options.codePage == CodePage::dos437);
 }
 
 // The Help item reads differently with and without a document window.
 void CMainFrame::updateAppAbout(QAction& action) const
 {
-    const char* text = m_pDocManager->activeDocument() ? kAboutMenuTextDocument : kAboutMenuTextNoDocument;
+    const char* text = m_docManager->activeDocument() ? kAboutMenuTextDocument : kAboutMenuTextNoDocument;
     action.setText(translated(kCommandsContext, text));
 }
 
@@ -379,23 +379,23 @@ void CMainFrame::OnFileCompare()
     // The dialog belongs to the active form view; every use starts afresh:
     // empty names, both sides Document.
     CQuorvaldView* view = activeView();
-    if (!view || !m_pSettings)
+    if (!view || !m_settings)
         return;
-    DocumentManager& docs = *m_pDocManager;
-    const CompareServices services{[&docs] { return docs.getDocuments(); },
+    DocumentManager& docs = *m_docManager;
+    const CompareServices services{[&docs] { return docs.documents(); },
                                    [this](const QString& path) { addRecentFile(path); }, m_prompts,
-                                   *m_pSettings, this, m_options.m_codePage};
+                                   *m_settings, this, m_options.codePage};
     CCompareDlg dialog(services, view);
     dialog.DoModal();
 }
 
 void CMainFrame::showDiskComparison(CQuorvaldDoc* doc, const ScenarioTable& onDisk)
 {
-    if (!doc || !m_pSettings)
+    if (!doc || !m_settings)
         return;
     // The file on disk is the reference, the document the target.
-    CCompareResultsDlg::Open(*m_pSettings, this, {tr("%1 (on disk)").arg(doc->getTitle()), nullptr, onDisk},
-                             {doc->getTitle(), doc, doc->table()}, m_options.m_codePage);
+    CCompareResultsDlg::open(*m_settings, this, {tr("%1 (on disk)").arg(doc->title()), nullptr, onDisk},
+                             {doc->title(), doc, doc->table()}, m_options.codePage);
 }
 
 void CMainFrame::showConfirmation(const QString& text)
@@ -425,14 +425,14 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::addRecentFile(const QString& path)
 {
-    m_recentFiles.Add(path.toStdString());
-    m_pRecentMenu->Update();
+    m_recentFiles.add(path.toStdString());
+    m_recentMenu->update();
 }
 
 CQuorvaldView* CMainFrame::activeView() const
 {
-    const ChildFrame* frame = m_pDocManager->activeFrame();
-    return frame ? frame->getView() : nullptr;
+    const ChildFrame* frame = m_docManager->activeFrame();
+    return frame ? frame->view() : nullptr;
 }
 
 void CMainFrame::updateHistoryActions()
@@ -443,7 +443,7 @@ void CMainFrame::updateHistoryActions()
 
 void CMainFrame::updateActions()
 {
-    const bool hasDocument = m_pDocManager->activeDocument() != nullptr;
+    const bool hasDocument = m_docManager->activeDocument() != nullptr;
     showMenusOf(hasDocument ? MenuState::document : MenuState::noDocument);
     m_actions.updateStates(*this, *m_menuState);
 }
@@ -452,15 +452,15 @@ QMenu* CMainFrame::fileMenu() const { return m_menus.constFirst().second; }
 
 void CMainFrame::updateCaption()
 {
-    const CQuorvaldDoc* doc = m_pDocManager->activeDocument();
-    const ChildFrame* frame = m_pDocManager->activeFrame();
+    const CQuorvaldDoc* doc = m_docManager->activeDocument();
+    const ChildFrame* frame = m_docManager->activeFrame();
     // A maximized document window adds " - [its title]" to the caption
     // itself, so the document is named once either way.
     const bool modified = doc && doc->IsModified();
     if (!doc || (frame && frame->isMaximized()))
         showUnsavedMark(*this, tr(kFrameTitle), false);
     else
-        showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(tr(kFrameTitle), doc->getTitle()), modified);
+        showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(tr(kFrameTitle), doc->title()), modified);
     // The maximized window's title, which the caption then shows, carries the mark.
     setWindowModified(modified);
 }
@@ -468,22 +468,22 @@ void CMainFrame::updateCaption()
 void CMainFrame::showTextsAgain()
 {
     // Every window, hidden ones too; the text typed in them stays.
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
-        if (const auto* frame = qobject_cast<ChildFrame*>(window); frame && frame->getView())
-            frame->getView()->showTextsAgain();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (const auto* frame = qobject_cast<ChildFrame*>(window); frame && frame->view())
+            frame->view()->showTextsAgain();
     }
     for (CCompareResultsDlg* results : findChildren<CCompareResultsDlg*>(QString(), Qt::FindDirectChildrenOnly))
-        results->setCodePage(m_options.m_codePage);
+        results->setCodePage(m_options.codePage);
     updateActions();
 }
 
 void CMainFrame::arrangeIcons()
 {
-    const QRect area = m_pMdiArea->viewport()->rect();
+    const QRect area = m_mdiArea->viewport()->rect();
     int x = 0;
     int y = area.bottom() + 1;
     int rowHeight = 0;
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (!window->isMinimized())
             continue;
         const QSize size = window->size();
@@ -510,40 +510,40 @@ void CMainFrame::activateFrame()
 void CMainFrame::openDroppedFiles(const QStringList& paths)
 {
     activateFrame();
-    m_pDocManager->openDocumentFiles(paths);
+    m_docManager->openDocumentFiles(paths);
 }
 
 void CMainFrame::onOpenRecentFile(const QString& path)
 {
     // An entry that no longer opens leaves the list; the reader has said why.
-    if (!m_pDocManager->OpenDocumentFile(path)) {
+    if (!m_docManager->OpenDocumentFile(path)) {
         m_recentFiles.remove(path.toStdString());
-        m_pRecentMenu->Update();
+        m_recentMenu->update();
     }
 }
 
 void CMainFrame::OnFilePrint()
 {
-    CQuorvaldDoc* doc = m_pDocManager->activeDocument();
+    CQuorvaldDoc* doc = m_docManager->activeDocument();
     if (!doc)
         return;
-    m_printCommands.setCodePage(m_options.m_codePage);
-    if (m_printCommands.filePrint(this, doc->table(), doc->getTitle(), doc->getPathName())
-        == PrintCommands::Result::Failed)
+    m_printCommands.setCodePage(m_options.codePage);
+    if (m_printCommands.filePrint(this, doc->table(), doc->title(), doc->pathName())
+        == PrintCommands::Result::failed)
         m_prompts.message(this, tr("Could not start print job."));
 }
 
 void CMainFrame::OnFilePrintPreview()
 {
-    if (CQuorvaldDoc* doc = m_pDocManager->activeDocument()) {
-        m_printCommands.setCodePage(m_options.m_codePage);
+    if (CQuorvaldDoc* doc = m_docManager->activeDocument()) {
+        m_printCommands.setCodePage(m_options.codePage);
         m_printCommands.filePrintPreview(this, doc->table());
     }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_pDocManager->closeAllForExit()) {
+    if (m_docManager->closeAllForExit()) {
         event->accept();
         emit exiting();
     } else {

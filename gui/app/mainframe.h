@@ -41,18 +41,18 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    QMdiArea* mdiArea() const { return m_pMdiArea; }
-    DocumentManager& docManager() const { return *m_pDocManager; }
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+    DocumentManager& docManager() const { return *m_docManager; }
     const CommandActions& commands() const { return m_actions; }
     PrintCommands& printing() { return m_printCommands; }
-    QToolBar* toolBar() const { return m_pToolBar; }
-    StatusBarPanes* statusPanes() const { return m_pStatusPanes; }
-    RecentFileMenu* recentMenu() const { return m_pRecentMenu; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    StatusBarPanes* statusPanes() const { return m_statusPanes; }
+    RecentFileMenu* recentMenu() const { return m_recentMenu; }
     QMenu* fileMenu() const;
 
     // Where the comparison results windows keep their display options;
     // File Compare needs it. The file must outlive the main window.
-    void setSettings(SettingsFile& settings) { m_pSettings = &settings; }
+    void setSettings(SettingsFile& settings) { m_settings = &settings; }
     // The application, which runs its own commands (its options, About);
     // it must outlive the main window. Without one they do nothing.
     void setApplication(CQuorvaldApp& app) { m_app = &app; }
@@ -142,13 +142,13 @@ private:
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
     RecentFileList& m_recentFiles;
-    SettingsFile* m_pSettings = nullptr;
+    SettingsFile* m_settings = nullptr;
     CQuorvaldApp* m_app = nullptr;
-    QMdiArea* m_pMdiArea;
-    std::unique_ptr<DocumentManager> m_pDocManager;
+    QMdiArea* m_mdiArea;
+    std::unique_ptr<DocumentManager> m_docManager;
     CommandActions m_actions;
     PrintCommands m_printCommands;
-    RecentFileMenu* m_pRecentMenu = nullptr;
+    RecentFileMenu* m_recentMenu = nullptr;
     // The menus in bar order, each showing the entries of m_menuState.
     QList<std::pair<MenuId, QMenu*>> m_menus;
     std::optional<MenuState> m_menuState;
@@ -156,8 +156,8 @@ private:
     // The Window menu's document entries, one choice; kept while the menu is
     // filled again, its entries leave it as they are deleted.
     QActionGroup* m_windowChoices;
-    QToolBar* m_pToolBar = nullptr;
-    StatusBarPanes* m_pStatusPanes = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    StatusBarPanes* m_statusPanes = nullptr;
     // The confirmation in the status bar and when its time is up.
     QString m_confirmation;
     QDeadlineTimer m_confirmationEnds;

@@ -43,8 +43,8 @@ QString shownValue(MergeField field, const MergeValue& value, CodePage page)
         return QObject::tr("Active (flag %1)").arg(flag);
     }
     const std::string& text = std::get<std::string>(value);
-    return field == MergeField::description ? CodePageText::descriptionToControl(text, page)
-                                            : CodePageText::toUnicode(text, page);
+    return field == MergeField::description ? codepagetext::descriptionToControl(text, page)
+                                            : codepagetext::toUnicode(text, page);
 }
 
 // The value beside its choice; named after it ("yoursValue", "onDiskValue").

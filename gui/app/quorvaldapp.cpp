@@ -34,7 +34,7 @@ CQuorvaldApp::~CQuorvaldApp() = default;
 void CQuorvaldApp::loadStdProfileSettings()
 {
     m_recentFiles.readList(m_settings);
-    m_nNumPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
+    m_numPreviewPages = std::max(0, m_settings.GetProfileInt(kSettingsSection, kPreviewPagesKey, 0));
 }
 
 void CQuorvaldApp::InitInstance(const QStringList& files)
@@ -43,34 +43,34 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
     loadStdProfileSettings();
     m_options.m_bIgnoreCase = m_settings.GetProfileInt(kOptionsSection, kIgnoreCaseKey, 1) != 0;
     // Any value but the two code pages reads as Windows-1252.
-    m_options.m_codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
+    m_options.codePage = codepage::fromNumber(m_settings.GetProfileInt(kOptionsSection, kCodePageKey, 1252))
                                .value_or(CodePage::windows1252);
-    m_options.m_strScenarioFormat = ScenarioClipboard::Format();
-    m_pRecovery.reset();
+    m_options.scenarioFormat = scenarioclipboard::format();
+    m_recovery.reset();
     // The one document type, the scenario document in its form view, is the
     // document manager's: nothing to register.
-    m_pMainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
-    m_pMainFrame->setSettings(m_settings);
-    m_pMainFrame->printing().setNumPreviewPages(m_nNumPreviewPages);
+    m_mainFrame = std::make_unique<CMainFrame>(m_prompts, m_options, m_recentFiles);
+    m_mainFrame->setSettings(m_settings);
+    m_mainFrame->printing().setNumPreviewPages(m_numPreviewPages);
     // The main window takes the application's icon.
     QApplication::setWindowIcon(applicationIcon());
 
-    CMainFrame* frame = m_pMainFrame.get();
+    CMainFrame* frame = m_mainFrame.get();
     // The application's commands in the table run here.
     frame->setApplication(*this);
     QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
     if (!m_recoveryFolder.empty()) {
-        m_pRecovery = std::make_unique<RecoveryKeeper>(frame->docManager(), m_prompts, m_options, m_recoveryFolder);
-        m_pRecovery->setDialogParent(frame);
-        QObject::connect(m_pRecovery.get(), &RecoveryKeeper::statusMessage, &frame->docManager(),
+        m_recovery = std::make_unique<RecoveryKeeper>(frame->docManager(), m_prompts, m_options, m_recoveryFolder);
+        m_recovery->setDialogParent(frame);
+        QObject::connect(m_recovery.get(), &RecoveryKeeper::statusMessage, &frame->docManager(),
                          &DocumentManager::statusMessage);
     }
 
     frame->docManager().openDocumentFiles(files);
     frame->DragAcceptFiles();
     frame->show();
-    if (m_pRecovery)
-        m_pRecovery->lookForJournals();
+    if (m_recovery)
+        m_recovery->lookForJournals();
 }
 
 void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)
@@ -81,15 +81,15 @@ void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)
 
 void CQuorvaldApp::onOpenRequest(const QString& path)
 {
-    if (!m_pMainFrame)
+    if (!m_mainFrame)
         return;
-    m_pMainFrame->activateFrame();
-    m_pMainFrame->docManager().OpenDocumentFile(path);
+    m_mainFrame->activateFrame();
+    m_mainFrame->docManager().OpenDocumentFile(path);
 }
 
 void CQuorvaldApp::OnAppAbout()
 {
-    AboutDialog dialog(m_pMainFrame.get());
+    AboutDialog dialog(m_mainFrame.get());
     dialog.exec();
 }
 
@@ -97,23 +97,23 @@ void CQuorvaldApp::OnOptionsIgnoreCase()
 {
     m_options.m_bIgnoreCase = !m_options.m_bIgnoreCase;
     m_settings.WriteProfileInt(kOptionsSection, kIgnoreCaseKey, m_options.m_bIgnoreCase ? 1 : 0);
-    if (m_pMainFrame)
-        m_pMainFrame->updateActions();
+    if (m_mainFrame)
+        m_mainFrame->updateActions();
 }
 
 void CQuorvaldApp::onOptionsCodePage(CodePage page)
 {
-    m_options.m_codePage = page;
+    m_options.codePage = page;
     m_settings.WriteProfileInt(kOptionsSection, kCodePageKey, codepage::number(page));
-    if (m_pMainFrame)
-        m_pMainFrame->showTextsAgain();
+    if (m_mainFrame)
+        m_mainFrame->showTextsAgain();
 }
 
 void CQuorvaldApp::saveStdProfileSettings()
 {
     m_recentFiles.writeList(m_settings);
-    if (m_pMainFrame)
-        m_nNumPreviewPages = m_pMainFrame->printing().getNumPreviewPages();
-    if (m_nNumPreviewPages != 0)
-        m_settings.WriteProfileInt(kSettingsSection, kPreviewPagesKey, m_nNumPreviewPages);
+    if (m_mainFrame)
+        m_numPreviewPages = m_mainFrame->printing().numPreviewPages();
+    if (m_numPreviewPages != 0)
+        m_settings.WriteProfileInt(kSettingsSection, kPreviewPagesKey, m_numPreviewPages);
 }

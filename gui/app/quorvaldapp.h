@@ -50,10 +50,10 @@ public:
     // The recent-file list and the preview page count, written on exit.
     void saveStdProfileSettings();
 
-    CMainFrame* mainFrame() const { return m_pMainFrame.get(); }
-    RecoveryKeeper* recovery() const { return m_pRecovery.get(); }
-    const EditorOptions& Options() const { return m_options; }
-    SettingsFile& Settings() { return m_settings; }
+    CMainFrame* mainFrame() const { return m_mainFrame.get(); }
+    RecoveryKeeper* recovery() const { return m_recovery.get(); }
+    const EditorOptions& options() const { return m_options; }
+    SettingsFile& settings() { return m_settings; }
 
 private:
     void loadStdProfileSettings();
@@ -62,9 +62,9 @@ private:
     SettingsFile m_settings;
     RecentFileList m_recentFiles;
     EditorOptions m_options;
-    int m_nNumPreviewPages = 0;
-    std::unique_ptr<CMainFrame> m_pMainFrame;
+    int m_numPreviewPages = 0;
+    std::unique_ptr<CMainFrame> m_mainFrame;
     std::string m_recoveryFolder;
     // Goes before the main window, so that the documents it leaves keep their journals.
-    std::unique_ptr<RecoveryKeeper> m_pRecovery;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };

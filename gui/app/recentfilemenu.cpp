@@ -8,40 +8,40 @@
 #include <QMenu>
 
 RecentFileMenu::RecentFileMenu(RecentFileList& list, QObject* parent)
-    : QObject(parent), m_list(list), m_pPlaceholder(new QAction(translated(kCommandsContext, kRecentFilePlaceholder), this))
+    : QObject(parent), m_list(list), m_placeholder(new QAction(translated(kCommandsContext, kRecentFilePlaceholder), this))
 {
     const QString prompt = translated(kCommandsContext, kPromptOpenRecentFile);
-    m_pPlaceholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
-    m_pPlaceholder->setStatusTip(prompt);
-    m_pPlaceholder->setEnabled(false);
-    for (int i = 0; i < m_list.getSize(); ++i) {
+    m_placeholder->setObjectName(QStringLiteral("recentFilePlaceholder"));
+    m_placeholder->setStatusTip(prompt);
+    m_placeholder->setEnabled(false);
+    for (int i = 0; i < m_list.size(); ++i) {
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         action->setData(ID_FILE_MRU_FILE1 + i);
         action->setStatusTip(prompt);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (i < m_list.getCount())
+            if (i < m_list.count())
                 emit openRecentFile(i, QString::fromStdString(m_list[i]));
         });
         m_entries << action;
     }
-    Update();
+    update();
 }
 
 void RecentFileMenu::attachTo(QMenu* menu, QAction* before)
 {
-    menu->insertAction(before, m_pPlaceholder);
+    menu->insertAction(before, m_placeholder);
     menu->insertActions(before, m_entries);
-    connect(menu, &QMenu::aboutToShow, this, &RecentFileMenu::Update, Qt::UniqueConnection);
+    connect(menu, &QMenu::aboutToShow, this, &RecentFileMenu::update, Qt::UniqueConnection);
 }
 
-void RecentFileMenu::Update()
+void RecentFileMenu::update()
 {
-    m_pPlaceholder->setVisible(m_list.getCount() == 0);
+    m_placeholder->setVisible(m_list.count() == 0);
     for (int i = 0; i < m_entries.size(); ++i) {
         QAction* action = m_entries[i];
-        const bool used = i < m_list.getCount();
+        const bool used = i < m_list.count();
         action->setVisible(used);
-        action->setText(used ? QString::fromStdString(m_list.getDisplayName(i)) : QString());
+        action->setText(used ? QString::fromStdString(m_list.displayName(i)) : QString());
     }
 }

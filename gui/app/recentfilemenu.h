@@ -11,7 +11,7 @@ class RecentFileList;
 // The recent-file entries of the File menus: "&1 path" ... "&4 path", each
 // with the prompt "Open this document", or one grey "Recent File" while the
 // list is empty. The same actions can sit in several menus; they follow the
-// list whenever one of those menus is about to show, and on Update().
+// list whenever one of those menus is about to show, and on update().
 class RecentFileMenu : public QObject {
     Q_OBJECT
 
@@ -21,9 +21,9 @@ public:
     // Inserts the entries before `before` (nullptr: at the end).
     void attachTo(QMenu* menu, QAction* before = nullptr);
     // Shows the list's current entries.
-    void Update();
+    void update();
 
-    QAction* placeholderAction() const { return m_pPlaceholder; }
+    QAction* placeholderAction() const { return m_placeholder; }
     QAction* entryAction(int index) const { return m_entries.value(index); }
 
 signals:
@@ -32,6 +32,6 @@ signals:
 
 private:
     RecentFileList& m_list;
-    QAction* m_pPlaceholder;
+    QAction* m_placeholder;
     QList<QAction*> m_entries;
 };

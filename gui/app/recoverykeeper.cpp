@@ -53,7 +53,7 @@ RecoveryKeeper::RecoveryKeeper(DocumentManager& documents, UserPrompts& prompts,
     connect(&documents, &DocumentManager::documentOpened, this, &RecoveryKeeper::adopt);
     connect(&documents, &DocumentManager::documentClosed, this, &RecoveryKeeper::closed);
     connect(&documents, &DocumentManager::documentSaved, this, &RecoveryKeeper::saved);
-    for (CQuorvaldDoc* doc : documents.getDocuments())
+    for (CQuorvaldDoc* doc : documents.documents())
         adopt(doc);
 }
 
@@ -82,7 +82,7 @@ void RecoveryKeeper::adopt(CQuorvaldDoc* doc)
     auto owned = std::make_unique<Kept>();
     Kept& kept = *owned;
     kept.doc = doc;
-    kept.path = fileSystemPath(doc->getPathName());
+    kept.path = fileSystemPath(doc->pathName());
     kept.timer.setSingleShot(true);
     kept.timer.setInterval(kWriteDelayMs);
     connect(&kept.timer, &QTimer::timeout, this, [this, &kept] { update(kept); });
@@ -107,7 +107,7 @@ void RecoveryKeeper::claimFor(Kept& kept)
     if (result.outcome == ClaimOutcome::heldByAnother)
         return;
     if (result.outcome == ClaimOutcome::failed) {
-        reportFailure(kept.doc->getTitle(), result.status.osError);
+        reportFailure(kept.doc->title(), result.status.osError);
         return;
     }
     switch (examine(result.claim)) {
@@ -169,7 +169,7 @@ void RecoveryKeeper::closed(CQuorvaldDoc* doc)
     if (!kept)
         return;
     // The user has answered the save question: what was not saved goes.
-    m_writer.removeAndRelease(kept->claim, doc->getTitle());
+    m_writer.removeAndRelease(kept->claim, doc->title());
     m_kept.erase(doc);
 }
 
@@ -179,14 +179,14 @@ void RecoveryKeeper::saved(const CQuorvaldDoc* doc)
     if (!kept)
         return;
     kept->timer.stop();
-    const std::string path = fileSystemPath(doc->getPathName());
+    const std::string path = fileSystemPath(doc->pathName());
     if (path == kept->path) {
         if (kept->written)
             removeJournal(*kept);
     } else {
         // Save As: the journal's name follows the document's new path.
         if (kept->written)
-            m_writer.removeAndRelease(kept->claim, doc->getTitle());
+            m_writer.removeAndRelease(kept->claim, doc->title());
         kept->written = false;
         kept->deferred = false;
         kept->path = path;
@@ -235,15 +235,15 @@ void RecoveryKeeper::write(Kept& kept)
         return;
     CQuorvaldDoc& doc = *kept.doc;
     m_writer.write(kept.claim,
-                   {kept.path, scenarioFileImage(doc.table()), doc.file().diskImage(), m_options.m_codePage,
+                   {kept.path, scenarioFileImage(doc.table()), doc.file().diskImage(), m_options.codePage,
                     QDateTime::currentSecsSinceEpoch()},
-                   doc.getTitle());
+                   doc.title());
     kept.written = true;
 }
 
 void RecoveryKeeper::removeJournal(Kept& kept)
 {
-    m_writer.remove(kept.claim, kept.doc->getTitle());
+    m_writer.remove(kept.claim, kept.doc->title());
     kept.written = false;
 }
 
@@ -290,7 +290,7 @@ void RecoveryKeeper::ask(Waiting& waiting)
     const QStringList choices = {tr("Recover"), tr("Discard"), tr("Later")};
     // Later loses nothing: the default, and the answer of Escape.
     const int answer = m_prompts.choose(
-        m_pDialogParent,
+        m_dialogParent,
         tr("%1 has changes from %2 that were not saved.\nRecover them?").arg(titleOf(journal.path), date),
         appTitle(), UserPrompts::Icon::question, choices, laterChoice);
     if (answer == recoverChoice) {
@@ -314,7 +314,7 @@ void RecoveryKeeper::ask(Waiting& waiting)
     if (open) {
         emit statusMessage(tr("The earlier changes of %1 wait for the next start; until then its changes are not "
                               "kept for recovery.")
-                               .arg(open->doc->getTitle()));
+                               .arg(open->doc->title()));
     }
 }
 
@@ -343,7 +343,7 @@ void RecoveryKeeper::recover(Waiting& waiting)
         // takes the changes from now on.
         m_store.remove(waiting.claim);
     }
-    emit statusMessage(tr("Recovered the unsaved changes of %1.").arg(doc->getTitle()));
+    emit statusMessage(tr("Recovered the unsaved changes of %1.").arg(doc->title()));
     if (fileThere) {
         doc->file().recover(table, journal.base);
         // A file changed since the journal's base brings the question of a

@@ -49,7 +49,7 @@ public:
     ~RecoveryKeeper() override;
 
     // Parent of the questions.
-    void setDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
     // At start: asks about every journal in the folder that no editor holds,
     // one after another.
@@ -109,7 +109,7 @@ private:
     // removals that must follow them, on the writer's thread.
     RecoveryStore m_store;
     JournalWriter m_writer;
-    QWidget* m_pDialogParent = nullptr;
+    QWidget* m_dialogParent = nullptr;
     std::map<const CQuorvaldDoc*, std::unique_ptr<Kept>> m_kept;
     std::deque<Waiting> m_waiting;
     bool m_asking = false;

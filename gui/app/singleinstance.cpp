@@ -191,7 +191,7 @@ private:
 };
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), m_strSocketPath(std::move(socketPath))
+    : QObject(parent), m_socketPath(std::move(socketPath))
 {
 }
 
@@ -234,10 +234,10 @@ SingleInstance::SendResult SingleInstance::sendOpenRequest(const QString& socket
     return SendResult::delivered;
 }
 
-SingleInstance::Role SingleInstance::Start(const QStringList& absolutePaths)
+SingleInstance::Role SingleInstance::start(const QStringList& absolutePaths)
 {
     if (!absolutePaths.isEmpty()) {
-        const SendResult result = sendOpenRequest(m_strSocketPath, absolutePaths);
+        const SendResult result = sendOpenRequest(m_socketPath, absolutePaths);
         if (result == SendResult::delivered)
             return Role::handedOver;
         // A live editor that does not answer keeps its socket; this one runs alone.
@@ -249,13 +249,13 @@ SingleInstance::Role SingleInstance::Start(const QStringList& absolutePaths)
 
 bool SingleInstance::listen()
 {
-    if (m_strSocketPath.isEmpty())
+    if (m_socketPath.isEmpty())
         return false;
     if (isListening())
         return true;
     // Two editors starting at once must not both take the socket: the check
     // and the listen happen under a lock beside it.
-    const QByteArray lockPath = QFile::encodeName(m_strSocketPath + QStringLiteral(".lock"));
+    const QByteArray lockPath = QFile::encodeName(m_socketPath + QStringLiteral(".lock"));
     const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock >= 0)
         ::flock(lock, LOCK_EX);
@@ -268,7 +268,7 @@ bool SingleInstance::listen()
 bool SingleInstance::listenUnlocked()
 {
     sockaddr_un address;
-    if (!socketAddress(m_strSocketPath, address))
+    if (!socketAddress(m_socketPath, address))
         return false;
     const char* path = address.sun_path;
     // A live editor answers, or its queue is full; a socket file left by a
@@ -293,11 +293,11 @@ bool SingleInstance::listenUnlocked()
         ::unlink(path);
         return false;
     }
-    m_nSocketDevice = st.st_dev;
-    m_nSocketInode = st.st_ino;
-    m_nListenFd = server.release();
-    m_pListener = new QSocketNotifier(m_nListenFd, QSocketNotifier::Read, this);
-    connect(m_pListener, &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
+    m_socketDevice = st.st_dev;
+    m_socketInode = st.st_ino;
+    m_listenFd = server.release();
+    m_listener = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_listener, &QSocketNotifier::activated, this, &SingleInstance::onNewConnection);
     return true;
 }
 
@@ -307,24 +307,24 @@ void SingleInstance::close()
         end(m_connections.front());
     if (!isListening())
         return;
-    delete std::exchange(m_pListener, nullptr);
+    delete std::exchange(m_listener, nullptr);
     // Another editor may have replaced a socket file that was removed under us.
     struct stat st {};
-    const QByteArray path = QFile::encodeName(m_strSocketPath);
-    if (::lstat(path.constData(), &st) == 0 && st.st_dev == m_nSocketDevice && st.st_ino == m_nSocketInode)
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    if (::lstat(path.constData(), &st) == 0 && st.st_dev == m_socketDevice && st.st_ino == m_socketInode)
         ::unlink(path.constData());
-    ::close(std::exchange(m_nListenFd, -1));
+    ::close(std::exchange(m_listenFd, -1));
 }
 
 bool SingleInstance::isListening() const
 {
-    return m_nListenFd >= 0;
+    return m_listenFd >= 0;
 }
 
 void SingleInstance::onNewConnection()
 {
     for (;;) {
-        const int fd = ::accept4(m_nListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -347,7 +347,7 @@ void SingleInstance::serve(int fd)
         if (readFrom(connection))
             end(connection);
     });
-    connection->deadline.start(m_nConnectionTimeoutMs);
+    connection->deadline.start(m_connectionTimeoutMs);
     // A launch writes its request at once, so it is usually served here.
     if (readFrom(connection) && m_connections.size() > static_cast<std::size_t>(kMaxConnections))
         end(m_connections.front());

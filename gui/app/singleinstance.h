@@ -40,7 +40,7 @@ public:
 
     // Hands `absolutePaths` to a running editor when there are any; otherwise,
     // or when none runs, tries to become the server.
-    Role Start(const QStringList& absolutePaths);
+    Role start(const QStringList& absolutePaths);
 
     // The client side alone: sends the paths (in as many requests as the
     // limits need) and waits for the answer to each, at most `timeoutMs` each.
@@ -52,11 +52,11 @@ public:
     // first. False when a live editor listens there or the socket cannot be made.
     bool listen();
     bool isListening() const;
-    const QString& socketPath() const { return m_strSocketPath; }
+    const QString& socketPath() const { return m_socketPath; }
 
     // A connection that has not sent a whole request after this long is
     // dropped. A launch sends its request at once, so this can be short.
-    void setConnectionTimeout(int milliseconds) { m_nConnectionTimeoutMs = milliseconds; }
+    void setConnectionTimeout(int milliseconds) { m_connectionTimeoutMs = milliseconds; }
 
     static constexpr int kDefaultSendTimeoutMs = 3000;
     static constexpr int kDefaultConnectionTimeoutMs = 1000;
@@ -80,12 +80,12 @@ private:
     bool readFrom(Connection* connection);
     void end(Connection* connection);
 
-    QString m_strSocketPath;
-    int m_nListenFd = -1;
+    QString m_socketPath;
+    int m_listenFd = -1;
     // The socket file this server made: removed at the end only if still the same.
-    dev_t m_nSocketDevice = 0;
-    ino_t m_nSocketInode = 0;
-    QSocketNotifier* m_pListener = nullptr;
+    dev_t m_socketDevice = 0;
+    ino_t m_socketInode = 0;
+    QSocketNotifier* m_listener = nullptr;
     std::deque<Connection*> m_connections;
-    int m_nConnectionTimeoutMs = kDefaultConnectionTimeoutMs;
+    int m_connectionTimeoutMs = kDefaultConnectionTimeoutMs;
 };

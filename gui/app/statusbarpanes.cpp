@@ -33,14 +33,14 @@ void showIndicator(QLabel* pane, LockState state, const char* text)
 } // namespace
 
 StatusBarPanes::StatusBarPanes(QStatusBar* statusBar, std::unique_ptr<LockKeyState> lockKeys)
-    : QObject(statusBar), m_pLockKeys(std::move(lockKeys)), m_pMessage(new QLabel(statusBar))
+    : QObject(statusBar), m_lockKeys(std::move(lockKeys)), m_message(new QLabel(statusBar))
 {
-    m_pMessage->setObjectName(QStringLiteral("messagePane"));
-    m_pMessage->setAccessibleName(tr("Message"));
-    statusBar->addWidget(m_pMessage, 1);
-    m_pCapsLock = makeIndicator(statusBar, "capsLockPane", kIndicatorCaps);
-    m_pNumLock = makeIndicator(statusBar, "numLockPane", kIndicatorNum);
-    m_pScrollLock = makeIndicator(statusBar, "scrollLockPane", kIndicatorScroll);
+    m_message->setObjectName(QStringLiteral("messagePane"));
+    m_message->setAccessibleName(tr("Message"));
+    statusBar->addWidget(m_message, 1);
+    m_capsLock = makeIndicator(statusBar, "capsLockPane", kIndicatorCaps);
+    m_numLock = makeIndicator(statusBar, "numLockPane", kIndicatorNum);
+    m_scrollLock = makeIndicator(statusBar, "scrollLockPane", kIndicatorScroll);
 
     showMessage(statusBar->currentMessage());
     connect(statusBar, &QStatusBar::messageChanged, this, &StatusBarPanes::showMessage);
@@ -53,20 +53,20 @@ StatusBarPanes::~StatusBarPanes() = default;
 
 QString StatusBarPanes::messageText() const
 {
-    return m_pMessage->text();
+    return m_message->text();
 }
 
 void StatusBarPanes::showMessage(const QString& message)
 {
-    m_pMessage->setText(message.isEmpty() ? translated(kCommandsContext, kPromptReady) : message);
+    m_message->setText(message.isEmpty() ? translated(kCommandsContext, kPromptReady) : message);
 }
 
 void StatusBarPanes::refreshLockKeys()
 {
-    const LockKeys keys = m_pLockKeys ? m_pLockKeys->query() : LockKeys {};
-    showIndicator(m_pCapsLock, keys.capsLock, kIndicatorCaps);
-    showIndicator(m_pNumLock, keys.numLock, kIndicatorNum);
-    showIndicator(m_pScrollLock, keys.scrollLock, kIndicatorScroll);
+    const LockKeys keys = m_lockKeys ? m_lockKeys->query() : LockKeys {};
+    showIndicator(m_capsLock, keys.capsLock, kIndicatorCaps);
+    showIndicator(m_numLock, keys.numLock, kIndicatorNum);
+    showIndicator(m_scrollLock, keys.scrollLock, kIndicatorScroll);
 }
 
 bool StatusBarPanes::eventFilter(QObject* watched, QEvent* event)

@@ -23,10 +23,10 @@ public:
 
     // What the message pane shows now.
     QString messageText() const;
-    QLabel* messagePane() const { return m_pMessage; }
-    QLabel* capsLockPane() const { return m_pCapsLock; }
-    QLabel* numLockPane() const { return m_pNumLock; }
-    QLabel* scrollLockPane() const { return m_pScrollLock; }
+    QLabel* messagePane() const { return m_message; }
+    QLabel* capsLockPane() const { return m_capsLock; }
+    QLabel* numLockPane() const { return m_numLock; }
+    QLabel* scrollLockPane() const { return m_scrollLock; }
 
     void refreshLockKeys();
 
@@ -36,9 +36,9 @@ protected:
 private:
     void showMessage(const QString& message);
 
-    std::unique_ptr<LockKeyState> m_pLockKeys;
-    QLabel* m_pMessage;
-    QLabel* m_pCapsLock;
-    QLabel* m_pNumLock;
-    QLabel* m_pScrollLock;
+    std::unique_ptr<LockKeyState> m_lockKeys;
+    QLabel* m_message;
+    QLabel* m_capsLock;
+    QLabel* m_numLock;
+    QLabel* m_scrollLock;
 };

@@ -14,5 +14,5 @@ public:
 private:
     LockState indicator(const char* name) const;
 
-    Display* m_pDisplay;
+    Display* m_display;
 };

@@ -15,7 +15,7 @@ std::optional<unsigned char> storableByte(char32_t c, CodePage page)
 
 } // namespace
 
-namespace CodePageText {
+namespace codepagetext {
 
 QString toUnicode(std::string_view bytes, CodePage page)
 {

@@ -10,7 +10,7 @@
 
 // The table's bytes as the editor shows them, and typed text back as bytes,
 // through one of the lossless code pages.
-namespace CodePageText {
+namespace codepagetext {
 
 QString toUnicode(std::string_view bytes, CodePage page = CodePage::windows1252);
 

@@ -10,11 +10,11 @@ struct EditorOptions {
     // Whether Find ignores letter case ("Options", "IgnoreCase").
     bool m_bIgnoreCase = true;
     // The clipboard format of one scenario, set by start-up from
-    // ScenarioClipboard::Format(); while it is empty, Copy stays grey.
-    QString m_strScenarioFormat;
+    // ScenarioClipboard::format(); while it is empty, Copy stays grey.
+    QString scenarioFormat;
     // How names and descriptions are shown, typed, searched and printed
     // ("Options", "CodePage"); the stored bytes never depend on it.
-    CodePage m_codePage = CodePage::windows1252;
+    CodePage codePage = CodePage::windows1252;
 
-    bool isScenarioFormatRegistered() const { return !m_strScenarioFormat.isEmpty(); }
+    bool isScenarioFormatRegistered() const { return !scenarioFormat.isEmpty(); }
 };

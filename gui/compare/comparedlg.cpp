@@ -164,11 +164,11 @@ void CCompareDlg::UpdateData(bool save)
     }
 }
 
-void CCompareDlg::OnBrowseReference() { Browse(referenceSide()); }
+void CCompareDlg::OnBrowseReference() { browse(referenceSide()); }
 
-void CCompareDlg::OnBrowseTarget() { Browse(targetSide()); }
+void CCompareDlg::OnBrowseTarget() { browse(targetSide()); }
 
-void CCompareDlg::Browse(const Side& side)
+void CCompareDlg::browse(const Side& side)
 {
     if (side.document->isChecked()) {
         CSelectDocDlg chooser(m_services.openDocuments(), this);
@@ -256,7 +256,7 @@ void CCompareDlg::OnOK()
     const auto sideOf = [](const Side& side, const ScenarioTable& table) {
         return CompareSide{side.name, side.document->isChecked() ? side.doc : nullptr, table};
     };
-    CCompareResultsDlg::Open(m_services.settings, m_services.resultsOwner, sideOf(reference, *referenceTable),
+    CCompareResultsDlg::open(m_services.settings, m_services.resultsOwner, sideOf(reference, *referenceTable),
                              sideOf(target, *targetTable), m_services.codePage);
     accept();
 }

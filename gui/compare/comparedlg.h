@@ -42,7 +42,7 @@ private:
 
     // Names to fields (save false) or fields to names (save true).
     void UpdateData(bool save);
-    void Browse(const Side& side);
+    void browse(const Side& side);
     bool checkSide(const Side& side);
     bool refuse(QLineEdit* focus, const QString& text);
     // The table a side stands for: its stored document's, or in File mode

@@ -77,7 +77,7 @@ QString shownLine(const std::string& line, CodePage page)
     }
     const auto nameEnd = rest.rfind(") ");
     const std::size_t words = nameEnd == std::string_view::npos ? rest.size() : nameEnd + 2;
-    return shown + CodePageText::toUnicode(rest.substr(0, words), page) + translatedWords(rest.substr(words));
+    return shown + codepagetext::toUnicode(rest.substr(0, words), page) + translatedWords(rest.substr(words));
 }
 
 } // namespace
@@ -150,7 +150,7 @@ CCompareResultsDlg::~CCompareResultsDlg() = default;
 void CCompareResultsDlg::OnInitDialog()
 {
     for (const CompareKind& kind : kCompareKinds)
-        m_bShow[kind.kind] = m_settings.GetProfileInt(kCompareSection, kind.settingsKey, 1);
+        m_show[kind.kind] = m_settings.GetProfileInt(kCompareSection, kind.settingsKey, 1);
     DoDataExchange(false);
     FillResultList();
 }
@@ -160,7 +160,7 @@ QString CCompareResultsDlg::captionOf(const QString& reference, const QString& t
     return tr("Comparison of %1 to %2").arg(reference, target);
 }
 
-CCompareResultsDlg* CCompareResultsDlg::Open(SettingsFile& settings, QWidget* owner, CompareSide reference,
+CCompareResultsDlg* CCompareResultsDlg::open(SettingsFile& settings, QWidget* owner, CompareSide reference,
                                              CompareSide target, CodePage page)
 {
     auto* window = new CCompareResultsDlg(settings, owner);
@@ -261,7 +261,7 @@ void CCompareResultsDlg::DoDataExchange(bool save)
 {
     for (const CompareKind& kind : kCompareKinds) {
         QCheckBox* box = m_checkShow[kind.kind];
-        int& flag = m_bShow[kind.kind];
+        int& flag = m_show[kind.kind];
         if (save) {
             flag = box->isChecked() ? 1 : 0;
         } else {
@@ -279,8 +279,8 @@ void CCompareResultsDlg::OnShowOption()
     // The five options in one write of the settings file.
     std::vector<SettingsFile::IntEntry> values;
     for (const CompareKind& kind : kCompareKinds)
-        values.emplace_back(kind.settingsKey, m_bShow[kind.kind]);
-    m_settings.WriteProfileInts(kCompareSection, values);
+        values.emplace_back(kind.settingsKey, m_show[kind.kind]);
+    m_settings.writeProfileInts(kCompareSection, values);
     FillResultList();
 }
 
@@ -291,7 +291,7 @@ void CCompareResultsDlg::FillResultList()
     for (std::size_t i = 0; i < m_results.size(); ++i) {
         const CCompareResult& result = m_results[i];
         const CompareKind* kind = findCompareKind(result.m_nKind);
-        if (!kind || m_bShow[kind->kind] == 0)
+        if (!kind || m_show[kind->kind] == 0)
             continue;
         auto* item = new QListWidgetItem(shownLine(result.m_strText, m_codePage));
         // The line of m_results that the row shows.

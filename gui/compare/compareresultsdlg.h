@@ -56,7 +56,7 @@ public:
 
     // A results window comparing `target` with `reference`, owned by `owner`
     // (the main window), with the caption for the two names, shown.
-    static CCompareResultsDlg* Open(SettingsFile& settings, QWidget* owner, CompareSide reference,
+    static CCompareResultsDlg* open(SettingsFile& settings, QWidget* owner, CompareSide reference,
                                     CompareSide target, CodePage page);
 
     // Shows the lines through another code page.
@@ -101,5 +101,5 @@ private:
     QPushButton* m_btnCopyToReference = nullptr;
     // By kind: the check box of its display option and the option's value.
     std::array<QCheckBox*, kCompareKinds.size()> m_checkShow{};
-    std::array<int, kCompareKinds.size()> m_bShow{};
+    std::array<int, kCompareKinds.size()> m_show{};
 };

@@ -67,7 +67,7 @@ void CSelectDocDlg::OnInitDialog()
         const CQuorvaldDoc* doc = m_documents[i];
         if (!doc)
             continue;
-        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(doc->getTitle(), doc->getPathName()));
+        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(doc->title(), doc->pathName()));
         item->setData(Qt::UserRole, i);
         m_listDocuments->addItem(item);
     }
@@ -101,6 +101,6 @@ void CSelectDocDlg::OnOK()
         return;
     }
     m_pSelectedDoc = doc;
-    m_strSelected = doc->getTitle();
+    m_strSelected = doc->title();
     accept();
 }

@@ -41,7 +41,7 @@ QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompt
     }
     return QObject::tr("Exported the %1 slots of %2 to %3.")
         .arg(MAX_SCENARIOS)
-        .arg(doc.getTitle(), QFileInfo(chosen->path).fileName());
+        .arg(doc.title(), QFileInfo(chosen->path).fileName());
 }
 
 QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)

@@ -10,8 +10,8 @@ namespace {
 // The names of the steps, shared by every command of a kind.
 const QString& applyText()
 {
-    static const QString text = QObject::tr("Apply Changes");
-    return text;
+    static const QString kText = QObject::tr("Apply Changes");
+    return kText;
 }
 
 } // namespace
@@ -76,17 +76,17 @@ CQuorvaldDoc::CQuorvaldDoc(QObject* parent) : QObject(parent)
 
 void CQuorvaldDoc::setPathName(const QString& path)
 {
-    m_strPathName = path;
+    m_pathName = path;
     const QString title = QFileInfo(path).fileName();
-    if (title == m_strTitle)
+    if (title == m_title)
         return;
-    m_strTitle = title;
+    m_title = title;
     emit titleChanged();
 }
 
 void CQuorvaldDoc::SetModifiedFlag(bool modified)
 {
-    m_bMarkedModified = modified;
+    m_markedModified = modified;
     if (!modified)
         m_undoStack.setClean();
     updateModified();
@@ -94,24 +94,24 @@ void CQuorvaldDoc::SetModifiedFlag(bool modified)
 
 void CQuorvaldDoc::dropModifiedMark()
 {
-    m_bMarkedModified = false;
+    m_markedModified = false;
     updateModified();
 }
 
 void CQuorvaldDoc::holdModified(bool hold)
 {
-    m_bModifiedHeld = hold;
+    m_modifiedHeld = hold;
     updateModified();
 }
 
 void CQuorvaldDoc::updateModified()
 {
-    if (m_bModifiedHeld)
+    if (m_modifiedHeld)
         return;
-    const bool modified = m_bMarkedModified || !m_undoStack.isClean();
-    if (modified == m_bModified)
+    const bool modified = m_markedModified || !m_undoStack.isClean();
+    if (modified == m_modified)
         return;
-    m_bModified = modified;
+    m_modified = modified;
     emit modifiedChanged(modified);
 }
 

@@ -28,12 +28,12 @@ public:
     const ScenarioTable& table() const { return m_aScenarios; }
     const SCENARIO& GetScenario(int n) const { return m_aScenarios[static_cast<std::size_t>(n)]; }
 
-    const QString& getPathName() const { return m_strPathName; }
+    const QString& pathName() const { return m_pathName; }
     // Takes the path and, as title, its last component.
     void setPathName(const QString& path);
-    const QString& getTitle() const { return m_strTitle; }
+    const QString& title() const { return m_title; }
 
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const { return m_modified; }
     // True marks the document modified whatever the history does; false
     // (after a save) makes the present state of the history the clean one.
     void SetModifiedFlag(bool modified = true);
@@ -86,11 +86,11 @@ private:
     void holdModified(bool hold);
 
     ScenarioTable m_aScenarios;
-    QString m_strPathName;
-    QString m_strTitle;
-    bool m_bModified = false;
-    bool m_bMarkedModified = false;
-    bool m_bModifiedHeld = false;
+    QString m_pathName;
+    QString m_title;
+    bool m_modified = false;
+    bool m_markedModified = false;
+    bool m_modifiedHeld = false;
     QUndoStack m_undoStack;
     DocumentFile m_file{*this};
 };

@@ -62,13 +62,13 @@ std::function<void()> fieldsOwnStep(QObject* watched, const QKeySequence& keys)
 
 const QList<QKeySequence>& EditShortcutFilter::keys()
 {
-    static const QList<QKeySequence> keys = [] {
+    static const QList<QKeySequence> kKeys = [] {
         QList<QKeySequence> all;
         for (const CommandKeys& command : kEditCommandKeys)
             all += commandShortcuts(command);
         return all;
     }();
-    return keys;
+    return kKeys;
 }
 
 bool EditShortcutFilter::eventFilter(QObject* watched, QEvent* event)

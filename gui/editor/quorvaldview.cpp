@@ -40,7 +40,7 @@ namespace {
 // stored text read the same way.
 QString asShownInControl(std::string_view description, CodePage page)
 {
-    QString text = CodePageText::descriptionToControl(description, page);
+    QString text = codepagetext::descriptionToControl(description, page);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
@@ -48,7 +48,7 @@ QString asShownInControl(std::string_view description, CodePage page)
 // Names the first character of `text` that the code page cannot hold.
 QString unmappableMessage(const QString& text, const QString& field, CodePage page)
 {
-    const char32_t code = CodePageText::firstUnmappable(text, page).value_or(0);
+    const char32_t code = codepagetext::firstUnmappable(text, page).value_or(0);
     const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     return CQuorvaldView::tr("The character \"%1\" (U+%2) cannot be stored in a scenario file. "
                              "Remove it from the scenario %3.")
@@ -59,7 +59,7 @@ QString unmappableMessage(const QString& text, const QString& field, CodePage pa
 
 CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
                              QWidget* parent)
-    : QWidget(parent), m_pDocument(&document), m_prompts(prompts), m_options(options)
+    : QWidget(parent), m_document(&document), m_prompts(prompts), m_options(options)
 {
     buildForm();
     connect(&document, &CQuorvaldDoc::viewsUpdated, this, [this](QObject* sender, qint32 hint) {
@@ -92,7 +92,7 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
 
 CQuorvaldView::~CQuorvaldView() = default;
 
-CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_pDocument; }
+CQuorvaldDoc* CQuorvaldView::GetDocument() const { return m_document; }
 
 void CQuorvaldView::buildForm()
 {
@@ -206,7 +206,7 @@ void CQuorvaldView::OnInitialUpdate()
 
 void CQuorvaldView::OnUpdate(QObject*, qint32 hint)
 {
-    if (!m_pDocument)
+    if (!m_document)
         return;
     if (hint < 0 || hint >= MAX_SCENARIOS || m_listScenarios->count() != MAX_SCENARIOS) {
         FillScenarioList();
@@ -221,7 +221,7 @@ void CQuorvaldView::OnUpdate(QObject*, qint32 hint)
 
 void CQuorvaldView::FillScenarioList()
 {
-    if (!m_pDocument)
+    if (!m_document)
         return;
     fillList();
     showStoredScenario();
@@ -229,7 +229,7 @@ void CQuorvaldView::FillScenarioList()
 
 void CQuorvaldView::showStoredScenario()
 {
-    m_scenario = m_pDocument->GetScenario(m_nCurScenario);
+    m_scenario = m_document->GetScenario(m_nCurScenario);
     ShowScenario(m_scenario);
     EnableApply(false);
 }
@@ -237,7 +237,7 @@ void CQuorvaldView::showStoredScenario()
 void CQuorvaldView::showListLine(int slot)
 {
     const QString line =
-        CodePageText::toUnicode(scenarioListLine(slot, m_pDocument->GetScenario(slot)), m_options.m_codePage);
+        codepagetext::toUnicode(scenarioListLine(slot, m_document->GetScenario(slot)), m_options.codePage);
     QListWidgetItem* item = m_listScenarios->item(slot);
     if (item->text() != line)
         item->setText(line);
@@ -245,32 +245,32 @@ void CQuorvaldView::showListLine(int slot)
 
 void CQuorvaldView::showTextsAgain()
 {
-    if (!m_pDocument)
+    if (!m_document)
         return;
-    const CodePage page = m_options.m_codePage;
+    const CodePage page = m_options.codePage;
     const bool nameStored = nameIsStored(m_shownPage);
     const bool descriptionStored = descriptionIsStored(m_shownPage);
     fillList();
     // Apply Changes stays as it was: the fields still hold what they held.
     m_bLoading = true;
     if (nameStored)
-        m_editName->setText(CodePageText::toUnicode(m_scenario.GetName(), page));
+        m_editName->setText(codepagetext::toUnicode(m_scenario.GetName(), page));
     if (descriptionStored)
-        m_editDescription->setPlainText(CodePageText::descriptionToControl(m_scenario.GetDescription(), page));
+        m_editDescription->setPlainText(codepagetext::descriptionToControl(m_scenario.GetDescription(), page));
     m_bLoading = false;
     m_shownPage = page;
 }
 
 void CQuorvaldView::fillList()
 {
-    const CodePage page = m_options.m_codePage;
+    const CodePage page = m_options.codePage;
     const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
     {
         const QSignalBlocker block(m_listScenarios);
         m_listScenarios->setUpdatesEnabled(false);
         m_listScenarios->clear();
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            m_listScenarios->addItem(CodePageText::toUnicode(scenarioListLine(i, m_pDocument->GetScenario(i)), page));
+            m_listScenarios->addItem(codepagetext::toUnicode(scenarioListLine(i, m_document->GetScenario(i)), page));
             if (m_listScenarios->count() != i + 1) {
                 m_prompts.message(this, tr("Error adding scenario to the list box"));
                 std::abort();
@@ -290,10 +290,10 @@ void CQuorvaldView::fillList()
 
 void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
 {
-    const CodePage page = m_options.m_codePage;
+    const CodePage page = m_options.codePage;
     m_shownPage = page;
-    m_editName->setText(CodePageText::toUnicode(scenario.GetName(), page));
-    m_editDescription->setPlainText(CodePageText::descriptionToControl(scenario.GetDescription(), page));
+    m_editName->setText(codepagetext::toUnicode(scenario.GetName(), page));
+    m_editDescription->setPlainText(codepagetext::descriptionToControl(scenario.GetDescription(), page));
     m_checkActive->setChecked(scenario.bActive != 0);
 }
 
@@ -310,7 +310,7 @@ void CQuorvaldView::CheckForChanges()
 
 bool CQuorvaldView::nameIsStored(CodePage page) const
 {
-    return m_editName->text() == CodePageText::toUnicode(m_scenario.GetName(), page);
+    return m_editName->text() == codepagetext::toUnicode(m_scenario.GetName(), page);
 }
 
 bool CQuorvaldView::descriptionIsStored(CodePage page) const
@@ -327,7 +327,7 @@ bool CQuorvaldView::hasUnappliedEdits() const
 void CQuorvaldView::loadScenario(int slot)
 {
     m_nCurScenario = slot;
-    m_scenario = m_pDocument->GetScenario(slot);
+    m_scenario = m_document->GetScenario(slot);
     m_bLoading = true;
     ShowScenario(m_scenario);
     m_bLoading = false;
@@ -336,7 +336,7 @@ void CQuorvaldView::loadScenario(int slot)
 void CQuorvaldView::OnSelChangeScenarios()
 {
     const int selection = m_listScenarios->currentRow();
-    if (selection == m_nCurScenario || selection < 0 || m_bLoading || !m_pDocument)
+    if (selection == m_nCurScenario || selection < 0 || m_bLoading || !m_document)
         return;
     loadScenario(selection);
     EnableApply(false);
@@ -354,7 +354,7 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
     if (!bSaveAndValidate) {
         const int selection = m_listScenarios->currentRow();
         m_nCurScenario = selection;
-        if (selection >= 0 && m_pDocument)
+        if (selection >= 0 && m_document)
             loadScenario(selection);
         return true;
     }
@@ -363,15 +363,15 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
     SlotEdit edit;
     edit.slot = m_nCurScenario;
     const QString nameText = m_editName->text();
-    const CodePage page = m_options.m_codePage;
-    edit.name = CodePageText::fromUnicode(nameText, page);
+    const CodePage page = m_options.codePage;
+    edit.name = codepagetext::fromUnicode(nameText, page);
     if (!edit.name)
         return refuseField(m_editName, unmappableMessage(nameText, tr("name"), page));
     if (const auto failure = edit.check())
         return refuseField(m_editName, translated("FieldCheck", fieldCheckMessage(*failure)));
 
     const QString typedDescription = descriptionText();
-    edit.description = CodePageText::descriptionFromControl(typedDescription, page);
+    edit.description = codepagetext::descriptionFromControl(typedDescription, page);
     if (!edit.description)
         return refuseField(m_editDescription, unmappableMessage(typedDescription, tr("description"), page));
     if (const auto failure = edit.check())
@@ -384,7 +384,7 @@ bool CQuorvaldView::UpdateData(bool bSaveAndValidate)
 
 void CQuorvaldView::OnApplyChanges()
 {
-    if (!m_pDocument || !UpdateData(true))
+    if (!m_document || !UpdateData(true))
         return;
     if (isUnusedByGame(m_nCurScenario)) {
         const auto answer = m_prompts.ask(this, translated("FieldCheck", kUnusedSlotQuestion), tr("Warning"),
@@ -392,7 +392,7 @@ void CQuorvaldView::OnApplyChanges()
         if (answer != UserPrompts::Answer::yes)
             return;
     }
-    m_pDocument->applyScenario(m_nCurScenario, m_scenario, this);
+    m_document->applyScenario(m_nCurScenario, m_scenario, this);
     showListLine(m_nCurScenario);
     showStoredScenario();
 }
@@ -404,17 +404,17 @@ void CQuorvaldView::OnFindNext() { findFrom(m_nCurScenario + 1); }
 void CQuorvaldView::findFrom(int first)
 {
     const QString text = m_editFind->text();
-    if (text.isEmpty() || !m_pDocument)
+    if (text.isEmpty() || !m_document)
         return;
     // Read at every search, so that a change of the option applies at once.
     const bool ignoreCase = m_options.m_bIgnoreCase;
     // A text with a character outside the code page occurs in no stored name.
-    const CodePage page = m_options.m_codePage;
-    const std::optional<std::string> typed = CodePageText::fromUnicode(text, page);
+    const CodePage page = m_options.codePage;
+    const std::optional<std::string> typed = codepagetext::fromUnicode(text, page);
     if (typed) {
         const std::string wanted = ignoreCase ? codepage::toLower(page, *typed) : *typed;
         for (int i = std::max(first, 0); i < MAX_SCENARIOS; ++i) {
-            const std::string name = m_pDocument->GetScenario(i).GetName();
+            const std::string name = m_document->GetScenario(i).GetName();
             if ((ignoreCase ? codepage::toLower(page, name) : name).find(wanted) == std::string::npos)
                 continue;
             {
@@ -449,20 +449,20 @@ void CQuorvaldView::OnEditCopy()
     UpdateData(true);
     const SCENARIO::Image image = m_scenario.toImage();
     m_scenario = kept;
-    ScenarioClipboard::put(*QGuiApplication::clipboard(), image);
+    scenarioclipboard::put(*QGuiApplication::clipboard(), image);
 }
 
 void CQuorvaldView::onEditPaste()
 {
-    const auto record = ScenarioClipboard::Get(*QGuiApplication::clipboard());
+    const auto record = scenarioclipboard::get(*QGuiApplication::clipboard());
     if (!record)
         return;
     // As if typed: nothing is stored before Apply Changes, whose checks and
     // questions apply as for typing. The texts end at their first NUL, as
     // the file's reader takes them.
-    const CodePage page = m_options.m_codePage;
-    m_editName->setText(CodePageText::toUnicode(record->GetName(), page));
-    m_editDescription->setPlainText(CodePageText::descriptionToControl(record->GetDescription(), page));
+    const CodePage page = m_options.codePage;
+    m_editName->setText(codepagetext::toUnicode(record->GetName(), page));
+    m_editDescription->setPlainText(codepagetext::descriptionToControl(record->GetDescription(), page));
     m_checkActive->setChecked(record->bActive != 0);
     CheckForChanges();
 }
@@ -476,5 +476,5 @@ void CQuorvaldView::OnUpdateEditCopy(QAction& command) const
 
 void CQuorvaldView::OnUpdateEditPaste(QAction& command) const
 {
-    command.setEnabled(ScenarioClipboard::holds(*QGuiApplication::clipboard()));
+    command.setEnabled(scenarioclipboard::holds(*QGuiApplication::clipboard()));
 }

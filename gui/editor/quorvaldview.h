@@ -33,7 +33,7 @@ public:
     // Null once the document has gone.
     CQuorvaldDoc* GetDocument() const;
     // The application's options (Ignore case, the clipboard format).
-    const EditorOptions& getEditorOptions() const { return m_options; }
+    const EditorOptions& editorOptions() const { return m_options; }
 
     void OnInitialUpdate();
     // `hint` is the slot that changed, or CQuorvaldDoc::kWholeTable: only
@@ -114,7 +114,7 @@ private:
     CodePage m_shownPage = CodePage::windows1252;
     bool m_bLoading = false;
 
-    QPointer<CQuorvaldDoc> m_pDocument;
+    QPointer<CQuorvaldDoc> m_document;
     UserPrompts& m_prompts;
     const EditorOptions& m_options;
 };

@@ -6,21 +6,21 @@
 
 #include <algorithm>
 
-namespace ScenarioClipboard {
+namespace scenarioclipboard {
 
 void put(QClipboard& clipboard, const SCENARIO::Image& image)
 {
     auto* data = new QMimeData;
-    data->setData(Format(), QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
+    data->setData(format(), QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
     clipboard.setMimeData(data, QClipboard::Clipboard);
 }
 
-std::optional<SCENARIO> Get(const QClipboard& clipboard)
+std::optional<SCENARIO> get(const QClipboard& clipboard)
 {
     const QMimeData* data = clipboard.mimeData(QClipboard::Clipboard);
-    if (data == nullptr || !data->hasFormat(Format()))
+    if (data == nullptr || !data->hasFormat(format()))
         return std::nullopt;
-    const QByteArray bytes = data->data(Format());
+    const QByteArray bytes = data->data(format());
     SCENARIO::Image image;
     if (bytes.size() != qsizetype(image.size()))
         return std::nullopt;
@@ -28,6 +28,6 @@ std::optional<SCENARIO> Get(const QClipboard& clipboard)
     return SCENARIO::fromImage(image);
 }
 
-bool holds(const QClipboard& clipboard) { return Get(clipboard).has_value(); }
+bool holds(const QClipboard& clipboard) { return get(clipboard).has_value(); }
 
 } // namespace ScenarioClipboard

@@ -10,12 +10,12 @@ class QClipboard;
 
 // The editor's private clipboard format: one 176-byte SCENARIO image under
 // the format name "HalvexQuorvald", and no other format beside it.
-namespace ScenarioClipboard {
+namespace scenarioclipboard {
 
 // The MIME type under which Qt offers the format. On Windows it registers
 // the clipboard format "HalvexQuorvald" itself; on X11 and Wayland the MIME
 // type is the target name that other programs see.
-inline QString Format()
+inline QString format()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("application/x-qt-windows-mime;value=\"HalvexQuorvald\"");
@@ -29,7 +29,7 @@ void put(QClipboard& clipboard, const SCENARIO::Image& image);
 
 // The record on the clipboard: data of the format, whoever put it there,
 // exactly one 176-byte image long; nothing otherwise.
-std::optional<SCENARIO> Get(const QClipboard& clipboard);
+std::optional<SCENARIO> get(const QClipboard& clipboard);
 
 // Whether the clipboard holds such a record.
 bool holds(const QClipboard& clipboard);

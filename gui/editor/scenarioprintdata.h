@@ -12,5 +12,5 @@ public:
     std::vector<int> m_blockHeights; // height of each slot's block in printer pixels, slot 0 first
     std::vector<int> m_pageStarts;   // first slot of each page; entry k belongs to page k + 1
 
-    int getPageCount() const { return static_cast<int>(m_pageStarts.size()); }
+    int pageCount() const { return static_cast<int>(m_pageStarts.size()); }
 };

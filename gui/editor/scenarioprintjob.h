@@ -29,25 +29,25 @@ public:
     // splits the table into pages. Drops the layout of an earlier job.
     void OnBeginPrinting(const QPaintDevice& device);
     // The number of the last page (pages count from 1); 0 outside a job.
-    int getMaxPage() const;
+    int maxPage() const;
     // Prints page nCurPage into rectDraw, the printable page in device
     // pixels, with the painter open on the device of OnBeginPrinting.
-    void OnPrint(QPainter& painter, int nCurPage, const QRect& rectDraw);
+    void OnPrint(QPainter& painter, int curPage, const QRect& rectDraw);
     // Ends the job and drops its layout.
     void OnEndPrinting();
-    const CScenarioPrintData* getPrintData() const { return m_pPrintData.get(); }
+    const CScenarioPrintData* printData() const { return m_pPrintData.get(); }
 
     // One whole job on the printer: the pages its print range chooses (all,
     // or the page ranges the print dialog set), in its page order and number
     // of copies. Returns the number of pages printed, or -1 when the printer
     // could not start the job (such as PDF output without a file name).
-    int Print(QPrinter& printer);
+    int print(QPrinter& printer);
     // One whole job of every page, once, in order: what a preview shows.
     int printAllPages(QPrinter& printer);
 
 private:
-    int printPages(QPrinter& printer, bool bAllPages);
-    void printBlock(QPainter& painter, const PrintMeasures& measures, int nSlot, int& y, const QRect& rectDraw);
+    int printPages(QPrinter& printer, bool allPages);
+    void printBlock(QPainter& painter, const PrintMeasures& measures, int slot, int& y, const QRect& rectDraw);
 
     const ScenarioTable& m_table;
     CodePage m_codePage;

@@ -45,7 +45,7 @@ protected:
 
     DocumentManager& docs() { return frame.docManager(); }
 
-    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->getView() : nullptr; }
+    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->view() : nullptr; }
 
     // Deletes the windows whose close went through.
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -63,7 +63,7 @@ protected:
     TempDir dir;
     ScriptedPrompts prompts;
     // As start-up leaves them: Ignore case on, the clipboard format registered.
-    EditorOptions options{true, ScenarioClipboard::Format()};
+    EditorOptions options{true, scenarioclipboard::format()};
     RecentFileList recentFiles;
     CMainFrame frame{prompts, options, recentFiles};
 };

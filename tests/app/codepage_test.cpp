@@ -39,7 +39,7 @@ protected:
         return *app->mainFrame();
     }
 
-    CQuorvaldView& view() { return *app->mainFrame()->docManager().activeFrame()->getView(); }
+    CQuorvaldView& view() { return *app->mainFrame()->docManager().activeFrame()->view(); }
     CQuorvaldDoc& doc() { return *view().GetDocument(); }
     std::string settings() const { return readBytes(ini); }
 
@@ -79,8 +79,8 @@ TEST_F(CodePageOption, TheChoiceShowsEveryWindowAnewAndIsStoredAtOnce)
     frame.commands().action("ID_OPTIONS_CODEPAGE_437")->trigger();
     EXPECT_EQ(settings(), "[Options]\nCodePage=437\n");
     for (ChildFrame* window : frame.docManager().framesOf(doc())) {
-        EXPECT_EQ(scenarioList(*window->getView())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
-        EXPECT_EQ(scenarioList(*window->getView())->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
+        EXPECT_EQ(scenarioList(*window->view())->item(0)->text(), QString::fromUtf8("00. - Caf\u00e9"));
+        EXPECT_EQ(scenarioList(*window->view())->item(1)->text(), QString::fromUtf8("01. - A\u263a\u0398"));
     }
     // Line breaks stay line breaks.
     EXPECT_EQ(view().descriptionText(), "Line\nTwo");
@@ -100,7 +100,7 @@ TEST_F(CodePageOption, TheSwitchKeepsUnappliedTypingInEveryWindow)
 {
     CMainFrame& frame = start();
     CQuorvaldView& first = view();
-    CQuorvaldView& second = *frame.docManager().onWindowNew(doc())->getView();
+    CQuorvaldView& second = *frame.docManager().onWindowNew(doc())->view();
     scenarioList(second)->setCurrentRow(1);
     frame.docManager().framesOf(doc()).back()->showMinimized();
 

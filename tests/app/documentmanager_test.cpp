@@ -33,10 +33,10 @@ TEST_F(Documents, FileOpenShowsTheFortyLines)
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Open");
     EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)", "All Files (*.*)"}));
-    ASSERT_EQ(docs().getDocuments().size(), 1);
-    CQuorvaldDoc* doc = docs().getDocuments()[0];
-    EXPECT_EQ(doc->getPathName(), path);
-    EXPECT_EQ(doc->getTitle(), "quorvald.bin");
+    ASSERT_EQ(docs().documents().size(), 1);
+    CQuorvaldDoc* doc = docs().documents()[0];
+    EXPECT_EQ(doc->pathName(), path);
+    EXPECT_EQ(doc->title(), "quorvald.bin");
     EXPECT_FALSE(doc->IsModified());
 
     CQuorvaldView* view = activeView();
@@ -64,7 +64,7 @@ TEST_F(Documents, CancelledFileOpenOpensNothing)
 {
     prompts.files = {QString()};
     frame.commands().action("ID_FILE_OPEN")->trigger();
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
     EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(Documents, ASecondOpenOfTheSamePathOnlyActivates)
     for (const QString& same : {a, QString::fromStdString(dir.path() + "/./a.bin"),
                                 QString::fromStdString(dir.file("link.bin"))}) {
         EXPECT_EQ(open(same), docA);
-        EXPECT_EQ(docs().getDocuments().size(), 2);
+        EXPECT_EQ(docs().documents().size(), 2);
         EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
         EXPECT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "a.bin");
         EXPECT_EQ(scenarioList(*activeView())->item(0)->text(), "00. + First 0");
@@ -101,7 +101,7 @@ TEST_F(Documents, ABatchOfFilesSettlesTheWindowsOnceAndTheLastIsActive)
     docs().openDocumentFiles({b, a, c, b, QString::fromStdString(dir.file("none.bin"))});
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(docs().getDocuments().size(), 3);
+    EXPECT_EQ(docs().documents().size(), 3);
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "b.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - b.bin");
@@ -123,7 +123,7 @@ TEST_F(Documents, AnOpenFindsADocumentByTheNameItTookLast)
     EXPECT_EQ(open(QString::fromStdString(dir.file("moved.bin"))), doc);
     CQuorvaldDoc* again = open(QString::fromStdString(dir.file("a.bin")));
     EXPECT_NE(again, doc);
-    EXPECT_EQ(docs().getDocuments().size(), 2);
+    EXPECT_EQ(docs().documents().size(), 2);
 }
 
 TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
@@ -157,7 +157,7 @@ TEST_F(Documents, RefusedFilesShowOneMessageAndLeaveNoWindow)
         EXPECT_EQ(prompts.asked[0].caption, kAppTitle);
         EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
         EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::ok);
-        EXPECT_EQ(docs().getDocuments().size(), 1) << c.name;
+        EXPECT_EQ(docs().documents().size(), 1) << c.name;
         EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1) << c.name;
     }
     EXPECT_EQ(readBytes(dir.file("short.bin")), image.substr(1));
@@ -191,7 +191,7 @@ TEST_F(Documents, SaveWritesTheFileByteExactAndReopens)
 
     frame.commands().action("ID_FILE_CLOSE")->trigger();
     flushDeletes();
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
     open(QString::fromStdString(path));
     EXPECT_EQ(scenarioList(*activeView())->item(5)->text(), "05. - Renamed");
     EXPECT_EQ(scenarioList(*activeView())->item(3)->text(), QString::fromUtf8("03. - \u00e9t\u00e9\u0081\u00ff"));
@@ -213,8 +213,8 @@ TEST_F(Documents, SaveAsAddsTheDefaultExtension)
     EXPECT_EQ(prompts.fileDialogs[0].filters, QStringList({"Quorvald Files (*.bin)"}));
     EXPECT_EQ(prompts.fileDialogs[0].defaultSuffix, ".bin");
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->getPathName(), copy + ".bin");
-    EXPECT_EQ(doc->getTitle(), "copy.bin");
+    EXPECT_EQ(doc->pathName(), copy + ".bin");
+    EXPECT_EQ(doc->title(), "copy.bin");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(docs().activeFrame()->windowTitle(), "copy.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - copy.bin");
@@ -245,8 +245,8 @@ TEST_F(Documents, SaveAsToAnotherExtensionIsRefused)
     EXPECT_EQ(prompts.asked[1].caption, kAppTitle);
     EXPECT_EQ(prompts.asked[1].icon, UserPrompts::Icon::exclamation);
     EXPECT_EQ(readBytes(other), "keep me");
-    EXPECT_EQ(doc->getPathName(), path);
-    EXPECT_EQ(doc->getTitle(), "q.bin");
+    EXPECT_EQ(doc->pathName(), path);
+    EXPECT_EQ(doc->title(), "q.bin");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(dir.listing(), "notes.txt q.bin");
 }
@@ -261,13 +261,13 @@ TEST_F(Documents, SaveAsAsksBeforeReplacing)
     frame.commands().action("ID_FILE_SAVE_AS")->trigger();
     EXPECT_EQ(prompts.fileDialogs.size(), 2u);
     EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Old")));
-    EXPECT_EQ(doc->getPathName(), fresh);
+    EXPECT_EQ(doc->pathName(), fresh);
 
     prompts.files = {existing};
     prompts.answers = {Answer::yes};
     frame.commands().action("ID_FILE_SAVE_AS")->trigger();
     EXPECT_EQ(readBytes(existing.toStdString()), scenarioFileImage(taggedTable("Map")));
-    EXPECT_EQ(doc->getPathName(), existing);
+    EXPECT_EQ(doc->pathName(), existing);
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
@@ -296,8 +296,8 @@ TEST_F(Documents, AFailedSaveAsKeepsPathAndTitle)
         frame.commands().action("ID_FILE_SAVE_AS")->trigger();
         EXPECT_EQ(prompts.texts(), c.texts);
         EXPECT_EQ(prompts.asked.back().icon, UserPrompts::Icon::exclamation);
-        EXPECT_EQ(doc->getPathName(), path);
-        EXPECT_EQ(doc->getTitle(), "q.bin");
+        EXPECT_EQ(doc->pathName(), path);
+        EXPECT_EQ(doc->title(), "q.bin");
         EXPECT_EQ(docs().activeFrame()->windowTitle(), "q.bin[*]");
         EXPECT_TRUE(docs().activeFrame()->isWindowModified());
         EXPECT_TRUE(doc->IsModified());
@@ -327,7 +327,7 @@ TEST_F(Documents, SaveOfAReadOnlyFileOrOneWhoseFolderWentGoesToSaveAs)
         // A folder that is gone is not offered: the nearest one that is there.
         EXPECT_EQ(prompts.fileDialogs[0].initialPath,
                   folderGone ? QString::fromStdString(dir.file("q.bin")) : path);
-        EXPECT_EQ(doc->getPathName(), target + ".bin");
+        EXPECT_EQ(doc->pathName(), target + ".bin");
         EXPECT_TRUE(QFileInfo::exists(target + ".bin"));
         if (!folderGone) {
             EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
@@ -348,7 +348,7 @@ TEST_F(Documents, SaveAsStartsInTheNearestFolderThatIsThere)
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].initialPath, offered);
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->getPathName(), offered);
+    EXPECT_EQ(doc->pathName(), offered);
     EXPECT_EQ(readBytes(offered.toStdString()), scenarioFileImage(taggedTable("Map")));
 }
 
@@ -361,7 +361,7 @@ TEST_F(Documents, SaveOfAVanishedFileWritesItAgainWhereItWas)
     frame.commands().action("ID_FILE_SAVE")->trigger();
     EXPECT_TRUE(prompts.fileDialogs.empty());
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(doc->getPathName(), path);
+    EXPECT_EQ(doc->pathName(), path);
     EXPECT_FALSE(doc->IsModified());
     ScenarioTable saved = taggedTable("Map");
     saved[2].SetName("Kept");
@@ -452,7 +452,7 @@ TEST_P(PlayerFileSave, EveryWayOfSavingWritesAtOnce)
             ASSERT_TRUE(docs().onFileClose(*doc));
         }
         flushDeletes();
-        ASSERT_TRUE(docs().getDocuments().isEmpty());
+        ASSERT_TRUE(docs().documents().isEmpty());
     }
 }
 
@@ -491,7 +491,7 @@ TEST_P(CloseQuestion, AnswerDecides)
     EXPECT_EQ(prompts.asked[0].buttons, UserPrompts::Buttons::yesNoCancel);
     EXPECT_EQ(doc.isNull(), c.closed);
     EXPECT_EQ(frame.mdiArea()->subWindowList().isEmpty(), c.closed);
-    EXPECT_EQ(docs().getDocuments().isEmpty(), c.closed);
+    EXPECT_EQ(docs().documents().isEmpty(), c.closed);
     ScenarioTable edited = taggedTable("Map");
     edited[2].SetName("Edited");
     EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(c.saved ? edited : taggedTable("Map")));
@@ -550,8 +550,8 @@ TEST_F(Documents, WindowsOfOneDocumentAndItsEnd)
     EXPECT_EQ(docs().framesOf(*doc).size(), 2);
 
     edit(3, "Shared");
-    EXPECT_EQ(scenarioList(*first->getView())->item(3)->text(), "03. - Shared");
-    EXPECT_EQ(scenarioList(*first->getView())->currentRow(), 0);
+    EXPECT_EQ(scenarioList(*first->view())->item(3)->text(), "03. - Shared");
+    EXPECT_EQ(scenarioList(*first->view())->currentRow(), 0);
 
     // Only the last window asks.
     second->close();
@@ -583,7 +583,7 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     EXPECT_FALSE(frame.close());
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(docs().getDocuments().size(), 3);
+    EXPECT_EQ(docs().documents().size(), 3);
 
     prompts.clear();
     prompts.answers = {Answer::no, Answer::yes};
@@ -591,7 +591,7 @@ TEST_F(Documents, ExitAsksForEveryModifiedDocument)
     flushDeletes();
     EXPECT_EQ(prompts.texts(), QStringList({saveQuestion(a), saveQuestion(c)}));
     EXPECT_FALSE(frame.isVisible());
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
     EXPECT_EQ(readBytes(a.toStdString()), scenarioFileImage(taggedTable("Map")));
     ScenarioTable edited = taggedTable("Map");
     edited[0].SetName("C");
@@ -649,7 +649,7 @@ TEST_F(Documents, SaveWritesAFifoRefusesASocketAndKeepsALink)
         EXPECT_EQ(reader.bytes(), scenarioFileImage(expected));
     }
     EXPECT_EQ(kindOf(fifo), "fifo");
-    EXPECT_EQ(doc->getPathName().toStdString(), fifo);
+    EXPECT_EQ(doc->pathName().toStdString(), fifo);
 
     const std::string socket = dir.file("socket.bin");
     ASSERT_TRUE(makeSocket(socket));

@@ -33,8 +33,8 @@ protected:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (!data)
             return {};
-        EXPECT_EQ(data->formats(), QStringList{ScenarioClipboard::Format()});
-        return data->data(ScenarioClipboard::Format()).toStdString();
+        EXPECT_EQ(data->formats(), QStringList{scenarioclipboard::format()});
+        return data->data(scenarioclipboard::format()).toStdString();
     }
 
     static std::string imageOf(const SCENARIO& s)
@@ -76,7 +76,7 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
     // A record of any other length is no record.
     for (const int length : {0, 175, 177, 352}) {
         auto* wrong = new QMimeData;
-        wrong->setData(ScenarioClipboard::Format(), QByteArray(length, 'A'));
+        wrong->setData(scenarioclipboard::format(), QByteArray(length, 'A'));
         QGuiApplication::clipboard()->setMimeData(wrong);
         EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled()) << length;
         a.action("ID_EDIT_PASTE")->trigger();
@@ -255,10 +255,10 @@ TEST_F(EditCommands, EveryViewReadsTheApplicationsIgnoreCaseOption)
 {
     open(write("one.bin"));
     open(write("two.bin", "Road"));
-    ASSERT_EQ(docs().getDocuments().size(), 2);
+    ASSERT_EQ(docs().documents().size(), 2);
 
-    for (CQuorvaldDoc* doc : docs().getDocuments()) {
-        CQuorvaldView* view = docs().framesOf(*doc).front()->getView();
+    for (CQuorvaldDoc* doc : docs().documents()) {
+        CQuorvaldView* view = docs().framesOf(*doc).front()->view();
         const QString name = QString::fromStdString(doc->GetScenario(5).GetName()).toUpper();
         findField(*view)->setText(name);
         options.m_bIgnoreCase = false;

@@ -54,7 +54,7 @@ void expectTheDocumentWindowFits(CMainFrame& frame)
     EXPECT_TRUE(area->rect().contains(inArea))
         << child->width() << "x" << child->height() << " at " << inArea.x() << "," << inArea.y() << " in "
         << area->width() << "x" << area->height();
-    const QLineEdit* find = findField(*child->getView());
+    const QLineEdit* find = findField(*child->view());
     ASSERT_TRUE(find->isVisible());
     const QRect field(find->mapTo(area, QPoint(0, 0)), find->size());
     EXPECT_TRUE(area->rect().contains(field)) << "the Find field at " << field.y() << ", height " << field.height()

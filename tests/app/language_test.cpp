@@ -197,7 +197,7 @@ public:
     CQuorvaldView* view() const
     {
         const ChildFrame* child = frame().docManager().activeFrame();
-        return child ? child->getView() : nullptr;
+        return child ? child->view() : nullptr;
     }
 
     const EditorTranslators translators{QLocale::system()};
@@ -265,7 +265,7 @@ void questionBoxWithQtsButtons(const Language& language)
     });
     editor.frame().commands().action("ID_FILE_CLOSE")->trigger();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(editor.frame().docManager().getDocuments().size(), 1);
+    EXPECT_EQ(editor.frame().docManager().documents().size(), 1);
 }
 
 // The core's texts as the editor shows them: a failure report, an import
@@ -283,7 +283,7 @@ void coreTextsWhereTheEditorShowsThem(const Language& language)
     EXPECT_EQ(prompts.texts(), QStringList({language.readFailure.arg(editor.path("bad.bin"))}));
 
     prompts.clear();
-    CQuorvaldDoc* doc = editor.frame().docManager().getDocuments().value(0);
+    CQuorvaldDoc* doc = editor.frame().docManager().documents().value(0);
     ASSERT_NE(doc, nullptr);
     writeBytes(editor.path("in.csv").toStdString(), "\"Number\",\"Active\",\"Name\",\"Description\"\r\n99,1,x,y\r\n");
     prompts.files = {editor.path("in.csv")};
@@ -302,7 +302,7 @@ void coreTextsWhereTheEditorShowsThem(const Language& language)
     ScenarioTable target = table;
     target[1].SetName("Renamed");
     SettingsFile settings(editor.path("halquorv.ini").toStdString());
-    std::unique_ptr<CCompareResultsDlg> window(CCompareResultsDlg::Open(
+    std::unique_ptr<CCompareResultsDlg> window(CCompareResultsDlg::open(
         settings, nullptr, {QStringLiteral("a"), nullptr, table}, {QStringLiteral("b"), nullptr, target},
         CodePage::windows1252));
     const auto* list = window->findChild<QListWidget*>(QStringLiteral("listResults"));
@@ -315,7 +315,7 @@ void coreTextsWhereTheEditorShowsThem(const Language& language)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(editor.path("print.pdf"));
     ScenarioPrintJob job(table, CodePage::windows1252);
-    ASSERT_GT(job.Print(printer), 0);
+    ASSERT_GT(job.print(printer), 0);
     const ProcessResult text = runProcess({"/usr/bin/pdftotext", "-enc", "UTF-8", "-l", "1", editor.path("print.pdf").toStdString(), "-"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     const QString page = QString::fromStdString(text.out);

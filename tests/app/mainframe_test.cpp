@@ -348,7 +348,7 @@ TEST_F(mainFrame, StatusBarShowsThePromptOfTheHighlightedItem)
     EXPECT_EQ(panes->numLockPane()->accessibleName(), "NUM");
     EXPECT_EQ(panes->scrollLockPane()->accessibleName(), "SCRL");
 
-    recentFiles.Add(write("recent.bin").toStdString());
+    recentFiles.add(write("recent.bin").toStdString());
     QMenu* file = frame.fileMenu();
     // Opened from the menu bar, as the user opens it.
     frame.menuBar()->setActiveAction(file->menuAction());
@@ -416,11 +416,11 @@ TEST(StartUp, OpensTheCommandLineFilesAndGreysTheForms)
     CMainFrame* frame = app.mainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->docManager().getDocuments().size(), 1);
+    EXPECT_EQ(frame->docManager().documents().size(), 1);
     EXPECT_EQ(prompts.texts(),
               QStringList({"An unexpected error occurred while reading " + QString::fromStdString(dir.file("bad.bin")) +
                            "."}));
-    CQuorvaldView* view = frame->docManager().activeFrame()->getView();
+    CQuorvaldView* view = frame->docManager().activeFrame()->view();
     EXPECT_EQ(view->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(view->palette().color(QPalette::WindowText), QColor(Qt::black));
 }

@@ -289,7 +289,7 @@ TEST_F(MergeConflicts, CancelChangesNothingAndTheNextSaveAsksAsAfterKeep)
 
 TEST_F(MergeConflicts, TextsShowThroughTheChosenCodePage)
 {
-    options.m_codePage = CodePage::dos437;
+    options.codePage = CodePage::dos437;
     // Typed under 437: é is byte 82; the description keeps its line break.
     edit(1, QString::fromUtf8("Th\u00e9"));
     descriptionField(*activeView())->setPlainText("Mine\nmore");

@@ -44,14 +44,14 @@ TEST_F(PrintActions, PrintPrintsTheActiveDocumentsTable)
     open(write("first.bin", "First"));
     open(write("second.bin", "Second"));
     const std::string pdf = dir.file("second.pdf");
-    SetUpPdf(frame.printing().getPrinter(), pdf);
+    SetUpPdf(frame.printing().printer(), pdf);
 
     bool asked = false;
     answerNextModalDialog(
         [&](QDialog* modal) {
             auto* dialog = qobject_cast<QPrintDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->printer(), &frame.printing().getPrinter());
+            EXPECT_EQ(dialog->printer(), &frame.printing().printer());
             EXPECT_EQ(dialog->parentWidget(), &frame);
             asked = true;
         },
@@ -72,7 +72,7 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
 {
     // The document is not in the current folder, and no output file is set yet.
     open(write("Campaign.bin", "Campaign"));
-    QPrinter& printer = frame.printing().getPrinter();
+    QPrinter& printer = frame.printing().printer();
     printer.setResolution(300);
     ASSERT_TRUE(printer.outputFileName().isEmpty());
     const std::string pdf = dir.file("Campaign.pdf");
@@ -101,7 +101,7 @@ TEST_F(PrintActions, PrintToFileIsNamedAfterTheDocument)
 TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
 {
     open(write("q.bin"));
-    SetUpPdf(frame.printing().getPrinter(), dir.file("out.pdf"));
+    SetUpPdf(frame.printing().printer(), dir.file("out.pdf"));
     answerNextModalDialog([](QDialog* modal) { EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr); });
     frame.commands().action("ID_FILE_PRINT")->trigger();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
@@ -111,7 +111,7 @@ TEST_F(PrintActions, CancelledPrintDialogPrintsNothing)
 TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
 {
     open(write("q.bin"));
-    SetUpPdf(frame.printing().getPrinter(), dir.file("preview.pdf"));
+    SetUpPdf(frame.printing().printer(), dir.file("preview.pdf"));
     bool shown = false;
     answerNextModalDialog([&](QDialog* modal) {
         EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(modal), nullptr);
@@ -119,8 +119,8 @@ TEST_F(PrintActions, PreviewShowsTheActiveDocumentsPages)
     });
     frame.commands().action("ID_FILE_PRINT_PREVIEW")->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_GE(frame.printing().getLastPreviewPageCount(), 1);
-    EXPECT_EQ(frame.printing().getNumPreviewPages(), 1);
+    EXPECT_GE(frame.printing().lastPreviewPageCount(), 1);
+    EXPECT_EQ(frame.printing().numPreviewPages(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("preview.pdf"))) << "a preview writes no file";
 }
 
@@ -133,7 +133,7 @@ TEST_F(PrintActions, PrintSetupWithAndWithoutADocument)
         answerNextModalDialog([&](QDialog* modal) {
             auto* dialog = qobject_cast<QPageSetupDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->printer(), &frame.printing().getPrinter());
+            EXPECT_EQ(dialog->printer(), &frame.printing().printer());
             shown = true;
         });
         frame.commands().action("ID_FILE_PRINT_SETUP")->trigger();

@@ -81,8 +81,8 @@ protected:
     QStringList documentPaths()
     {
         QStringList paths;
-        for (const CQuorvaldDoc* doc : app->mainFrame()->docManager().getDocuments())
-            paths << doc->getPathName();
+        for (const CQuorvaldDoc* doc : app->mainFrame()->docManager().documents())
+            paths << doc->pathName();
         return paths;
     }
 
@@ -124,17 +124,17 @@ TEST_F(Application, IgnoreCaseIsReadAtStartAndWrittenAtEachToggle)
         }
         EXPECT_EQ(ignoreCase->isChecked(), c.checked) << c.afterFirst;
         // The view reads the application's option, as it stands.
-        const CQuorvaldView* view = frame.docManager().activeFrame()->getView();
-        EXPECT_EQ(&view->getEditorOptions(), &app->Options());
+        const CQuorvaldView* view = frame.docManager().activeFrame()->view();
+        EXPECT_EQ(&view->editorOptions(), &app->options());
 
         ignoreCase->trigger();
         EXPECT_EQ(settings(), c.afterFirst);
         EXPECT_EQ(ignoreCase->isChecked(), !c.checked);
-        EXPECT_EQ(view->getEditorOptions().m_bIgnoreCase, !c.checked);
+        EXPECT_EQ(view->editorOptions().m_bIgnoreCase, !c.checked);
         ignoreCase->trigger();
         EXPECT_EQ(settings(), c.afterSecond);
         EXPECT_EQ(ignoreCase->isChecked(), c.checked);
-        EXPECT_EQ(view->getEditorOptions().m_bIgnoreCase, c.checked);
+        EXPECT_EQ(view->editorOptions().m_bIgnoreCase, c.checked);
     }
 }
 
@@ -142,9 +142,9 @@ TEST_F(Application, StartsEmptyWithTheClipboardFormatAndTheIcon)
 {
     CMainFrame& frame = start();
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_TRUE(frame.docManager().getDocuments().isEmpty());
+    EXPECT_TRUE(frame.docManager().documents().isEmpty());
     EXPECT_FALSE(frame.commands().action("ID_FILE_NEW")->isEnabled());
-    EXPECT_EQ(app->Options().m_strScenarioFormat, "application/x-halvexquorvald");
+    EXPECT_EQ(app->options().scenarioFormat, "application/x-halvexquorvald");
     EXPECT_FALSE(frame.windowIcon().isNull());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_TRUE(frame.acceptDrops());
@@ -197,7 +197,7 @@ TEST_F(Application, ExitWritesThePreviewPagesWhenSet)
     EXPECT_EQ(settings(), "[Settings]\nPreviewPages=2\n");
 
     CMainFrame& again = start();
-    EXPECT_EQ(again.printing().getNumPreviewPages(), 2);
+    EXPECT_EQ(again.printing().numPreviewPages(), 2);
 }
 
 TEST_F(Application, CancelledExitWritesNothing)
@@ -239,7 +239,7 @@ TEST_F(Application, DroppedFilesOpenOneAfterAnother)
     EXPECT_TRUE(drop({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a), QUrl::fromLocalFile(c)}));
     EXPECT_EQ(documentPaths(), QStringList({a, b, c}));
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 3) << "the open one was only activated";
-    EXPECT_EQ(frame.docManager().activeDocument()->getPathName(), c);
+    EXPECT_EQ(frame.docManager().activeDocument()->pathName(), c);
     EXPECT_TRUE(prompts.asked.empty());
 
     // A file that cannot be read is reported once; the others still open.
@@ -258,13 +258,13 @@ TEST_F(Application, SecondLaunchOpensItsFileInTheRunningWindow)
     CMainFrame& frame = start({write("first.bin")});
     const QString socket = QString::fromStdString(dir.file("halquorv.sock"));
     SingleInstance first(socket);
-    ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::server);
     app->serveOpenRequests(first);
 
     EXPECT_EQ(WhileServing([&] { return SingleInstance::sendOpenRequest(socket, {file}, 10000); }),
               SingleInstance::SendResult::delivered);
     QTRY_COMPARE(documentPaths().size(), 2);
-    EXPECT_EQ(frame.docManager().activeDocument()->getPathName(), file);
+    EXPECT_EQ(frame.docManager().activeDocument()->pathName(), file);
     EXPECT_TRUE(frame.isVisible());
 }
 
@@ -282,7 +282,7 @@ TEST_F(Application, SecondProcessHandsOverARelativePathAndExits)
     const QString file = write("relative.bin");
     start();
     SingleInstance first(SingleInstance::defaultSocketPath());
-    ASSERT_EQ(first.Start({}), SingleInstance::Role::server);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::server);
     app->serveOpenRequests(first);
 
     const auto cwd = std::filesystem::current_path();

@@ -31,15 +31,15 @@ TEST_F(RecentFilesTest, FiveOpenedKeepsTheLastFourMostRecentFirst)
 {
     RecentFileList list;
     for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"})
-        list.Add(file(name));
+        list.add(file(name));
     EXPECT_EQ(list.entries(), (std::vector<std::string> {file("e.bin"), file("d.bin"), file("c.bin"), file("b.bin")}));
 
     // Opened again, by another spelling of the same file: moved to the top, not doubled.
     std::filesystem::create_symlink(file("c.bin"), m_dir.file("link.bin"));
-    list.Add(m_dir.path() + "/./sub/../c.bin");
+    list.add(m_dir.path() + "/./sub/../c.bin");
     EXPECT_EQ(list.entries(), (std::vector<std::string> {file("c.bin"), file("e.bin"), file("d.bin"), file("b.bin")}));
-    list.Add(m_dir.file("link.bin"));
-    EXPECT_EQ(list.getCount(), 4);
+    list.add(m_dir.file("link.bin"));
+    EXPECT_EQ(list.count(), 4);
     EXPECT_EQ(list[0], m_dir.file("link.bin"));
     EXPECT_EQ(list[1], file("e.bin"));
 
@@ -48,7 +48,7 @@ TEST_F(RecentFilesTest, FiveOpenedKeepsTheLastFourMostRecentFirst)
     EXPECT_EQ(list.entries(), (std::vector<std::string> {file("d.bin"), file("b.bin")}));
     list.remove(7);
     list.remove(m_dir.file("never.bin"));
-    EXPECT_EQ(list.getCount(), 2);
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST_F(RecentFilesTest, RelativePathsAreStoredAbsolute)
@@ -56,7 +56,7 @@ TEST_F(RecentFilesTest, RelativePathsAreStoredAbsolute)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(m_dir.path());
     RecentFileList list;
-    list.Add("x.bin");
+    list.add("x.bin");
     std::filesystem::current_path(previous);
     EXPECT_EQ(list[0], m_dir.file("x.bin"));
 }
@@ -70,7 +70,7 @@ TEST_F(RecentFilesTest, WrittenOnExitAndReadAtStart)
     list.readList(settings);
     EXPECT_EQ(list.entries(), (std::vector<std::string> {"/old/one.bin", "/old/three.bin"}));
 
-    list.Add("/new/two.bin");
+    list.add("/new/two.bin");
     ASSERT_TRUE(list.writeList(settings));
     EXPECT_EQ(readBytes(settings.path()), "[Options]\nIgnoreCase=0\n[Recent File List]\nFile1=/new/two.bin\n"
                                           "File2=/old/one.bin\nfile3=/old/three.bin\n");
@@ -88,7 +88,7 @@ TEST_F(RecentFilesTest, NothingStoredAndNothingWrittenWhenEmpty)
     SettingsFile settings(m_dir.file("halquorv.ini"));
     RecentFileList list;
     list.readList(settings);
-    EXPECT_EQ(list.getCount(), 0);
+    EXPECT_EQ(list.count(), 0);
     EXPECT_TRUE(list.writeList(settings));
     EXPECT_EQ(m_dir.listing(), "");
 }
@@ -96,11 +96,11 @@ TEST_F(RecentFilesTest, NothingStoredAndNothingWrittenWhenEmpty)
 TEST(RecentFileDisplay, NumberedAndShortened)
 {
     RecentFileList list;
-    list.Add("/games/Tom & Jerry/quorvald.bin");
-    list.Add("/home/ann/campaigns/halvex/autumn campaign of the north/quorvald.bin");
-    EXPECT_EQ(list.getDisplayName(0), "&1 /home/.../halvex/autumn campaign of the north/quorvald.bin");
-    EXPECT_EQ(list.getDisplayName(1), "&2 /games/Tom && Jerry/quorvald.bin");
-    EXPECT_EQ(list.getDisplayName(2), "");
+    list.add("/games/Tom & Jerry/quorvald.bin");
+    list.add("/home/ann/campaigns/halvex/autumn campaign of the north/quorvald.bin");
+    EXPECT_EQ(list.displayName(0), "&1 /home/.../halvex/autumn campaign of the north/quorvald.bin");
+    EXPECT_EQ(list.displayName(1), "&2 /games/Tom && Jerry/quorvald.bin");
+    EXPECT_EQ(list.displayName(2), "");
 
     struct Case {
         const char* path;
@@ -141,8 +141,8 @@ TEST_F(RecentFilesTest, MenuEntriesFollowTheListInEveryMenu)
     EXPECT_FALSE(recent.placeholderAction()->isEnabled());
     EXPECT_EQ(recent.placeholderAction()->statusTip(), "Open this document");
 
-    list.Add(file("a.bin"));
-    list.Add(file("b.bin"));
+    list.add(file("a.bin"));
+    list.add(file("b.bin"));
     emit noDocument.aboutToShow();
     const QString a = QString::fromStdString(file("a.bin"));
     const QString b = QString::fromStdString(file("b.bin"));

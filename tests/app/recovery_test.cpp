@@ -89,7 +89,7 @@ protected:
     DocumentManager& docs() { return app->mainFrame()->docManager(); }
     CQuorvaldDoc* onlyDocument()
     {
-        return docs().getDocuments().size() == 1 ? docs().getDocuments().constFirst() : nullptr;
+        return docs().documents().size() == 1 ? docs().documents().constFirst() : nullptr;
     }
 
     QString write(const std::string& name, const ScenarioTable& table)
@@ -136,7 +136,7 @@ protected:
     {
         ChildFrame* frame = docs().activeFrame();
         EXPECT_NE(frame, nullptr);
-        return *frame->getView();
+        return *frame->view();
     }
 
     // Renames slot `slot` in the active window and applies.
@@ -236,7 +236,7 @@ TEST_F(Recovery, ClosingWithoutSavingRemovesTheJournalAndCancelKeepsIt)
         docs().onFileClose(*onlyDocument());
         flushDeletes();
         flush();
-        EXPECT_EQ(docs().getDocuments().isEmpty(), c.closed) << static_cast<int>(c.answer);
+        EXPECT_EQ(docs().documents().isEmpty(), c.closed) << static_cast<int>(c.answer);
         EXPECT_EQ(hasJournal(path), c.journal) << static_cast<int>(c.answer);
         EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(c.file)) << static_cast<int>(c.answer);
         EXPECT_EQ(claimed(path), !c.closed);
@@ -272,7 +272,7 @@ TEST_F(Recovery, TheNextStartAsksAboutTheJournalAndEachAnswerDoesItsPart)
         if (answer == "Recover") {
             CQuorvaldDoc* doc = onlyDocument();
             ASSERT_NE(doc, nullptr);
-            EXPECT_EQ(doc->getPathName(), path);
+            EXPECT_EQ(doc->pathName(), path);
             EXPECT_EQ(doc->table(), mine);
             EXPECT_TRUE(doc->IsModified());
             EXPECT_EQ(status(), "Recovered the unsaved changes of q.bin.");
@@ -285,7 +285,7 @@ TEST_F(Recovery, TheNextStartAsksAboutTheJournalAndEachAnswerDoesItsPart)
             doc->undoStack().redo();
             EXPECT_TRUE(doc->IsModified());
             // The journal's code page is not taken over, and nothing is stored.
-            EXPECT_EQ(app->Options().m_codePage, CodePage::windows1252);
+            EXPECT_EQ(app->options().codePage, CodePage::windows1252);
             EXPECT_FALSE(fs::exists(ini));
             // The document holds the journal now; Save writes the file and removes it.
             EXPECT_TRUE(claimed(path));
@@ -295,11 +295,11 @@ TEST_F(Recovery, TheNextStartAsksAboutTheJournalAndEachAnswerDoesItsPart)
             EXPECT_FALSE(hasJournal(path));
             EXPECT_EQ(prompts.asked.size(), 1u);
         } else if (answer == "Discard") {
-            EXPECT_TRUE(docs().getDocuments().isEmpty());
+            EXPECT_TRUE(docs().documents().isEmpty());
             EXPECT_FALSE(hasJournal(path));
             EXPECT_EQ(folderListing(folder), "");
         } else {
-            EXPECT_TRUE(docs().getDocuments().isEmpty());
+            EXPECT_TRUE(docs().documents().isEmpty());
             EXPECT_EQ(readBytes(journalFile(path)), journalBytes);
             EXPECT_FALSE(claimed(path));
             // Asked again at the next start.
@@ -398,7 +398,7 @@ TEST_F(Recovery, AFileGoneOpensFromTheJournalAndSaveWritesItAgain)
     start({"Recover"});
     CQuorvaldDoc* doc = onlyDocument();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->getPathName(), gone);
+    EXPECT_EQ(doc->pathName(), gone);
     EXPECT_EQ(doc->table(), mine);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->file().isFileMissing());
@@ -462,7 +462,7 @@ TEST_F(Recovery, AJournalThatCannotBeReadIsSetAsideAndNeverApplied)
 
         ASSERT_EQ(prompts.asked.size(), 1u) << c.what;
         EXPECT_TRUE(prompts.asked[0].text.startsWith("other.bin has changes")) << c.what;
-        EXPECT_TRUE(docs().getDocuments().isEmpty()) << c.what;
+        EXPECT_TRUE(docs().documents().isEmpty()) << c.what;
         EXPECT_FALSE(fs::exists(folder + "/" + name)) << c.what;
         EXPECT_EQ(readBytes(folder + "/" + name + ".corrupt-1"), c.bytes) << c.what;
         EXPECT_EQ(status(), QString("The recovery journal %1 could not be read and was set aside as %1.corrupt-1.")

@@ -211,7 +211,7 @@ TEST_F(SharedFile, AVanishedFileLeavesTheDocumentModifiedAndItsReturnAsks)
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc->IsModified(); }, kWaitMs));
     EXPECT_EQ(status(), "q.bin was deleted or moved on disk.");
     EXPECT_TRUE(docs().framesOf(*doc).front()->isWindowModified());
-    EXPECT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_EQ(docs().documents().size(), 1);
     EXPECT_TRUE(prompts.asked.empty());
 
     prompts.choices = {"Keep"};
@@ -336,7 +336,7 @@ TEST_F(SharedFile, ABrokenReplacementLeavesTheDocumentModifiedSoCloseAsks)
     EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + path + "?", overwriteQuestion()}));
     EXPECT_EQ(readBytes(path.toStdString()), scenarioFileImage(taggedTable("Map")));
     flushDeletes();
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
 }
 
 // Moved away and back with the same content: no question, and no mark once

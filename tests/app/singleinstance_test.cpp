@@ -106,7 +106,7 @@ protected:
 TEST_F(SingleInstanceTest, SecondLaunchHandsItsFilesToTheFirst)
 {
     SingleInstance first(m_socket);
-    EXPECT_EQ(first.Start({}), SingleInstance::Role::server);
+    EXPECT_EQ(first.start({}), SingleInstance::Role::server);
     QSignalSpy opened(&first, &SingleInstance::openRequested);
 
     const QStringList files = {"/tmp/one.bin", "/tmp/Caf\u00e9/two.bin"};
@@ -137,12 +137,12 @@ TEST_F(SingleInstanceTest, WithoutARunningEditorTheLaunchBecomesTheServer)
     SingleInstance launch(m_socket);
     EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
               SingleInstance::SendResult::noServer);
-    EXPECT_EQ(launch.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
+    EXPECT_EQ(launch.start({"/tmp/a.bin"}), SingleInstance::Role::server);
     EXPECT_TRUE(launch.isListening());
 
     // A further editor without files runs on its own; the server keeps its socket.
     SingleInstance another(m_socket);
-    EXPECT_EQ(another.Start({}), SingleInstance::Role::standalone);
+    EXPECT_EQ(another.start({}), SingleInstance::Role::standalone);
     EXPECT_TRUE(launch.isListening());
 }
 
@@ -161,7 +161,7 @@ TEST_F(SingleInstanceTest, SocketLeftByAKilledEditorIsReplaced)
     EXPECT_EQ(SingleInstance::sendOpenRequest(m_socket, {"/tmp/a.bin"}, 1000),
               SingleInstance::SendResult::noServer);
     SingleInstance editor(m_socket);
-    EXPECT_EQ(editor.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
+    EXPECT_EQ(editor.start({"/tmp/a.bin"}), SingleInstance::Role::server);
     QSignalSpy opened(&editor, &SingleInstance::openRequested);
     EXPECT_EQ(sendWhileServing(m_socket, {"/tmp/b.bin"}), SingleInstance::SendResult::delivered);
     EXPECT_EQ(receivedPaths(opened), QStringList {"/tmp/b.bin"});
@@ -230,7 +230,7 @@ TEST_F(SingleInstanceTest, TheSocketGoesWithTheEditor)
     struct stat st {};
     EXPECT_NE(::lstat(m_dir.file("halquorv").c_str(), &st), 0);
     SingleInstance next(m_socket);
-    EXPECT_EQ(next.Start({"/tmp/a.bin"}), SingleInstance::Role::server);
+    EXPECT_EQ(next.start({"/tmp/a.bin"}), SingleInstance::Role::server);
 }
 
 TEST_F(SingleInstanceTest, AnotherUserCannotReachTheSocket)

@@ -123,7 +123,7 @@ TEST_F(StandardKeys, CtrlShiftSOpensSaveAs)
     press(QApplication::focusWidget(), "Ctrl+Shift+S");
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
     EXPECT_EQ(prompts.fileDialogs[0].caption, "File Save As");
-    EXPECT_EQ(doc->getPathName(), path("two.bin"));
+    EXPECT_EQ(doc->pathName(), path("two.bin"));
     EXPECT_FALSE(doc->IsModified());
     ScenarioTable saved;
     ASSERT_TRUE(readScenarioFile(dir.file("two.bin"), saved));
@@ -179,7 +179,7 @@ TEST_F(StandardKeys, CtrlWClosesTheActiveDocument)
     EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + path("one.bin") + "?"}));
     flushDeletes();
     ASSERT_EQ(frame.mdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(docs().activeDocument()->getPathName(), path("other.bin"));
+    EXPECT_EQ(docs().activeDocument()->pathName(), path("other.bin"));
 
     // An unmodified document closes without a question.
     prompts.clear();

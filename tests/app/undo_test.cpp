@@ -67,7 +67,7 @@ TEST_F(Undo, UndoAndRedoWalkTheHistoryAndTheModifiedFlagFollowsTheCleanPoint)
     while (a.action("ID_EDIT_UNDO")->isEnabled())
         a.action("ID_EDIT_UNDO")->trigger();
     EXPECT_TRUE(doc->IsModified());
-    const QString path = doc->getPathName();
+    const QString path = doc->pathName();
     prompts.answers = {Answer::no};
     EXPECT_TRUE(docs().onFileClose(*doc));
     EXPECT_EQ(prompts.texts(), QStringList({"Save Changes to " + path + "?"}));
@@ -86,17 +86,17 @@ TEST_F(Undo, EveryWindowOfTheDocumentFollowsAnUndoKeepingItsSelection)
 {
     doc = open(write("q.bin"));
     ChildFrame* second = docs().onWindowNew(*doc);
-    CQuorvaldView* other = second->getView();
+    CQuorvaldView* other = second->view();
     scenarioList(*other)->setCurrentRow(6);
     nameField(*other)->setText("unapplied");
 
-    docs().framesOf(*doc).front()->getView()->setFocus();
+    docs().framesOf(*doc).front()->view()->setFocus();
     frame.mdiArea()->setActiveSubWindow(docs().framesOf(*doc).front());
     edit(6, "Six");
     EXPECT_EQ(scenarioList(*other)->item(6)->text(), "06. + Six");
     a.action("ID_EDIT_UNDO")->trigger();
     for (ChildFrame* window : docs().framesOf(*doc)) {
-        CQuorvaldView* view = window->getView();
+        CQuorvaldView* view = window->view();
         EXPECT_EQ(scenarioList(*view)->item(6)->text(), "06. + Map 6");
         EXPECT_EQ(scenarioList(*view)->currentRow(), 6);
         EXPECT_EQ(nameField(*view)->text(), "Map 6");
@@ -166,7 +166,7 @@ TEST_F(Undo, PasteFillsTheFormAsIfTypedAndApplyAsksForAnUnusedSlot)
     image[8] = 'X';
     image[14 + 30] = 'Y';
     auto* data = new QMimeData;
-    data->setData(ScenarioClipboard::Format(), QByteArray(reinterpret_cast<const char*>(image.data()), 176));
+    data->setData(scenarioclipboard::format(), QByteArray(reinterpret_cast<const char*>(image.data()), 176));
     QGuiApplication::clipboard()->setMimeData(data);
     ASSERT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 

@@ -49,7 +49,7 @@ QStringList texts(const std::vector<CCompareResult>& results)
 {
     QStringList lines;
     for (const CCompareResult& r : results)
-        lines << CodePageText::toUnicode(r.m_strText);
+        lines << codepagetext::toUnicode(r.m_strText);
     return lines;
 }
 
@@ -136,11 +136,11 @@ protected:
     // files read for a comparison recorded as the recent-file list takes them.
     CompareServices services()
     {
-        return {[this] { return docs().getDocuments(); },
+        return {[this] { return docs().documents(); },
                 [this](const QString& path) { filesRead.append(path); }, prompts, settings, &frame,
                 CodePage::windows1252};
     }
-    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->getView() : nullptr; }
+    CQuorvaldView* activeView() { return docs().activeFrame() ? docs().activeFrame()->view() : nullptr; }
 
     std::unique_ptr<CCompareDlg> dialog()
     {
@@ -179,7 +179,7 @@ protected:
     TempDir dir;
     SettingsFile settings{dir.file("halquorv.ini")};
     ScriptedPrompts prompts;
-    EditorOptions editorOptions{true, ScenarioClipboard::Format()};
+    EditorOptions editorOptions{true, scenarioclipboard::format()};
     RecentFileList recentFiles;
     QStringList filesRead;
     CMainFrame frame{prompts, editorOptions, recentFiles};
@@ -284,7 +284,7 @@ TEST_F(CompareDialog, TheSevenChecksInTheirOrder)
         EXPECT_EQ(targetField(*dlg)->text(), c.targetName) << c.what;
         EXPECT_TRUE(resultsWindows().isEmpty()) << c.what;
     }
-    EXPECT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_EQ(docs().documents().size(), 1);
 }
 
 TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
@@ -322,7 +322,7 @@ TEST_F(CompareDialog, TwoOpenDocumentsThroughTheChooser)
     EXPECT_TRUE(shown(results).contains("01. (A 1) Modified: Name changed"));
     // Open documents are not read again, nor put on the recent-file list.
     EXPECT_EQ(filesRead.size(), 0);
-    EXPECT_EQ(docs().getDocuments().size(), 2);
+    EXPECT_EQ(docs().documents().size(), 2);
 }
 
 TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
@@ -337,7 +337,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
         int row;
     } cases[] = {{"", 0}, {"BETA", 1}, {"beta.bin", 1}, {a, 0}, {"gamma", 0}};
     for (const Case& c : cases) {
-        CSelectDocDlg chooser(docs().getDocuments());
+        CSelectDocDlg chooser(docs().documents());
         EXPECT_EQ(chooser.windowTitle(), "Select document");
         chooser.m_strSelected = c.stored;
         chooser.OnInitDialog();
@@ -348,7 +348,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
     }
 
     // A double-click chooses; Select with nothing selected ends as if cancelled.
-    CSelectDocDlg chooser(docs().getDocuments());
+    CSelectDocDlg chooser(docs().documents());
     chooser.OnInitDialog();
     chooser.show();
     QListWidget* list = documentList(chooser);
@@ -361,7 +361,7 @@ TEST_F(CompareDialog, TheChooserListsEveryOpenDocumentAndPreselects)
     EXPECT_EQ(chooser.m_pSelectedDoc, docB);
     EXPECT_EQ(chooser.m_strSelected, "beta.bin");
 
-    CSelectDocDlg empty(docs().getDocuments());
+    CSelectDocDlg empty(docs().documents());
     empty.m_pSelectedDoc = docA;
     empty.m_strSelected = "alpha.bin";
     empty.OnInitDialog();
@@ -449,7 +449,7 @@ TEST_F(CompareDialog, ADocumentAgainstItsOwnFileShowsTheUnsavedChanges)
     // The file was read without a window, beside the open document, and
     // went on the recent-file list.
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), windows);
-    EXPECT_EQ(docs().getDocuments(), QList<CQuorvaldDoc*>{doc});
+    EXPECT_EQ(docs().documents(), QList<CQuorvaldDoc*>{doc});
     ASSERT_EQ(filesRead.size(), 1);
     EXPECT_EQ(filesRead[0], a);
     EXPECT_TRUE(doc->IsModified());
@@ -479,7 +479,7 @@ TEST_F(CompareDialog, ARelativeFileNameKeepsItsLetterCase)
     ASSERT_EQ(filesRead.size(), 2);
     EXPECT_EQ(filesRead[0], QString::fromStdString(dir.file("MixedCase.bin")));
     EXPECT_EQ(filesRead[1], QString::fromStdString(dir.file("mixedcase.bin")));
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
     EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
@@ -515,7 +515,7 @@ TEST_F(CompareDialog, AFileThatCannotBeLoadedIsReportedOnceAndNothingOpens)
         const int goodFirst = c.reference == good ? 1 : 0;
         ASSERT_EQ(filesRead.size(), goodFirst);
     }
-    EXPECT_TRUE(docs().getDocuments().isEmpty());
+    EXPECT_TRUE(docs().documents().isEmpty());
 }
 
 TEST_F(CompareDialog, ResultsWindowsStayIndependent)
@@ -575,7 +575,7 @@ TEST_F(CompareDialog, CancelDoesNothing)
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(resultsWindows().isEmpty());
     EXPECT_EQ(filesRead.size(), 0);
-    EXPECT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_EQ(docs().documents().size(), 1);
 }
 
 TEST_F(CompareDialog, FileCompareOpensTheDialogOverTheActiveView)
@@ -627,7 +627,7 @@ TEST_F(CompareDialog, ComparedFilesAreReadWithoutAWindow)
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, taggedTable("Hidden"));
     EXPECT_EQ(filesRead, QStringList({path}));
-    EXPECT_EQ(docs().getDocuments().size(), 1);
+    EXPECT_EQ(docs().documents().size(), 1);
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
 
     const QString missing = QString::fromStdString(dir.file("none.bin"));
@@ -733,7 +733,7 @@ TEST_F(CompareCopy, CopyToTargetTakesTheReferenceSlotOfEachSelectedLineAsOneStep
     EXPECT_EQ(shown(results), texts(comparison(reference, expected)));
     EXPECT_TRUE(shown(results).contains("01. (A 1) Matches"));
     // The document's windows show the copy.
-    EXPECT_EQ(scenarioList(*docs().framesOf(*docB).front()->getView())->item(1)->text(), "01. - A 1");
+    EXPECT_EQ(scenarioList(*docs().framesOf(*docB).front()->view())->item(1)->text(), "01. - A 1");
 
     docB->undoStack().undo();
     EXPECT_EQ(docB->table(), target);
@@ -788,7 +788,7 @@ TEST_F(CompareCopy, OnlyAnOpenDocumentTakesACopy)
     // Once the reference document has closed, its button is grey.
     ASSERT_TRUE(docs().onFileClose(*docA));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(docs().getDocuments().size(), 1);
+    ASSERT_EQ(docs().documents().size(), 1);
     EXPECT_TRUE(copyToReference(*results)->isVisible());
     EXPECT_FALSE(copyToReference(*results)->isEnabled());
     results->copyToReference();

@@ -240,7 +240,7 @@ TEST_F(ResultsWindow, ShowsTheLinesTheCommandLineToolPrints)
 
     std::string listed;
     for (const QString& line : shown(dlg))
-        listed += CodePageText::fromUnicode(line).value() + "\n";
+        listed += codepagetext::fromUnicode(line).value() + "\n";
     const auto r = runProcess({HALQUORV_CLI_PATH, "compare", dir.file("ref.bin"), dir.file("target.bin")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, listed);

@@ -362,7 +362,7 @@ TEST_P(CsvPlayerFile, ExportThenImportGivesBackTheSlots)
             }
         }
         EXPECT_EQ(scenarioList(view)->item(5)->text(),
-                  CodePageText::toUnicode(scenarioListLine(5, doc.GetScenario(5)), CodePage::windows1252));
+                  codepagetext::toUnicode(scenarioListLine(5, doc.GetScenario(5)), CodePage::windows1252));
         prompts.clear();
     }
 }

@@ -120,7 +120,7 @@ TEST_P(LineSyntax, SplitsTheLine)
     EXPECT_EQ(file.m_astrValues, c.row);
     EXPECT_EQ(file.m_nError, c.error);
     EXPECT_EQ(file.m_bEmptyLine, c.emptyLine);
-    EXPECT_EQ(file.m_nLinesRead, c.linesRead);
+    EXPECT_EQ(file.linesRead, c.linesRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineSyntax, ::testing::ValuesIn(kLineCases),
@@ -137,7 +137,7 @@ TEST(CsvReader, RecordsNameThePhysicalLineTheyStartOn)
     std::vector<int> starts;
     std::vector<std::string> first;
     while (file.ReadLine()) {
-        starts.push_back(file.m_nRecordLine);
+        starts.push_back(file.recordLine);
         first.push_back(file.m_astrValues[0]);
     }
     EXPECT_EQ(file.m_nError, CCsvFile::noError);
@@ -169,8 +169,8 @@ TEST(CsvReader, AFailedRecordIsPassedWholeAndTheNextLineIsRead)
     for (const auto& e : expected) {
         EXPECT_EQ(file.ReadLine(), e.result) << e.recordLine;
         EXPECT_EQ(file.m_nError, e.error) << e.recordLine;
-        EXPECT_EQ(file.m_nRecordLine, e.recordLine);
-        EXPECT_EQ(file.m_nLinesRead, e.linesRead) << e.recordLine;
+        EXPECT_EQ(file.recordLine, e.recordLine);
+        EXPECT_EQ(file.linesRead, e.linesRead) << e.recordLine;
         EXPECT_EQ(file.m_astrValues[0], e.first) << e.recordLine;
         if (e.error == CCsvFile::lineTooLong) {
             EXPECT_EQ(file.m_astrValues, Row(4));
@@ -276,7 +276,7 @@ TEST(CsvWriter, QuotesDoublesAndWritesLineBreaksAsCrLf)
     file.WriteColumn(3, "a\r\nb\rc\nd", true);
     file.WriteLine();
     EXPECT_EQ(file.m_astrValues, Row(4));
-    EXPECT_EQ(file.Output(), "\"say \"\"hi\"\"\",\"\",plain \"as is\",\"a\r\nb\r\nc\r\nd\"\r\n");
+    EXPECT_EQ(file.output(), "\"say \"\"hi\"\"\",\"\",plain \"as is\",\"a\r\nb\r\nc\r\nd\"\r\n");
 }
 
 TEST(CsvWriter, NumbersAndEmptyValues)
@@ -291,7 +291,7 @@ TEST(CsvWriter, NumbersAndEmptyValues)
     file.WriteColumn(1, "x", false);
     file.WriteLine();
     file.WriteLine();
-    EXPECT_EQ(file.Output(), "0,40\r\n65535,\r\n,x\r\n,\r\n");
+    EXPECT_EQ(file.output(), "0,40\r\n65535,\r\n,x\r\n,\r\n");
 }
 
 TEST(CsvWriter, HeaderIsQuoted)
@@ -301,7 +301,7 @@ TEST(CsvWriter, HeaderIsQuoted)
     EXPECT_EQ(file.m_nColumns, 4);
     EXPECT_EQ(file.m_astrNames, (Row{"A", "B", "C", "D"}));
     file.WriteHeader();
-    EXPECT_EQ(file.Output(), "\"A\",\"B\",\"C\",\"D\"\r\n");
+    EXPECT_EQ(file.output(), "\"A\",\"B\",\"C\",\"D\"\r\n");
 }
 
 TEST(CsvWriter, BadIndexSetsTheCodeAndWritesNothing)

@@ -217,8 +217,8 @@ std::string clipboardImage()
         ADD_FAILURE() << "the clipboard is empty";
         return {};
     }
-    EXPECT_EQ(data->formats(), QStringList{ScenarioClipboard::Format()});
-    return data->data(ScenarioClipboard::Format()).toStdString();
+    EXPECT_EQ(data->formats(), QStringList{scenarioclipboard::format()});
+    return data->data(scenarioclipboard::format()).toStdString();
 }
 
 std::string imageOf(const SCENARIO& s)

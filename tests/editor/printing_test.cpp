@@ -128,8 +128,8 @@ std::vector<std::pair<int, std::string>> Headings(const std::string& page)
 std::vector<std::vector<int>> ExpectedPages(const CScenarioPrintData& data)
 {
     std::vector<std::vector<int>> pages;
-    for (int p = 0; p < data.getPageCount(); ++p) {
-        const int end = p + 1 < data.getPageCount() ? data.m_pageStarts[p + 1] : MAX_SCENARIOS;
+    for (int p = 0; p < data.pageCount(); ++p) {
+        const int end = p + 1 < data.pageCount() ? data.m_pageStarts[p + 1] : MAX_SCENARIOS;
         pages.emplace_back();
         for (int i = data.m_pageStarts[p]; i < end; ++i)
             pages.back().push_back(i + 1);
@@ -155,15 +155,15 @@ protected:
         SetUpPdf(printer, m_pdf, dpi());
         ScenarioPrintJob job(table);
         job.OnBeginPrinting(printer);
-        const std::vector<std::vector<int>> split = ExpectedPages(*job.getPrintData());
+        const std::vector<std::vector<int>> split = ExpectedPages(*job.printData());
         job.OnEndPrinting();
         if (fromPage > 0) {
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(fromPage, toPage);
         }
         const int expected = fromPage > 0 ? toPage - fromPage + 1 : static_cast<int>(split.size());
-        EXPECT_EQ(job.Print(printer), expected);
-        EXPECT_EQ(job.getPrintData(), nullptr);
+        EXPECT_EQ(job.print(printer), expected);
+        EXPECT_EQ(job.printData(), nullptr);
         return split;
     }
 
@@ -197,15 +197,15 @@ TEST_P(PrintToPdf, FontsAndMeasuresComeFromThePrinter)
 
     const ScenarioTable table = SampleTable();
     ScenarioPrintJob job(table);
-    EXPECT_EQ(job.getMaxPage(), 0);
+    EXPECT_EQ(job.maxPage(), 0);
     job.OnBeginPrinting(printer);
-    const CScenarioPrintData& data = *job.getPrintData();
+    const CScenarioPrintData& data = *job.printData();
     for (const QFont* font : {&data.m_fontNormal, &data.m_fontBold}) {
         // "Arial" is Liberation Sans here: the same metrics.
         EXPECT_EQ(QFontInfo(*font).family(), QStringLiteral("Liberation Sans"));
         const int cell = QFontMetrics(*font, &printer).height();
-        EXPECT_LE(cell, measures.nFontHeight);
-        EXPECT_GE(cell, measures.nFontHeight - 2);
+        EXPECT_LE(cell, measures.fontHeight);
+        EXPECT_GE(cell, measures.fontHeight - 2);
     }
     EXPECT_EQ(data.m_fontBold.weight(), QFont::Bold);
     EXPECT_EQ(data.m_fontNormal.weight(), QFont::Normal);
@@ -215,10 +215,10 @@ TEST_P(PrintToPdf, FontsAndMeasuresComeFromThePrinter)
     EXPECT_GE(data.m_blockHeights[0], 2 * line);     // heading and one line
     EXPECT_GE(data.m_blockHeights[3], 4 * line);     // heading and three lines
     EXPECT_LT(data.m_blockHeights[3], 5 * line + 5); // and no more
-    EXPECT_EQ(data.m_pageStarts, splitIntoPages(data.m_blockHeights, measures.nGap, printer.height()));
-    EXPECT_EQ(job.getMaxPage(), data.getPageCount());
+    EXPECT_EQ(data.m_pageStarts, splitIntoPages(data.m_blockHeights, measures.gap, printer.height()));
+    EXPECT_EQ(job.maxPage(), data.pageCount());
     job.OnEndPrinting();
-    EXPECT_EQ(job.getPrintData(), nullptr);
+    EXPECT_EQ(job.printData(), nullptr);
 }
 
 TEST_P(PrintToPdf, EveryScenarioOnceOnThePageOfTheSplit)
@@ -272,7 +272,7 @@ TEST_P(PrintToPdf, PageRangeBeyondTheLastPagePrintsNothing)
     printer.setFromTo(90, 99);
     const ScenarioTable table = SampleTable();
     ScenarioPrintJob job(table);
-    EXPECT_EQ(job.Print(printer), 0);
+    EXPECT_EQ(job.print(printer), 0);
     EXPECT_EQ(m_dir.listing(), "");
 }
 
@@ -287,7 +287,7 @@ TEST_P(PrintToPdf, BlockTallerThanAPageGetsAPageOfItsOwn)
             ScenarioPrintJob job(table);
             job.OnBeginPrinting(printer);
             const PrintMeasures measures = printMeasuresFor(dpi(), dpi());
-            ASSERT_GT(job.getPrintData()->m_blockHeights[tall] + measures.nGap, printer.height());
+            ASSERT_GT(job.printData()->m_blockHeights[tall] + measures.gap, printer.height());
         }
         const std::vector<std::vector<int>> split = Print(table);
         ExpectPdfPages(split);
@@ -345,14 +345,14 @@ TEST(PrintPreview, PaintsThePagesOfThePrint)
     const ScenarioTable table = LongTable();
     TempDir dir;
     PrintCommands commands;
-    SetUpPdf(commands.getPrinter(), dir.file("preview.pdf"), 300);
+    SetUpPdf(commands.printer(), dir.file("preview.pdf"), 300);
     // A page range left by an earlier print does not limit the preview.
-    commands.getPrinter().setPrintRange(QPrinter::PageRange);
-    commands.getPrinter().setFromTo(2, 2);
+    commands.printer().setPrintRange(QPrinter::PageRange);
+    commands.printer().setFromTo(2, 2);
 
     ScenarioPrintJob job(table);
-    job.OnBeginPrinting(commands.getPrinter());
-    const int pages = job.getMaxPage();
+    job.OnBeginPrinting(commands.printer());
+    const int pages = job.maxPage();
     job.OnEndPrinting();
     ASSERT_GE(pages, 4);
 
@@ -361,7 +361,7 @@ TEST(PrintPreview, PaintsThePagesOfThePrint)
     auto* preview = dialog->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->pageCount(), pages);
-    EXPECT_EQ(commands.getLastPreviewPageCount(), pages);
+    EXPECT_EQ(commands.lastPreviewPageCount(), pages);
 
     const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
@@ -371,10 +371,10 @@ TEST(PrintPreview, PaintsThePagesOfThePrint)
             ++colours[image.pixel(x, y)];
     EXPECT_GT(colours.size(), 3u) << "the preview shows no pages";
 
-    EXPECT_EQ(commands.getNumPreviewPages(), 0);
+    EXPECT_EQ(commands.numPreviewPages(), 0);
     preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
     dialog->reject();
-    EXPECT_EQ(commands.getNumPreviewPages(), 2);
+    EXPECT_EQ(commands.numPreviewPages(), 2);
     EXPECT_EQ(dir.listing(), "") << "a preview writes no file";
 }
 
@@ -383,7 +383,7 @@ TEST(PrintPreview, OpensWithThePagesShownLastTime)
     const ScenarioTable table = SampleTable();
     PrintCommands commands;
     TempDir dir;
-    SetUpPdf(commands.getPrinter(), dir.file("preview.pdf"), 300);
+    SetUpPdf(commands.printer(), dir.file("preview.pdf"), 300);
     const struct {
         int pages;
         QPrintPreviewWidget::ViewMode mode;
@@ -403,14 +403,14 @@ TEST(PrintPreview, OpensWithThePagesShownLastTime)
 TEST(printing, PrintDialogOffersPageRangesAndStartsWithAllPages)
 {
     PrintCommands commands;
-    commands.getPrinter().setPrintRange(QPrinter::PageRange);
-    commands.getPrinter().setFromTo(2, 3);
+    commands.printer().setPrintRange(QPrinter::PageRange);
+    commands.printer().setFromTo(2, 3);
     const std::unique_ptr<QPrintDialog> dialog = commands.createPrintDialog(nullptr);
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
-    EXPECT_EQ(commands.getPrinter().printRange(), QPrinter::AllPages);
-    EXPECT_EQ(dialog->printer(), &commands.getPrinter());
+    EXPECT_EQ(commands.printer().printRange(), QPrinter::AllPages);
+    EXPECT_EQ(dialog->printer(), &commands.printer());
 }
 
 TEST(printing, CancelledDialogsDoNothing)
@@ -418,14 +418,14 @@ TEST(printing, CancelledDialogsDoNothing)
     const ScenarioTable table = SampleTable();
     TempDir dir;
     PrintCommands commands;
-    SetUpPdf(commands.getPrinter(), dir.file("out.pdf"), 300);
-    const QPageLayout layout = commands.getPrinter().pageLayout();
+    SetUpPdf(commands.printer(), dir.file("out.pdf"), 300);
+    const QPageLayout layout = commands.printer().pageLayout();
 
     answerNextModalDialog({}, DialogEnd::cancel);
-    EXPECT_EQ(commands.filePrint(nullptr, table), PrintCommands::Result::Cancelled);
+    EXPECT_EQ(commands.filePrint(nullptr, table), PrintCommands::Result::cancelled);
     answerNextModalDialog({}, DialogEnd::cancel);
     EXPECT_FALSE(commands.filePrintSetup(nullptr));
-    EXPECT_TRUE(commands.getPrinter().pageLayout().isEquivalentTo(layout));
+    EXPECT_TRUE(commands.printer().pageLayout().isEquivalentTo(layout));
     EXPECT_EQ(dir.listing(), "");
 }
 
@@ -436,8 +436,8 @@ TEST(printing, PrinterThatCannotStartFails)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     ScenarioPrintJob job(table);
-    EXPECT_EQ(job.Print(printer), -1);
-    EXPECT_EQ(job.getPrintData(), nullptr);
+    EXPECT_EQ(job.print(printer), -1);
+    EXPECT_EQ(job.printData(), nullptr);
 }
 
 TEST(PrintCodePage, TheTextsArePrintedThroughTheChosenPage)
@@ -459,7 +459,7 @@ TEST(PrintCodePage, TheTextsArePrintedThroughTheChosenPage)
         QPrinter printer(QPrinter::HighResolution);
         SetUpPdf(printer, path, 300);
         ScenarioPrintJob job(table, c.page);
-        ASSERT_GT(job.Print(printer), 0);
+        ASSERT_GT(job.print(printer), 0);
         const std::string text = Output({"/usr/bin/pdftotext", "-layout", path, "-"});
         EXPECT_NE(text.find(c.heading), std::string::npos) << text;
         EXPECT_NE(text.find(c.description), std::string::npos) << text;

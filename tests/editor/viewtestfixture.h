@@ -105,7 +105,7 @@ protected:
 
     ScriptedPrompts prompts;
     // As start-up leaves them: Ignore case on, the clipboard format registered.
-    EditorOptions options{true, ScenarioClipboard::Format()};
+    EditorOptions options{true, scenarioclipboard::format()};
     CQuorvaldDoc doc;
     std::unique_ptr<CQuorvaldView> view;
 };

@@ -151,7 +151,7 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     table[0].SetDescription("Line one\r\nLine two");
     table[0].bActive = 1;
     loadTable(doc, table);
-    const EditorOptions options{true, ScenarioClipboard::Format()};
+    const EditorOptions options{true, scenarioclipboard::format()};
     CQuorvaldView view(doc, prompts, options);
     view.OnInitialUpdate();
     view.show();
@@ -169,9 +169,9 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     const QByteArray expected = QByteArray("Fourteen chars") + "Line one\r\nLine two" + QByteArray(160 - 18, '\0')
                                 + QByteArray("\x01\x00", 2);
     ASSERT_EQ(expected.size(), 176);
-    EXPECT_EQ(runServingClipboard({"xclip", "-selection", "clipboard", "-t", ScenarioClipboard::Format(), "-o"}),
+    EXPECT_EQ(runServingClipboard({"xclip", "-selection", "clipboard", "-t", scenarioclipboard::format(), "-o"}),
               expected);
-    EXPECT_TRUE(ScenarioClipboard::holds(*QGuiApplication::clipboard()));
+    EXPECT_TRUE(scenarioclipboard::holds(*QGuiApplication::clipboard()));
 
     // What other programs hold counts only under the format.
     struct Held {
@@ -182,15 +182,15 @@ TEST(X11Clipboard, OtherProgramsSeeTheRecordUnderTheOneTarget)
     const Held held[] = {
         {"UTF8_STRING", "Fourteen chars", false},
         {"application/x-other", expected, false},
-        {ScenarioClipboard::Format(), expected, true},
+        {scenarioclipboard::format(), expected, true},
     };
     for (const Held& h : held) {
         const OtherProgram other(h.format, h.data);
-        EXPECT_EQ(ScenarioClipboard::holds(*QGuiApplication::clipboard()), h.holds) << h.format.toStdString();
+        EXPECT_EQ(scenarioclipboard::holds(*QGuiApplication::clipboard()), h.holds) << h.format.toStdString();
         // Taking the clipboard back ends the other program.
         view.OnEditCopy();
     }
-    EXPECT_EQ(runServingClipboard({"xclip", "-selection", "clipboard", "-t", ScenarioClipboard::Format(), "-o"}),
+    EXPECT_EQ(runServingClipboard({"xclip", "-selection", "clipboard", "-t", scenarioclipboard::format(), "-o"}),
               expected);
 }
 

@@ -31,8 +31,8 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndReadingWritesNothing)
 {
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 1);
     EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", 0), 0);
-    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1"), "");
-    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1", "none"), "none");
+    EXPECT_EQ(m_settings.profileString("Recent File List", "File1"), "");
+    EXPECT_EQ(m_settings.profileString("Recent File List", "File1", "none"), "none");
     EXPECT_EQ(m_dir.listing(), "");
 }
 
@@ -71,11 +71,11 @@ TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
     // Names are found whatever their letter case, as the Windows profile calls do.
     EXPECT_EQ(m_settings.GetProfileInt("Compare", "ShowMatch", 1), 0);
     EXPECT_EQ(m_settings.GetProfileInt("OPTIONS", "IGNORECASE", 0), 1);
-    EXPECT_EQ(m_settings.GetProfileString("recent file list", "file1"), "C:\\Games\\Halvex\\quorvald.bin");
+    EXPECT_EQ(m_settings.profileString("recent file list", "file1"), "C:\\Games\\Halvex\\quorvald.bin");
 
     // Only the value of the key written changes; a new section goes at the end.
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
-    ASSERT_TRUE(m_settings.WriteProfileString("Settings", "PreviewPages", "2"));
+    ASSERT_TRUE(m_settings.writeProfileString("Settings", "PreviewPages", "2"));
     const std::string once = "; Halquorv settings, edited by hand\n"
                              "\n"
                              "[compare]\n"
@@ -95,7 +95,7 @@ TEST_F(SettingsFileTest, HandWrittenFileKeepsCommentsOrderAndSpelling)
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 0));
     EXPECT_EQ(readBytes(m_path), once);
     ASSERT_TRUE(m_settings.WriteProfileInt("Options", "IgnoreCase", 1));
-    ASSERT_TRUE(m_settings.WriteProfileString("Settings", "PreviewPages", std::nullopt));
+    ASSERT_TRUE(m_settings.writeProfileString("Settings", "PreviewPages", std::nullopt));
     EXPECT_EQ(readBytes(m_path), handWritten + "[Settings]\n");
 }
 
@@ -122,9 +122,9 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
     writeBytes(m_path, foreign);
     // A key is looked for in every section of its name; the first line of it counts.
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 1);
-    EXPECT_EQ(m_settings.GetProfileString("Options", "Extra"), "x");
-    EXPECT_EQ(m_settings.GetProfileString("Options", "Unknown"), "kept as it is");
-    EXPECT_EQ(m_settings.GetProfileString("Options", "this line has no equals sign", "none"), "none");
+    EXPECT_EQ(m_settings.profileString("Options", "Extra"), "x");
+    EXPECT_EQ(m_settings.profileString("Options", "Unknown"), "kept as it is");
+    EXPECT_EQ(m_settings.profileString("Options", "this line has no equals sign", "none"), "none");
 
     struct Step {
         const char* what;
@@ -143,22 +143,22 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
          "Added=3\r\n\n# about the comparison\n[Compare]\nShowMatch=0\n[ Options ]\nIgnoreCase=7\nExtra=x\n"
          "[Recent File List]\nFile1=/a.bin"},
         {"a key of the repeated section",
-         [](SettingsFile& s) { return s.WriteProfileString("options", "EXTRA", "y"); },
+         [](SettingsFile& s) { return s.writeProfileString("options", "EXTRA", "y"); },
          "; kept\r\n\r\n[Options]\r\n  IgnoreCase   =   0\r\nthis line has no equals sign\nUnknown = kept as it is \n"
          "Added=3\r\n\n# about the comparison\n[Compare]\nShowMatch=0\n[ Options ]\nIgnoreCase=7\nExtra=y\n"
          "[Recent File List]\nFile1=/a.bin"},
         {"a key after the last line, which had no line end",
-         [](SettingsFile& s) { return s.WriteProfileString("Recent File List", "File2", "/b.bin"); },
+         [](SettingsFile& s) { return s.writeProfileString("Recent File List", "File2", "/b.bin"); },
          "; kept\r\n\r\n[Options]\r\n  IgnoreCase   =   0\r\nthis line has no equals sign\nUnknown = kept as it is \n"
          "Added=3\r\n\n# about the comparison\n[Compare]\nShowMatch=0\n[ Options ]\nIgnoreCase=7\nExtra=y\n"
          "[Recent File List]\nFile1=/a.bin\r\nFile2=/b.bin\r\n"},
         {"a removed key; its section stays",
-         [](SettingsFile& s) { return s.WriteProfileString("Compare", "ShowMatch", std::nullopt); },
+         [](SettingsFile& s) { return s.writeProfileString("Compare", "ShowMatch", std::nullopt); },
          "; kept\r\n\r\n[Options]\r\n  IgnoreCase   =   0\r\nthis line has no equals sign\nUnknown = kept as it is \n"
          "Added=3\r\n\n# about the comparison\n[Compare]\n[ Options ]\nIgnoreCase=7\nExtra=y\n"
          "[Recent File List]\nFile1=/a.bin\r\nFile2=/b.bin\r\n"},
         {"a value that is already there",
-         [](SettingsFile& s) { return s.WriteProfileString("Options", "Unknown", "kept as it is"); },
+         [](SettingsFile& s) { return s.writeProfileString("Options", "Unknown", "kept as it is"); },
          "; kept\r\n\r\n[Options]\r\n  IgnoreCase   =   0\r\nthis line has no equals sign\nUnknown = kept as it is \n"
          "Added=3\r\n\n# about the comparison\n[Compare]\n[ Options ]\nIgnoreCase=7\nExtra=y\n"
          "[Recent File List]\nFile1=/a.bin\r\nFile2=/b.bin\r\n"},
@@ -169,12 +169,12 @@ TEST_F(SettingsFileTest, AWriteChangesOnlyTheLinesOfItsKey)
     }
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 0);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "Added", 5), 3);
-    EXPECT_EQ(m_settings.GetProfileString("Options", "Extra"), "y");
+    EXPECT_EQ(m_settings.profileString("Options", "Extra"), "y");
     EXPECT_EQ(m_settings.GetProfileInt("Compare", "ShowMatch", 5), 5);
     EXPECT_EQ(m_dir.listing(), "halquorv.ini");
 
     // Removing a key takes every line of it, so that none shows through.
-    ASSERT_TRUE(m_settings.WriteProfileString("Options", "IgnoreCase", std::nullopt));
+    ASSERT_TRUE(m_settings.writeProfileString("Options", "IgnoreCase", std::nullopt));
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 5), 5);
     EXPECT_EQ(readBytes(m_path).find("IgnoreCase"), std::string::npos);
 }
@@ -198,17 +198,17 @@ TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndsOfAWindowsFile)
 TEST_F(SettingsFileTest, RemovingKeysAndRefusedValues)
 {
     writeBytes(m_path, "[Recent File List]\nFile1=/a.bin\nFile2=/b.bin\n[Options]\nIgnoreCase=1\n");
-    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File2", std::nullopt));
-    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File3", std::nullopt));
+    ASSERT_TRUE(m_settings.writeProfileString("Recent File List", "File2", std::nullopt));
+    ASSERT_TRUE(m_settings.writeProfileString("Recent File List", "File3", std::nullopt));
     EXPECT_EQ(readBytes(m_path), "[Recent File List]\nFile1=/a.bin\n[Options]\nIgnoreCase=1\n");
-    ASSERT_TRUE(m_settings.WriteProfileString("Recent File List", "File1", std::nullopt));
+    ASSERT_TRUE(m_settings.writeProfileString("Recent File List", "File1", std::nullopt));
     EXPECT_EQ(readBytes(m_path), "[Recent File List]\n[Options]\nIgnoreCase=1\n");
 
     // A line break would smuggle in keys of its own.
     const std::string before = readBytes(m_path);
-    EXPECT_FALSE(m_settings.WriteProfileString("Recent File List", "File1", "/x.bin\n[Options]"));
-    EXPECT_FALSE(m_settings.WriteProfileString("Options", "", "1"));
-    EXPECT_FALSE(m_settings.WriteProfileString("Opt\rions", "IgnoreCase", "1"));
+    EXPECT_FALSE(m_settings.writeProfileString("Recent File List", "File1", "/x.bin\n[Options]"));
+    EXPECT_FALSE(m_settings.writeProfileString("Options", "", "1"));
+    EXPECT_FALSE(m_settings.writeProfileString("Opt\rions", "IgnoreCase", "1"));
     EXPECT_EQ(readBytes(m_path), before);
 }
 
@@ -301,19 +301,19 @@ TEST_F(SettingsFileTest, TheEditorsWritesNeverPushAFilePastTheReader)
     std::string lastFirst;
     for (int round = 0; round < 3; ++round) {
         lastFirst = paths[0];
-        ASSERT_TRUE(m_settings.WriteProfileStrings("Recent File List", {{"File1", paths[0]}, {"File2", paths[1]},
+        ASSERT_TRUE(m_settings.writeProfileStrings("Recent File List", {{"File1", paths[0]}, {"File2", paths[1]},
                                                                         {"File3", paths[2]}, {"File4", paths[3]}}));
         ASSERT_TRUE(m_settings.WriteProfileInt("Settings", "PreviewPages", round));
         std::rotate(paths.begin(), paths.begin() + 1, paths.end());
     }
     EXPECT_GT(readBytes(m_path).size(), 1024u * 1024u);
-    EXPECT_EQ(m_settings.GetProfileString("Recent File List", "File1"), lastFirst);
+    EXPECT_EQ(m_settings.profileString("Recent File List", "File1"), lastFirst);
     EXPECT_EQ(m_settings.GetProfileInt("Settings", "PreviewPages", -1), 2);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
 
     const std::string full = "[Options]\nIgnoreCase=0\n" + std::string(SettingsFile::kMaxFileSize - 30, ';') + "\n";
     writeBytes(m_path, full);
-    EXPECT_FALSE(m_settings.WriteProfileString("Recent File List", "File1", paths[0]));
+    EXPECT_FALSE(m_settings.writeProfileString("Recent File List", "File1", paths[0]));
     EXPECT_EQ(readBytes(m_path), full);
     EXPECT_EQ(m_settings.GetProfileInt("Options", "IgnoreCase", 1), 0);
 }
