@@ -10,27 +10,9 @@ editor=$1
 cli=$2
 sample=$3
 
-work=$(mktemp -d)
-xvfb_pid=
-editor_pid=
-cleanup() {
-    [ -z "$editor_pid" ] || kill "$editor_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x11session.sh"
 
 fail() { echo "$*" >&2; exit 1; }
-
-# Waits until the command succeeds, at most about ten seconds.
-await() {
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 200 ] || fail "gave up waiting for: $*"
-        sleep 0.05
-    done
-}
 
 # The window whose whole name matches the regular expression $1, focused.
 focus_window() {
@@ -44,17 +26,6 @@ journals() { find "$XDG_STATE_HOME/halquorv/recovery" -name '*.journal' -size +0
 no_journals() { ! journals; }
 first_line_is() { [ "$("$cli" list "$work/q.bin" | head -n 1)" = "$1" ]; }
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-await test -s "$work/display"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
-export HALQUORV_SETTINGS="$work/halquorv.ini"
-export XDG_RUNTIME_DIR="$work/run"
-export XDG_STATE_HOME="$work/state"
-export ASAN_OPTIONS=detect_leaks=0
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$sample" "$work/q.bin"
 first=$("$cli" list "$work/q.bin" | head -n 1)
 flag=$(echo "$first" | cut -c 5)
