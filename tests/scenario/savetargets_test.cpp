@@ -385,7 +385,9 @@ TEST(SaveTargets, ALinkPlantedWhileAFileIsCreatedIsNeverFollowed)
     for (int attempt = 0; attempt < 600; ++attempt) {
         ASSERT_TRUE(planter.running());
         const FileStatus status = writeScenarioFile(target, table);
-        ASSERT_FALSE(fs::exists(fs::symlink_status(evil))) << "the planted link was followed, attempt " << attempt;
+        ASSERT_FALSE(fs::exists(fs::symlink_status(evil)))
+            << "the planted link was followed, attempt " << attempt
+            << (sysctl.active() ? "" : " (another program switched fs.protected_symlinks off)");
         if (status) {
             ++created;
             // A root file in the sticky folder: the other user can neither replace nor remove it.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,8 +56,11 @@ bool makeSocket(const std::string& path)
     return bound;
 }
 
-ProtectedSymlinks::ProtectedSymlinks()
+ProtectedSymlinks::ProtectedSymlinks() : m_lock(::open(kProtectedSymlinks, O_RDONLY | O_CLOEXEC))
 {
+    // A lock on the setting's own file, which every holder opens.
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX) != 0)
+        return;
     std::ifstream in(kProtectedSymlinks);
     if (!(in >> m_old))
         return;
@@ -68,6 +72,8 @@ ProtectedSymlinks::~ProtectedSymlinks()
 {
     if (m_set)
         std::ofstream(kProtectedSymlinks) << m_old << "\n";
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 bool ProtectedSymlinks::active() const

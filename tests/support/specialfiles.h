@@ -13,7 +13,9 @@ std::string kindOf(const std::string& path);
 bool makeSocket(const std::string& path);
 
 // fs.protected_symlinks switched on for the object's life and back as it
-// was, where this process may set it (the setting is the whole system's).
+// was, where this process may set it. The setting is the whole system's, so
+// holders in other test processes wait for each other: otherwise one that
+// found it off would switch it off again under another's race.
 class ProtectedSymlinks {
 public:
     ProtectedSymlinks();
@@ -25,6 +27,7 @@ public:
     bool active() const;
 
 private:
+    int m_lock = -1;
     int m_old = 0;
     bool m_set = false;
 };
