@@ -225,8 +225,10 @@ void CMainFrame::fillWindowMenu(QMenu& menu)
     menu.addSeparator();
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        // The title as the window shows it, with the unsaved mark.
-        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shownTitle(*window)));
+        // The title as the window shows it, with the unsaved mark; an "&" in
+        // it is shown, not taken for the entry's mnemonic.
+        const QString title = shownTitle(*window).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         item->setStatusTip(translated(kCommandsContext, kPromptActivateWindow));
         item->setCheckable(true);
         item->setChecked(window == m_mdiArea->currentSubWindow());

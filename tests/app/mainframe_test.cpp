@@ -267,6 +267,15 @@ TEST_F(mainFrame, WindowMenuListsTheTitlesAsShownAndKeepsNoOldGroups)
     EXPECT_EQ(frame.mdiArea()->currentSubWindow(), frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first());
 }
 
+// A file name with "&" is listed as it is, its number still the entry's key.
+TEST_F(mainFrame, WindowMenuShowsAnAmpersandInATitle)
+{
+    open(write("R&D.bin"));
+    QMenu* window = menuNamed(frame, "&Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(visibleItems(window).mid(5), QStringList({"&1 R&&D.bin"}));
+}
+
 TEST_F(mainFrame, ToolbarOfTenPositionsFollowsTheActions)
 {
     QToolBar* bar = frame.toolBar();
