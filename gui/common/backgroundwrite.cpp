@@ -33,19 +33,19 @@ constexpr int kPollMs = 10;
 // How a pass of the waiting loop ended; anything else is the application's quit.
 enum LoopEnd { writeEnded = 1, dialogDue = 2 };
 
-int g_writing = 0;
+int writesRunning = 0;
 
 class Writing {
 public:
-    Writing() { ++g_writing; }
-    ~Writing() { --g_writing; }
+    Writing() { ++writesRunning; }
+    ~Writing() { --writesRunning; }
     Writing(const Writing&) = delete;
     Writing& operator=(const Writing&) = delete;
 };
 
 } // namespace
 
-bool isWritingInBackground() { return g_writing > 0; }
+bool isWritingInBackground() { return writesRunning > 0; }
 
 void writeInBackground(QWidget* parent, const QString& text, const std::function<void(FileOps&)>& write)
 {
