@@ -553,4 +553,29 @@ TEST_F(SharedFile, ASaveWaitingOnAStalledFifoKeepsTheWindowAnswering)
     EXPECT_EQ(readBytes(own), scenarioFileImage(doc->table()));
 }
 
+// Another program's change of the file while a save waits is looked at
+// once the save is over, never in the middle of it.
+TEST_F(SharedFile, AChangeOnDiskDuringASaveIsLookedAtAfterIt)
+{
+    edit(2, "Mine");
+    const std::string pipe = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    StalledFifo stalled(pipe);
+    ASSERT_TRUE(stalled.ready());
+    const QString target = QString::fromStdString(pipe);
+    prompts.files = {target};
+    prompts.answers = {UserPrompts::Answer::yes};
+    prompts.choices = {"Keep"};
+    WriteWatch watch(600);
+    watch.whileShown = [&] { changeOnDisk("Theirs"); };
+    EXPECT_FALSE(docs().onFileSaveAs(*doc));
+    EXPECT_TRUE(watch.cancelled());
+    EXPECT_EQ(prompts.texts(), QStringList({target + " already exists.\nDo you want to replace it?",
+                                            "Writing to " + target + " was cancelled."}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.size() == 3; }, kWaitMs));
+    EXPECT_EQ(prompts.asked[2].text, question());
+    EXPECT_EQ(name(2), "Mine");
+    EXPECT_TRUE(doc->IsModified());
+}
+
 } // namespace
