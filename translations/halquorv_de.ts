@@ -665,6 +665,10 @@ Möchten Sie die Änderungen in Ihre Version übernehmen, die Datei neu laden un
         <source>Merged the changes on disk into %1: %2 conflicts resolved.</source>
         <translation>Die Änderungen auf dem Datenträger wurden in %1 übernommen: %2 Konflikte gelöst.</translation>
     </message>
+    <message>
+        <source>Saving %1...</source>
+        <translation>%1 wird gespeichert...</translation>
+    </message>
 </context>
 <context>
     <name>FieldCheck</name>
@@ -681,6 +685,17 @@ Möchten Sie die Änderungen in Ihre Version übernehmen, die Datei neu laden un
 Are you sure you want to change it?</source>
         <translation>Dieser Eintrag wird von Halvex (DOS) nicht verwendet.
 Möchten Sie ihn wirklich ändern?</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriteDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen...</translation>
     </message>
 </context>
 <context>
@@ -736,6 +751,14 @@ Diese Datei wurde nicht gefunden.
     <message>
         <source>Unable to write to %1, it has taken no data for 3 seconds.</source>
         <translation>In %1 kann nicht geschrieben werden, da seit 3 Sekunden keine Daten angenommen wurden.</translation>
+    </message>
+    <message>
+        <source>Reading %1 was cancelled.</source>
+        <translation>Das Lesen von %1 wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Writing to %1 was cancelled.</source>
+        <translation>Das Schreiben in %1 wurde abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -872,6 +895,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Recover</source>
         <translation>Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>Exporting to %1...</source>
+        <translation>Export nach %1 läuft...</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,8 @@ constexpr ReportRow kReportTable[] = {
      HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, no program is reading it.")},
     {FileCause::stalled, kAnyStep, kUnexpectedReading,
      HALQUORV_TEXT("LoadSaveReport", "Unable to write to %1, it has taken no data for 3 seconds.")},
+    {FileCause::cancelled, kAnyStep, HALQUORV_TEXT("LoadSaveReport", "Reading %1 was cancelled."),
+     HALQUORV_TEXT("LoadSaveReport", "Writing to %1 was cancelled.")},
     {FileCause::generic, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::tooManyOpenFiles, kAnyStep, kUnexpectedReading, kUnexpectedWriting},
     {FileCause::invalidFile, kAnyStep, kUnexpectedReading, kUnexpectedWriting},

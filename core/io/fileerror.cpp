@@ -36,6 +36,8 @@ FileCause causeFromErrno(int error)
         return FileCause::hardIO;
     case ESPIPE:
         return FileCause::badSeek;
+    case ECANCELED:
+        return FileCause::cancelled;
     default:
         return FileCause::generic;
     }

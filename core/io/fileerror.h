@@ -15,6 +15,7 @@ enum class FileCause {
     folderReadOnly, // a file may be written, but its folder takes no new file (the temporary one)
     noReader,       // a FIFO that no program has open for reading
     stalled,        // a FIFO or device that took no data for kStalledWriteWait
+    cancelled,      // called off by the user while it waited (CancellableOps)
 };
 
 // The step of a load or a save that failed.

@@ -6,6 +6,7 @@
 #include "gui/app/appicon.h"
 #include "gui/app/childframe.h"
 #include "gui/app/mergedialog.h"
+#include "gui/common/backgroundwrite.h"
 #include "gui/common/editoroptions.h"
 #include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
@@ -45,6 +46,28 @@ QString saveAsStart(const QString& path)
 }
 
 } // namespace
+
+// While a document is saved: it is the one being saved, and its file is not
+// checked (a report could reload or ask about it mid-save).
+class DocumentManager::SaveHold {
+public:
+    SaveHold(DocumentManager& manager, CQuorvaldDoc& doc) : m_manager(manager), m_doc(doc)
+    {
+        m_manager.m_saving = &doc;
+        m_manager.m_watcher.holdChecks(doc, true);
+    }
+    ~SaveHold()
+    {
+        m_manager.m_watcher.holdChecks(m_doc, false);
+        m_manager.m_saving = nullptr;
+    }
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+
+private:
+    DocumentManager& m_manager;
+    CQuorvaldDoc& m_doc;
+};
 
 DocumentManager::DocumentManager(QMdiArea& area, UserPrompts& prompts, const EditorOptions& options,
                                  QObject* parent)
@@ -268,6 +291,9 @@ bool DocumentManager::onFileSaveAs(CQuorvaldDoc& doc) { return doSave(doc, QStri
 
 bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 {
+    // One save at a time; while it runs, the window answers but takes no command.
+    if (m_saving)
+        return false;
     QString target = path;
     if (target.isEmpty()) {
         const auto chosen = chooseFileToWrite(
@@ -277,13 +303,16 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
             return false;
         target = chosen->path;
     }
-    if (!writeDocument(doc, target))
-        return false;
-    if (target != doc.pathName()) {
-        doc.setPathName(target);
-        rememberPath(doc);
-        m_watcher.watch(doc);
-        emit documentPathTaken(target);
+    {
+        const SaveHold hold(*this, doc);
+        if (!writeDocument(doc, target))
+            return false;
+        if (target != doc.pathName()) {
+            doc.setPathName(target);
+            rememberPath(doc);
+            m_watcher.watch(doc);
+            emit documentPathTaken(target);
+        }
     }
     emit documentSaved(&doc);
     return true;
@@ -291,16 +320,15 @@ bool DocumentManager::doSave(CQuorvaldDoc& doc, const QString& path)
 
 bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
 {
+    const QString text = tr("Saving %1...").arg(QFileInfo(target).fileName());
+    const FileWriteRunner inBackground = [this, &text](const std::function<void(FileOps&)>& write) {
+        writeInBackground(m_dialogParent, text, write);
+    };
     FileStatus status;
     if (target == doc.pathName()) {
         // Its own file: never over a change that the document has not seen;
         // a file that is gone is written again.
-        DocumentFile& file = doc.file();
-        CompareWriteResult result;
-        {
-            const WaitCursor wait;
-            result = file.saveIfUnchanged(target);
-        }
+        const CompareWriteResult result = doc.file().saveIfUnchanged(target, inBackground);
         status = result.status;
         if (result.outcome == CompareWriteOutcome::changedOnDisk) {
             const auto answer = m_prompts.ask(
@@ -310,12 +338,10 @@ bool DocumentManager::writeDocument(CQuorvaldDoc& doc, const QString& target)
                 appTitle(), UserPrompts::Buttons::yesNo, UserPrompts::Icon::exclamation);
             if (answer != UserPrompts::Answer::yes)
                 return false;
-            const WaitCursor wait;
-            status = doc.OnSaveDocument(target);
+            status = doc.OnSaveDocument(target, inBackground);
         }
     } else {
-        const WaitCursor wait;
-        status = doc.OnSaveDocument(target);
+        status = doc.OnSaveDocument(target, inBackground);
     }
     if (!status)
         reportFileFailure(m_prompts, m_dialogParent, target, status, FileDirection::writing);
@@ -340,7 +366,7 @@ bool DocumentManager::saveModified(CQuorvaldDoc& doc)
 
 bool DocumentManager::onFileClose(CQuorvaldDoc& doc)
 {
-    if (!saveModified(doc))
+    if (m_saving == &doc || !saveModified(doc))
         return false;
     m_closing.insert(&doc);
     QList<QPointer<ChildFrame>> frames;
@@ -356,8 +382,15 @@ bool DocumentManager::onFileClose(CQuorvaldDoc& doc)
 
 bool DocumentManager::closeAllForExit()
 {
-    for (CQuorvaldDoc* doc : m_docs) {
-        if (!saveModified(*doc))
+    // Not while a file is being written: its end is waited for.
+    if (m_saving || isWritingInBackground())
+        return false;
+    // A question or a save runs the event loop, in which documents may open.
+    QList<QPointer<CQuorvaldDoc>> asked;
+    for (CQuorvaldDoc* doc : std::as_const(m_docs))
+        asked.append(doc);
+    for (const auto& doc : std::as_const(asked)) {
+        if (doc && !saveModified(*doc))
             return false;
     }
     const auto docs = m_docs;
@@ -373,6 +406,8 @@ bool DocumentManager::canCloseFrame(ChildFrame* frame)
 {
     CQuorvaldView* view = frame->view();
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
+    if (doc && doc == m_saving)
+        return false;
     if (!doc || m_closing.contains(doc) || framesOf(*doc).size() > 1)
         return true;
     return saveModified(*doc);

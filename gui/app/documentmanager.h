@@ -59,7 +59,8 @@ public:
     ChildFrame* onWindowNew(CQuorvaldDoc& doc);
 
     // Save: to the document's file, or as Save As when that file is
-    // read-only or gone. True when the document was saved.
+    // read-only or gone. True when the document was saved. While one save
+    // runs, another is refused and the document does not close.
     bool onFileSave(CQuorvaldDoc& doc);
     bool onFileSaveAs(CQuorvaldDoc& doc);
     // Asks "Save Changes to %1?" for a modified document; false on Cancel
@@ -68,7 +69,8 @@ public:
     // Close: the save question, then every window of the document goes.
     bool onFileClose(CQuorvaldDoc& doc);
     // Leaving the application: asks about every modified document, then
-    // closes them all. False, with everything still open, on a Cancel.
+    // closes them all. False, with everything still open, on a Cancel, and
+    // while a file is being written.
     bool closeAllForExit();
 
     const QList<CQuorvaldDoc*>& documents() const { return m_docs; }
@@ -112,8 +114,10 @@ private:
     void rememberPath(const CQuorvaldDoc& doc);
     // Reads the file into the document; a failure is reported.
     bool readDocument(CQuorvaldDoc& doc, const QString& path);
+    class SaveHold;
     bool doSave(CQuorvaldDoc& doc, const QString& path);
-    // Writes the document to `target`; a failure is reported.
+    // Writes the document to `target` on a thread of its own while the
+    // window keeps answering (writeInBackground); a failure is reported.
     bool writeDocument(CQuorvaldDoc& doc, const QString& target);
     bool canCloseFrame(ChildFrame* frame);
     void frameClosed(ChildFrame* frame);
@@ -148,4 +152,6 @@ private:
     bool m_batchChanged = false;
     // Documents whose windows are being closed without a further question.
     QSet<CQuorvaldDoc*> m_closing;
+    // The document whose save runs: it neither closes nor saves again meanwhile.
+    CQuorvaldDoc* m_saving = nullptr;
 };

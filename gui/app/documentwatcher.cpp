@@ -225,8 +225,9 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
     if (it == m_entries.end())
         return;
     Entry& entry = *it;
-    if (entry.reporting) {
-        // A change while its report is being answered is looked at afterwards.
+    if (entry.reporting || entry.held) {
+        // A change while its report is being answered, or while the document
+        // is being saved, is looked at afterwards.
         entry.timer->start(kSettleMs);
         return;
     }
@@ -273,6 +274,12 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
         break;
     }
     setReporting(&doc, false);
+}
+
+void DocumentWatcher::holdChecks(CQuorvaldDoc& doc, bool hold)
+{
+    if (auto it = m_entries.find(&doc); it != m_entries.end())
+        it->held = hold;
 }
 
 void DocumentWatcher::setReporting(CQuorvaldDoc* doc, bool reporting)

@@ -51,6 +51,9 @@ public:
 
     // Checks the document's file at once and reports what is new.
     void checkNow(CQuorvaldDoc& doc);
+    // While held (a save of the document runs), its file is not checked; a
+    // check due meanwhile runs shortly after the hold ends.
+    void holdChecks(CQuorvaldDoc& doc, bool hold);
 
 signals:
     // The receivers deal with a report before it returns, questions
@@ -92,6 +95,7 @@ private:
         // The last check's finding, so that one change is reported once.
         std::optional<Observed> lastSeen;
         bool reporting = false;
+        bool held = false;
     };
 
     void pathChanged(const QString& path);

@@ -1,6 +1,7 @@
 #include "gui/csv/csvcommands.h"
 
 #include "core/csv/scenariocsv.h"
+#include "gui/common/backgroundwrite.h"
 #include "gui/common/filedialogs.h"
 #include "gui/common/filefailure.h"
 #include "gui/common/translated.h"
@@ -30,18 +31,19 @@ QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompt
     if (!chosen)
         return {};
     const CsvExportOptions options{chosen->filter == 1 ? CsvEncoding::utf8 : CsvEncoding::raw, page};
+    const std::string path = fileSystemPath(chosen->path);
+    const ScenarioTable table = doc.table();
+    const QString title = doc.title();
     FileStatus status;
-    {
-        const WaitCursor wait;
-        status = exportScenarioCsv(fileSystemPath(chosen->path), doc.table(), options);
-    }
+    writeInBackground(parent, QObject::tr("Exporting to %1...").arg(QFileInfo(chosen->path).fileName()),
+                      [&](FileOps& ops) { status = exportScenarioCsv(path, table, options, ops); });
     if (!status) {
         reportFileFailure(prompts, parent, chosen->path, status, FileDirection::writing);
         return {};
     }
     return QObject::tr("Exported the %1 slots of %2 to %3.")
         .arg(MAX_SCENARIOS)
-        .arg(doc.title(), QFileInfo(chosen->path).fileName());
+        .arg(title, QFileInfo(chosen->path).fileName());
 }
 
 QString OnFileImport(CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent)

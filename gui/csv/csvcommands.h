@@ -11,8 +11,9 @@ class UserPrompts;
 // File Export: asks for a file name (".csv" added to a name typed without an
 // extension, a replace confirmed) and a file type, and writes the document's
 // table there as a comma-delimited file: its bytes as they are, or UTF-8 for
-// spreadsheets, the texts read through `page`. Any failure is reported; the
-// document is unchanged. Returns the confirmation for the status bar, empty
+// spreadsheets, the texts read through `page`, on a thread of its own while
+// the window keeps answering (writeInBackground). Any failure is reported;
+// the document is unchanged. Returns the confirmation for the status bar, empty
 // when nothing was written.
 QString OnFileExport(const CQuorvaldDoc& doc, CodePage page, UserPrompts& prompts, QWidget* parent);
 

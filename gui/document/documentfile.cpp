@@ -4,9 +4,9 @@
 #include "gui/common/filefailure.h"
 #include "gui/document/quorvalddoc.h"
 
-#include <QFileInfo>
 #include <QObject>
 
+#include <sys/stat.h>
 #include <utility>
 
 FileStatus DocumentFile::open(const QString& path)
@@ -15,38 +15,50 @@ FileStatus DocumentFile::open(const QString& path)
     const FileStatus status = readScenarioFile(fileSystemPath(path), table);
     if (status) {
         m_doc.startHistory(table);
-        tableIsOnDisk();
+        tableIsOnDisk(table);
     }
     return status;
 }
 
-FileStatus DocumentFile::save(const QString& path)
+void DocumentFile::writeHere(const std::function<void(FileOps&)>& write) { write(FileOps::host()); }
+
+FileStatus DocumentFile::save(const QString& path, const FileWriteRunner& run)
 {
-    const FileStatus status = writeScenarioFile(fileSystemPath(path), m_doc.table());
+    const std::string file = fileSystemPath(path);
+    const ScenarioTable table = m_doc.table();
+    FileStatus status;
+    run([&](FileOps& ops) { status = writeScenarioFile(file, table, ops); });
     if (status)
-        tableIsOnDisk();
+        tableIsOnDisk(table);
     return status;
 }
 
-CompareWriteResult DocumentFile::saveIfUnchanged(const QString& path)
+CompareWriteResult DocumentFile::saveIfUnchanged(const QString& path, const FileWriteRunner& run)
 {
     const std::string file = fileSystemPath(path);
-    CompareWriteResult result = writeScenarioFileIfUnchanged(file, m_diskImage, m_doc.table());
-    // Gone, whether or not the watcher has said so yet. Anything else there
-    // (even a FIFO, which a write would wait on) has changed.
-    if (result.outcome == CompareWriteOutcome::changedOnDisk && !QFileInfo::exists(path))
-        result = writeScenarioFileIfUnchanged(file, std::nullopt, m_doc.table());
+    const ScenarioTable table = m_doc.table();
+    const std::string expected = m_diskImage;
+    CompareWriteResult result;
+    run([&](FileOps& ops) {
+        result = writeScenarioFileIfUnchanged(file, expected, table, ops);
+        // Gone, whether or not the watcher has said so yet. Anything else
+        // there (even a FIFO, which a write would wait on) has changed.
+        struct stat st {};
+        if (result.outcome == CompareWriteOutcome::changedOnDisk && ::stat(file.c_str(), &st) != 0)
+            result = writeScenarioFileIfUnchanged(file, std::nullopt, table, ops);
+    });
     if (result)
-        tableIsOnDisk();
+        tableIsOnDisk(table);
     return result;
 }
 
-void DocumentFile::tableIsOnDisk()
+void DocumentFile::tableIsOnDisk(const ScenarioTable& table)
 {
-    m_diskImage = scenarioFileImage(m_doc.table());
+    m_diskImage = scenarioFileImage(table);
     m_state = State::onDisk;
     ++m_diskGeneration;
-    m_doc.SetModifiedFlag(false);
+    if (m_doc.table() == table)
+        m_doc.SetModifiedFlag(false);
 }
 
 void DocumentFile::setFileLost(State state)
@@ -72,7 +84,7 @@ void DocumentFile::reload(const ScenarioTable& table)
 {
     m_doc.holdModified(true);
     m_doc.replaceTable(table, QObject::tr("Reload"));
-    tableIsOnDisk();
+    tableIsOnDisk(table);
     m_doc.holdModified(false);
 }
 

@@ -6,10 +6,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 class CQuorvaldDoc;
+class FileOps;
+
+// Runs a write of a document's file, handed the host calls to make it with,
+// and returns once it has ended. The write touches only the file and what it
+// holds of its own (the table as it stood), so it may run on another thread.
+using FileWriteRunner = std::function<void(const std::function<void(FileOps&)>& write)>;
 
 // A document's file: reads it into the document, writes the document's
 // table to it, and remembers what the reader made of the file as last read
@@ -34,14 +41,18 @@ public:
     // Reads the file into the document as the start of its history, which
     // is then unmodified; on failure the document is left as it was.
     FileStatus open(const QString& path);
-    // Writes the table to the file and, on success, clears the modified flag.
-    FileStatus save(const QString& path);
+    // Writes the table as it stands now to the file, through `run` (by
+    // default here and now). On success that table is the disk image, and
+    // the document is unmodified unless its table changed meanwhile.
+    FileStatus save(const QString& path, const FileWriteRunner& run = writeHere);
     // The same, but only while the file still holds what the document last
     // read or wrote (diskImage, as the reader sees both), or while no file
     // is there (it is written again where it was): the check and the write
     // are one step under the writer's lock, so that no program that honours
     // it slips between them. A file that another program changed is left alone.
-    CompareWriteResult saveIfUnchanged(const QString& path);
+    CompareWriteResult saveIfUnchanged(const QString& path, const FileWriteRunner& run = writeHere);
+    // Runs the write at once, with the host's own calls.
+    static void writeHere(const std::function<void(FileOps&)>& write);
 
     // The image of the table that the file held when the document last read
     // or wrote it; kept while the file is missing or refused, so that its
@@ -78,8 +89,9 @@ public:
     void openWithoutFile(const ScenarioTable& table);
 
 private:
-    // The file now holds the document's table, as read or written: the clean state.
-    void tableIsOnDisk();
+    // The file now holds `table`, as read or written: the clean state, while
+    // the document's table is that one.
+    void tableIsOnDisk(const ScenarioTable& table);
     void setFileLost(State state);
     // Replaces the table as one step named `text` that remembers `remembered`
     // as the file's content, and gives the content before back on its undo.

@@ -55,7 +55,10 @@ public:
     // Reads the file at `path` into the table (see DocumentFile::open).
     FileStatus OnOpenDocument(const QString& path) { return m_file.open(path); }
     // Writes the table to `path` (see DocumentFile::save).
-    FileStatus OnSaveDocument(const QString& path) { return m_file.save(path); }
+    FileStatus OnSaveDocument(const QString& path, const FileWriteRunner& run = DocumentFile::writeHere)
+    {
+        return m_file.save(path, run);
+    }
 
     // The hint of an update after which any slot may differ; any other hint
     // names the one slot that changed.

@@ -1,5 +1,6 @@
 #include "gui/app/documentwatcher.h"
 
+#include "core/io/fileops.h"
 #include "core/io/filestore.h"
 #include "core/scenario/scenariofile.h"
 #include "gui/document/quorvalddoc.h"
@@ -112,6 +113,53 @@ TEST_F(Watcher, TheDocumentsOwnSaveIsNoChange)
     ASSERT_TRUE(doc.OnSaveDocument(path()));
     watcher.checkNow(doc);
     EXPECT_TRUE(reports.empty());
+}
+
+// A save writes the table as it stood when the save began: a change made
+// while the write runs (on another thread, the window answering) is not
+// written, leaves the document modified, and the file holds the disk image,
+// so the watcher sees no change.
+TEST_F(Watcher, ASaveWritesTheTableAsItStoodWhenItBegan)
+{
+    for (const bool ifUnchanged : {true, false}) {
+        SCOPED_TRACE(ifUnchanged ? "saveIfUnchanged" : "save");
+        SCENARIO slot = doc.GetScenario(1);
+        slot.SetName(ifUnchanged ? "Saved" : "Saved again");
+        doc.applyScenario(1, slot, nullptr);
+        const ScenarioTable saved = doc.table();
+        const FileWriteRunner changingMeanwhile = [&](const std::function<void(FileOps&)>& write) {
+            SCENARIO later = doc.GetScenario(2);
+            later.SetName(ifUnchanged ? "Later" : "Later again");
+            doc.applyScenario(2, later, nullptr);
+            write(FileOps::host());
+        };
+        const bool ok = ifUnchanged ? static_cast<bool>(doc.file().saveIfUnchanged(path(), changingMeanwhile))
+                                    : static_cast<bool>(doc.OnSaveDocument(path(), changingMeanwhile));
+        ASSERT_TRUE(ok);
+        ScenarioTable onDisk;
+        ASSERT_TRUE(readScenarioFile(file, onDisk));
+        EXPECT_EQ(onDisk, saved);
+        EXPECT_NE(doc.table(), saved);
+        EXPECT_EQ(doc.file().diskImage(), scenarioFileImage(saved));
+        EXPECT_TRUE(doc.IsModified());
+        watcher.checkNow(doc);
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+// While a save holds the checks, a change on disk is not reported; it is
+// once the hold has ended.
+TEST_F(Watcher, AChangeWhileASaveHoldsTheChecksIsReportedAfterIt)
+{
+    watcher.holdChecks(doc, true);
+    replaceFile(file, "Theirs");
+    watcher.checkNow(doc);
+    QTest::qWait(300);
+    EXPECT_TRUE(reports.empty());
+    watcher.holdChecks(doc, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.empty(); }, 5000));
+    EXPECT_EQ(reports, std::vector<Report>({{"changed", &doc}}));
+    expectDocumentUntouched();
 }
 
 TEST_F(Watcher, AChangeDuringAReportIsReportedOnceTheReportIsDealtWith)

@@ -2,12 +2,15 @@
 
 #include "gui/compare/compareresultsdlg.h"
 #include "core/io/filestore.h"
+#include "core/io/heldfile.h"
 #include "core/settings/settingsfile.h"
 #include "support/playerfiles.h"
 #include "support/process.h"
 #include "support/specialfiles.h"
+#include "support/writewatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -463,6 +466,116 @@ TEST_F(SharedFile, AFileReplacedByAFifoNeverHoldsTheSave)
             EXPECT_EQ(stalled->drainExtra(), "");
         }
     }
+}
+
+// While a save waits on a FIFO whose reader stopped reading, the window
+// keeps answering: its timers run, and after a moment a box offers Cancel.
+// The save ends at its deadline, or at once on Cancel, and says so; nothing
+// says the document was saved, which stays modified, and no descriptor of
+// the FIFO stays open. Meanwhile the document neither saves again nor
+// closes, and the window does not close either; once the FIFO is gone, Save
+// writes the file again.
+TEST_F(SharedFile, ASaveWaitingOnAStalledFifoKeepsTheWindowAnswering)
+{
+    edit(2, "Mine");
+    const std::string pipe = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string own = path.toStdString();
+    ASSERT_EQ(std::remove(own.c_str()), 0);
+    ASSERT_EQ(::mkfifo(own.c_str(), 0644), 0);
+    settle();
+    struct Case {
+        const char* label;
+        bool saveAs;
+        std::optional<int> cancelAfterMs;
+    } const cases[] = {
+        {"Save, to the deadline", false, std::nullopt},
+        {"Save, cancelled", false, 300},
+        {"Save As, cancelled", true, 300},
+    };
+    int saved = 0;
+    QObject::connect(&docs(), &DocumentManager::documentSaved, [&saved] { ++saved; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string fifo = c.saveAs ? pipe : own;
+        const QString target = QString::fromStdString(fifo);
+        StalledFifo stalled(fifo);
+        ASSERT_TRUE(stalled.ready());
+        prompts.clear();
+        prompts.answers = {UserPrompts::Answer::yes};
+        if (c.saveAs)
+            prompts.files = {target};
+        WriteWatch watch(c.cancelAfterMs);
+        bool savedAgain = true;
+        bool closed = true;
+        watch.whileShown = [&] {
+            savedAgain = docs().onFileSave(*doc);
+            closed = docs().onFileClose(*doc);
+            frame.close();
+        };
+        const bool ok = c.saveAs ? docs().onFileSaveAs(*doc) : docs().onFileSave(*doc);
+        const qint64 took = watch.elapsedMs();
+
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(watch.boxShown());
+        EXPECT_EQ(watch.boxText(), "Saving " + QFileInfo(target).fileName() + "...");
+        EXPECT_GE(watch.ticks(), 10) << "the event loop stood still";
+        const QString question = c.saveAs ? target + " already exists.\nDo you want to replace it?" : overwriteQuestion();
+        const QString failure = c.cancelAfterMs ? "Writing to " + target + " was cancelled."
+                                                : "Unable to write to " + target + ", it has taken no data for 3 seconds.";
+        EXPECT_EQ(prompts.texts(), QStringList({question, failure}));
+        if (c.cancelAfterMs)
+            EXPECT_LT(took, kStalledWriteWait.count());
+        else
+            EXPECT_LT(took, 3 * kStalledWriteWait.count()) << "the save waited past its deadline";
+        EXPECT_FALSE(savedAgain);
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(docs().documents(), QList<CQuorvaldDoc*>({doc}));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->pathName(), path);
+        EXPECT_EQ(name(2), "Mine");
+        EXPECT_NE(status(), "Saved q.bin.");
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(openDescriptors(fifo), 2) << "the save left the FIFO open";
+        EXPECT_EQ(stalled.drainExtra(), "");
+        EXPECT_EQ(kindOf(fifo), "fifo");
+    }
+
+    ASSERT_EQ(std::remove(own.c_str()), 0);
+    settle();
+    prompts.clear();
+    EXPECT_TRUE(docs().onFileSave(*doc));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(status(), "Saved q.bin.");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(readBytes(own), scenarioFileImage(doc->table()));
+}
+
+// Another program's change of the file while a save waits is looked at
+// once the save is over, never in the middle of it.
+TEST_F(SharedFile, AChangeOnDiskDuringASaveIsLookedAtAfterIt)
+{
+    edit(2, "Mine");
+    const std::string pipe = dir.file("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    StalledFifo stalled(pipe);
+    ASSERT_TRUE(stalled.ready());
+    const QString target = QString::fromStdString(pipe);
+    prompts.files = {target};
+    prompts.answers = {UserPrompts::Answer::yes};
+    prompts.choices = {"Keep"};
+    WriteWatch watch(600);
+    watch.whileShown = [&] { changeOnDisk("Theirs"); };
+    EXPECT_FALSE(docs().onFileSaveAs(*doc));
+    EXPECT_TRUE(watch.cancelled());
+    EXPECT_EQ(prompts.texts(), QStringList({target + " already exists.\nDo you want to replace it?",
+                                            "Writing to " + target + " was cancelled."}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.size() == 3; }, kWaitMs));
+    EXPECT_EQ(prompts.asked[2].text, question());
+    EXPECT_EQ(name(2), "Mine");
+    EXPECT_TRUE(doc->IsModified());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/csv/csvcommands.h"
 
 #include "core/csv/scenariocsv.h"
+#include "core/io/heldfile.h"
 #include "gui/editor/quorvaldview.h"
 #include "gui/common/editoroptions.h"
 #include "gui/document/quorvalddoc.h"
@@ -8,9 +9,11 @@
 #include "support/loadeddoc.h"
 #include "support/playerfiles.h"
 #include "support/scriptedprompts.h"
+#include "support/specialfiles.h"
 #include "support/taggedtable.h"
 #include "support/tempdir.h"
 #include "support/viewcontrols.h"
+#include "support/writewatch.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +23,8 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +139,60 @@ TEST_F(CsvCommands, AFailedExportIsReportedAndWritesNothing)
     EXPECT_EQ(prompts.asked[0].icon, UserPrompts::Icon::exclamation);
     EXPECT_EQ(prompts.asked[0].caption, "Halquorv Windows Application");
     EXPECT_EQ(dir.listing(), "");
+}
+
+// Export onto a FIFO: with no program reading it, refused at once; with a
+// reader that stopped reading, the event loop runs while the export waits,
+// and it ends at its deadline or on Cancel, and says so. Either way there is
+// no confirmation, the document is as it was, and no descriptor of the FIFO
+// stays open.
+TEST_F(CsvCommands, AnExportOntoAFifoNeverHoldsTheEventLoop)
+{
+    const std::string fifo = dir.file("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const QString target = QString::fromStdString(fifo);
+    struct Case {
+        const char* label;
+        bool reader;
+        std::optional<int> cancelAfterMs;
+        QString failure;
+    } const cases[] = {
+        {"no reader", false, std::nullopt, "Unable to write to " + target + ", no program is reading it."},
+        {"stalled reader", true, std::nullopt,
+         "Unable to write to " + target + ", it has taken no data for 3 seconds."},
+        {"stalled reader, cancelled", true, 300, "Writing to " + target + " was cancelled."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<StalledFifo> stalled;
+        if (c.reader) {
+            stalled.emplace(fifo);
+            ASSERT_TRUE(stalled->ready());
+        }
+        prompts.clear();
+        prompts.files = {target};
+        prompts.answers = {UserPrompts::Answer::yes};
+        WriteWatch watch(c.cancelAfterMs);
+        const QString confirmation = OnFileExport(doc, CodePage::windows1252, prompts, nullptr);
+        const qint64 took = watch.elapsedMs();
+
+        EXPECT_EQ(confirmation, "");
+        EXPECT_EQ(prompts.texts(), QStringList({target + " already exists.\nDo you want to replace it?", c.failure}));
+        EXPECT_EQ(watch.boxShown(), c.reader);
+        if (c.reader) {
+            EXPECT_EQ(watch.boxText(), "Exporting to pipe.csv...");
+            EXPECT_GE(watch.ticks(), 10) << "the event loop stood still";
+            EXPECT_LT(took, (c.cancelAfterMs ? 1 : 3) * kStalledWriteWait.count());
+            EXPECT_EQ(openDescriptors(fifo), 2) << "the export left the FIFO open";
+            EXPECT_EQ(stalled->drainExtra(), "");
+        } else {
+            EXPECT_LT(took, 1000) << "a FIFO without reader was waited on";
+            EXPECT_EQ(openDescriptors(fifo), 0);
+        }
+        EXPECT_EQ(kindOf(fifo), "fifo");
+        EXPECT_EQ(doc.table(), original);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 TEST_F(CsvCommands, ImportRefreshesEveryView)

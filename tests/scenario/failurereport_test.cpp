@@ -49,6 +49,8 @@ TEST(FailureReport, TextByCauseAndDirection)
          "Unable to write to C:/q.bin, no program is reading it."},
         {stalled, "An unexpected error occurred while reading C:/q.bin.",
          "Unable to write to C:/q.bin, it has taken no data for 3 seconds."},
+        // The editor's Cancel while a save or a load waited.
+        {cancelled, "Reading C:/q.bin was cancelled.", "Writing to C:/q.bin was cancelled."},
     };
     for (const auto& c : cases) {
         for (const FileStep step : kSteps) {
@@ -88,7 +90,7 @@ TEST(FailureReport, TextByStepWithoutCause)
 TEST(FailureReport, KnowsWhichReportsNameTheFile)
 {
     for (const FileCause cause : {none, generic, fileNotFound, badPath, tooManyOpenFiles, accessDenied, invalidFile,
-                                  badSeek, hardIO, diskFull}) {
+                                  badSeek, hardIO, diskFull, folderReadOnly, noReader, stalled, cancelled}) {
         for (const FileStep step : kSteps) {
             for (const FileDirection direction : {FileDirection::reading, FileDirection::writing}) {
                 const FileStatus status = FileStatus::failure(cause, step);
@@ -111,7 +113,7 @@ TEST(FailureReport, HostErrorsMapToCauses)
         {ENOENT, fileNotFound}, {ENOTDIR, badPath},      {ENAMETOOLONG, badPath}, {EACCES, accessDenied},
         {EPERM, accessDenied},  {EROFS, accessDenied},   {EISDIR, accessDenied},  {EWOULDBLOCK, accessDenied},
         {ENOSPC, diskFull},     {EDQUOT, diskFull},      {EFBIG, diskFull},       {EMFILE, tooManyOpenFiles},
-        {EIO, hardIO},          {EINVAL, generic},
+        {EIO, hardIO},          {ECANCELED, cancelled},  {EINVAL, generic},
     };
     for (const auto& c : cases)
         EXPECT_EQ(causeFromErrno(c.error), c.cause) << c.error;
