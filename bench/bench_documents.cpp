@@ -210,7 +210,7 @@ void openFilesFigure()
     std::vector<double> fifties;
     std::vector<double> twoHundreds;
     std::vector<double> ratios;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 12; ++round) {
         double fifty = 0;
         double twoHundred = 0;
         if (round % 2 == 0) {
@@ -224,7 +224,7 @@ void openFilesFigure()
         twoHundreds.push_back(twoHundred);
         ratios.push_back((twoHundred / 200) / (fifty / 50));
     }
-    std::printf("open_per_file_ratio %.2f x median of 8 rounds (%s); 200 files %.0f ms, 50 files %.0f ms\n",
+    std::printf("open_per_file_ratio %.2f x median of 12 rounds (%s); 200 files %.0f ms, 50 files %.0f ms\n",
                 median(ratios), range(ratios, "%.2f").c_str(), median(twoHundreds), median(fifties));
 }
 
