@@ -6,7 +6,8 @@
 //   undo_ratio    the time of those undos over that of the applies: median
 //   history_kib   the heap that a history of 10,000 applied changes holds
 //   undo_two_windows_ms  the same in a document shown in two windows of
-//                 the main window, every change repainted in both: median
+//                 the main window, every change repainted in both: median;
+//                 beside it plain Qt widgets doing the same repaints
 //   open_per_file_ratio  50 and 200 files opened as from the command line,
 //                 the two alternating; the cost per file at 200 over that
 //                 at 50, median of the rounds' ratios
@@ -35,11 +36,17 @@
 #include "gui/document/quorvalddoc.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -151,9 +158,20 @@ QStringList writeFiles(const QTemporaryDir& dir, int count)
     return paths;
 }
 
+// Ends what a closed main window left to the event loop, so that no
+// measurement pays for the one before it.
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 double twoWindowsUndoMs(const std::vector<SCENARIO>& changes)
 {
     QTemporaryDir dir;
+    struct Flush {
+        ~Flush() { flushDeletions(); }
+    } flush; // after the window has gone
     EditorWindow window;
     window.frame.show();
     CQuorvaldDoc* doc = window.frame.docManager().OpenDocumentFile(writeFiles(dir, 1).constFirst());
@@ -175,38 +193,113 @@ double twoWindowsUndoMs(const std::vector<SCENARIO>& changes)
     return ms;
 }
 
+// The floor of the two-window figure: plain Qt widgets doing the same
+// repaints. Two windows of a list of 40 lines beside a name, an Active box and
+// a description; each of the 20,000 steps sets one line in both lists, and
+// the fields too when it is the selected line, then one repaint.
+double twoWindowsFloorMs(const std::vector<SCENARIO>& changes)
+{
+    double ms = 0;
+    {
+        QMainWindow window;
+        auto* area = new QMdiArea(&window);
+        window.setCentralWidget(area);
+        struct Form {
+            QListWidget* list;
+            QLineEdit* name;
+            QCheckBox* active;
+            QPlainTextEdit* description;
+        };
+        std::vector<Form> forms;
+        for (int w = 0; w < 2; ++w) {
+            auto* page = new QWidget;
+            auto* layout = new QHBoxLayout(page);
+            Form form{new QListWidget(page), new QLineEdit(page), new QCheckBox(QStringLiteral("Active"), page),
+                      new QPlainTextEdit(page)};
+            for (int i = 0; i < MAX_SCENARIOS; ++i)
+                form.list->addItem(QStringLiteral("%1. - ").arg(i + 1, 2, 10, QLatin1Char('0')));
+            form.list->setCurrentRow(0);
+            auto* fields = new QVBoxLayout;
+            fields->addWidget(form.name);
+            fields->addWidget(form.active);
+            fields->addWidget(form.description);
+            layout->addWidget(form.list);
+            layout->addLayout(fields);
+            area->addSubWindow(page)->show();
+            forms.push_back(form);
+        }
+        window.show();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int step = 0; step < 2 * kSteps; ++step) {
+            const int i = step < kSteps ? step : 2 * kSteps - 1 - step;
+            const int row = i % MAX_SCENARIOS;
+            const SCENARIO& scenario = changes[i];
+            const QString name = QString::fromStdString(scenario.GetName());
+            for (const Form& form : forms) {
+                form.list->item(row)->setText(QStringLiteral("%1. + %2").arg(row + 1, 2, 10, QLatin1Char('0')).arg(name));
+                if (row == form.list->currentRow()) {
+                    form.name->setText(name);
+                    form.active->setChecked(scenario.bActive != 0);
+                    form.description->setPlainText(QString::fromStdString(scenario.GetDescription()));
+                }
+            }
+        }
+        QCoreApplication::processEvents();
+        ms = timer.nsecsElapsed() / 1e6;
+    }
+    flushDeletions();
+    return ms;
+}
+
 void twoWindowsUndoFigure()
 {
     const std::vector<SCENARIO> changes = edits();
     twoWindowsUndoMs(changes); // the toolkit's first-use costs
+    twoWindowsFloorMs(changes);
     std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round)
+    std::vector<double> floors;
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
         rounds.push_back(twoWindowsUndoMs(changes));
-    std::printf("undo_two_windows_ms %.1f ms median of 7: %s ms\n", median(rounds), range(rounds, "%.1f").c_str());
+        floors.push_back(twoWindowsFloorMs(changes));
+        ratios.push_back(rounds.back() / floors.back());
+    }
+    std::printf("undo_two_windows_ms %.1f ms median of 7: %s ms; plain Qt doing the same repaints %.1f ms, "
+                "ratio %.2fx\n",
+                median(rounds), range(rounds, "%.1f").c_str(), median(floors), median(ratios));
 }
 
-double openFilesMs(int count)
+double openFilesMs(const QStringList& paths)
 {
-    QTemporaryDir dir;
-    const QStringList paths = writeFiles(dir, count);
-    EditorWindow window;
-    window.frame.show();
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    window.frame.docManager().openDocumentFiles(paths);
-    QCoreApplication::processEvents();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (window.frame.docManager().documents().size() != count)
-        std::abort();
+    double ms = 0;
+    {
+        EditorWindow window;
+        window.frame.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        window.frame.docManager().openDocumentFiles(paths);
+        QCoreApplication::processEvents();
+        ms = timer.nsecsElapsed() / 1e6;
+        if (window.frame.docManager().documents().size() != paths.size())
+            std::abort();
+    }
+    flushDeletions();
     return ms;
 }
 
 // Rounds of one 50-file and one 200-file opening, their order turned round
 // every other round, so that a drift of the machine's speed falls on both.
+// The files are written once, before the first round.
 void openFilesFigure()
 {
-    openFilesMs(10); // warms the caches and the toolkit's first-use costs
+    QTemporaryDir dir;
+    const QStringList all = writeFiles(dir, 200);
+    const QStringList fiftyPaths = all.mid(0, 50);
+    openFilesMs(all.mid(0, 10)); // warms the caches and the toolkit's first-use costs
     std::vector<double> fifties;
     std::vector<double> twoHundreds;
     std::vector<double> ratios;
@@ -214,11 +307,11 @@ void openFilesFigure()
         double fifty = 0;
         double twoHundred = 0;
         if (round % 2 == 0) {
-            fifty = openFilesMs(50);
-            twoHundred = openFilesMs(200);
+            fifty = openFilesMs(fiftyPaths);
+            twoHundred = openFilesMs(all);
         } else {
-            twoHundred = openFilesMs(200);
-            fifty = openFilesMs(50);
+            twoHundred = openFilesMs(all);
+            fifty = openFilesMs(fiftyPaths);
         }
         fifties.push_back(fifty);
         twoHundreds.push_back(twoHundred);

@@ -89,9 +89,19 @@ ratio_of "halquorv-cli list F / cat F (printed)" 99 cat "$sample" -- "$bin/halqu
 # kind of window, the same Qt modules), on an X server of this run's own.
 probe=$bin/bench_window_probe
 if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] && command -v Xvfb > /dev/null; then
+    # The X server and every launch share the two CPUs that were idlest over
+    # a second: a virtual machine's CPUs differ in speed with what their
+    # siblings run, and a pair's two launches on the same CPUs see the same.
+    pin=()
+    if command -v taskset > /dev/null; then
+        cpus=$({ grep '^cpu[0-9]' /proc/stat; sleep 1; grep '^cpu[0-9]' /proc/stat; } |
+            awk '{ idle = $5 + $6; if ($1 in first) print idle - first[$1], substr($1, 4); else first[$1] = idle }' |
+            sort -rn | head -n 2 | awk '{ print $2 }' | paste -sd, -)
+        [ -n "$cpus" ] && pin=(taskset -c "$cpus")
+    fi
     # Xvfb picks a free display and writes its number once it takes clients.
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" > /dev/null 2>&1 &
+    "${pin[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" > /dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 20 display < "$work/display" || { echo "Xvfb did not start"; exit 1; }
     export DISPLAY=:$display
@@ -118,7 +128,7 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     launch() { # probe-options... -- command...
         local runtime
         runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
-        XDG_RUNTIME_DIR=$runtime "$probe" "$@"
+        XDG_RUNTIME_DIR=$runtime "${pin[@]}" "$probe" "$@"
         rm -rf "$runtime"
     }
 
@@ -143,7 +153,7 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     done
     ms() { printf '%s\n' "$@" | median | awk '{ printf "%.1f", $1 / 1000 }'; }
     verdict "editor start-up to its window mapped / floor" "$(printf '%s\n' "${times[@]}" | median)" 1.1 "x" \
-        "$(ms "${te_all[@]}") / $(ms "${tf_all[@]}") ms; pair ratios $(quartiles "${times[@]}")"
+        "$(ms "${te_all[@]}") / $(ms "${tf_all[@]}") ms; pair ratios $(quartiles "${times[@]}")${cpus:+; on CPUs $cpus}"
     verdict "editor peak RSS, one document / floor" "$(printf '%s\n' "${mems[@]}" | median)" 1.1 "x" \
         "$(printf '%s\n' "${me_all[@]}" | median) / $(printf '%s\n' "${mf_all[@]}" | median) KiB"
 
