@@ -176,7 +176,7 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     # Idle with unsaved work: ten modified documents whose recovery journals
     # are on disk, the editor started as its main() does, in process.
     if [ -x "$bin/bench_documents" ]; then
-        read -r _ value _ note < <(QT_QPA_PLATFORM=xcb "$bin/bench_documents" idle 2> /dev/null) || value=
+        read -r _ value _ note < <(QT_QPA_PLATFORM=xcb "${pin[@]}" "$bin/bench_documents" idle 2> /dev/null) || value=
         if [ -n "$value" ]; then
             verdict "idle wake-ups in 10 s, 10 modified documents" "$value" 0 "" "$note"
         else
@@ -191,7 +191,7 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
         cp "$sample" "$work/same.bin"
         "$bin/halquorv-cli" set "$sample" 0 --name Replaced --output "$work/replaced.bin" > /dev/null
         runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
-        read -r -a shown < <(XDG_RUNTIME_DIR=$runtime "$bin/bench_reload_probe" --file "$work/watched.bin" \
+        read -r -a shown < <(XDG_RUNTIME_DIR=$runtime "${pin[@]}" "$bin/bench_reload_probe" --file "$work/watched.bin" \
             --with "$work/replaced.bin" --with "$work/same.bin" --times 20 -- "$bin/halquorv" "$work/watched.bin")
         rm -rf "$runtime"
         if ((${#shown[@]} > 0)); then
