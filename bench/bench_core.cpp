@@ -4,6 +4,7 @@
 // judges the ratio of the two medians, which a slower or busier machine moves
 // much less than the times themselves. Files go to the folder in
 // HALQUORV_BENCH_DIR (default: the system's temporary folder).
+#include "core/app/recoveryjournal.h"
 #include "core/app/recoverystore.h"
 #include "core/compare/comparescenarios.h"
 #include "core/csv/scenariocsv.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -248,30 +251,52 @@ void Merge(benchmark::State& state)
 BENCHMARK(Merge)->ArgName("clean0_conflicts1")->Arg(0)->Arg(1);
 
 // One recovery journal written for a modified document, its claim held as the
-// editor holds it (goal: under 2 ms).
+// editor holds it, beside a plain write, fsync and rename of the same bytes
+// in the same folder (goal: under 2 ms).
+struct Journal {
+    Journal()
+    {
+        journal.path = "/home/ann/halvex/QUORVALD.BIN";
+        journal.table = scenarioFileImage(sampleTable());
+        journal.base = journal.table;
+        journal.time = 1718000000;
+    }
+    const std::string folder = benchDir() + "/halquorv-bench-recovery-" + std::to_string(::getpid());
+    RecoveryJournal journal;
+};
+
 void JournalWrite(benchmark::State& state)
 {
-    const std::string folder = benchDir() + "/halquorv-bench-recovery-" + std::to_string(::getpid());
-    RecoveryStore store(folder);
-    ClaimResult claimed = store.tryClaimFor("/home/ann/halvex/QUORVALD.BIN");
+    Journal j;
+    RecoveryStore store(j.folder);
+    ClaimResult claimed = store.tryClaimFor(j.journal.path);
     if (claimed.outcome != ClaimOutcome::claimed) {
         state.SkipWithError("claim failed");
         return;
     }
-    RecoveryJournal journal;
-    journal.path = "/home/ann/halvex/QUORVALD.BIN";
-    journal.table = scenarioFileImage(sampleTable());
-    journal.base = journal.table;
-    journal.time = 1718000000;
     for (auto _ : state) {
-        ++journal.time;
-        if (!store.write(claimed.claim, journal))
+        ++j.journal.time;
+        if (!store.write(claimed.claim, j.journal))
             state.SkipWithError("journal write failed");
     }
     store.remove(claimed.claim);
-    ::rmdir(folder.c_str());
+    ::rmdir(j.folder.c_str());
 }
-BENCHMARK(JournalWrite);
+
+void JournalWriteFloor(benchmark::State& state)
+{
+    Journal j;
+    const std::optional<std::string> bytes = encodeRecoveryJournal(j.journal);
+    const std::string path = j.folder + "/floor.journal";
+    if (!bytes || (::mkdir(j.folder.c_str(), 0700) != 0 && errno != EEXIST)) {
+        state.SkipWithError("no journal folder");
+        return;
+    }
+    for (auto _ : state)
+        check(state, replaceBytes(path, *bytes));
+    ::unlink(path.c_str());
+    ::rmdir(j.folder.c_str());
+}
 
 } // namespace
 
@@ -282,6 +307,7 @@ int main(int argc, char** argv)
         return 1;
     const Files files;
     registerFigures(files);
+    add("JournalWrite", JournalWrite, JournalWriteFloor);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -40,6 +40,8 @@ batch() {
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; print (m == int(m)) ? m : sprintf("%.3f", m) }'; }
+# The first and third quartiles, for the line beside a median.
+quartiles() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { printf "%s-%s", a[int((NR + 3) / 4)], a[int((3 * NR + 3) / 4)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 results=()
@@ -87,9 +89,19 @@ ratio_of "halquorv-cli list F / cat F (printed)" 99 cat "$sample" -- "$bin/halqu
 # kind of window, the same Qt modules), on an X server of this run's own.
 probe=$bin/bench_window_probe
 if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] && command -v Xvfb > /dev/null; then
+    # The X server and every launch share the two CPUs that were idlest over
+    # a second: a virtual machine's CPUs differ in speed with what their
+    # siblings run, and a pair's two launches on the same CPUs see the same.
+    pin=()
+    if command -v taskset > /dev/null; then
+        cpus=$({ grep '^cpu[0-9]' /proc/stat; sleep 1; grep '^cpu[0-9]' /proc/stat; } |
+            awk '{ idle = $5 + $6; if ($1 in first) print idle - first[$1], substr($1, 4); else first[$1] = idle }' |
+            sort -rn | head -n 2 | awk '{ print $2 }' | paste -sd, -)
+        [ -n "$cpus" ] && pin=(taskset -c "$cpus")
+    fi
     # Xvfb picks a free display and writes its number once it takes clients.
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" > /dev/null 2>&1 &
+    "${pin[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3> "$work/display" > /dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 20 display < "$work/display" || { echo "Xvfb did not start"; exit 1; }
     export DISPLAY=:$display
@@ -116,7 +128,7 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     launch() { # probe-options... -- command...
         local runtime
         runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
-        XDG_RUNTIME_DIR=$runtime "$probe" "$@"
+        XDG_RUNTIME_DIR=$runtime "${pin[@]}" "$probe" "$@"
         rm -rf "$runtime"
     }
 
@@ -124,16 +136,24 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
         launch -- "$bin/bench_minimal_qt" > /dev/null
         launch -- "$bin/halquorv" "$sample" > /dev/null
     done
+    # Each pair is launched floor first, the next editor first, so that
+    # whatever the first launch of a pair leaves to the second (a warmer
+    # cache, a busier server) falls on both alike.
     times=() mems=() tf_all=() te_all=() mf_all=() me_all=()
     for ((r = 0; r < pairs; r++)); do
-        read -r tf mf < <(launch --settle 150 -- "$bin/bench_minimal_qt")
-        read -r te me < <(launch --settle 150 -- "$bin/halquorv" "$sample")
+        if ((r % 2 == 0)); then
+            read -r tf mf < <(launch --settle 150 -- "$bin/bench_minimal_qt")
+            read -r te me < <(launch --settle 150 -- "$bin/halquorv" "$sample")
+        else
+            read -r te me < <(launch --settle 150 -- "$bin/halquorv" "$sample")
+            read -r tf mf < <(launch --settle 150 -- "$bin/bench_minimal_qt")
+        fi
         times+=("$(ratio "$te" "$tf")") mems+=("$(ratio "$me" "$mf")")
         tf_all+=("$tf") te_all+=("$te") mf_all+=("$mf") me_all+=("$me")
     done
     ms() { printf '%s\n' "$@" | median | awk '{ printf "%.1f", $1 / 1000 }'; }
     verdict "editor start-up to its window mapped / floor" "$(printf '%s\n' "${times[@]}" | median)" 1.1 "x" \
-        "$(ms "${te_all[@]}") / $(ms "${tf_all[@]}") ms"
+        "$(ms "${te_all[@]}") / $(ms "${tf_all[@]}") ms; pair ratios $(quartiles "${times[@]}")${cpus:+; on CPUs $cpus}"
     verdict "editor peak RSS, one document / floor" "$(printf '%s\n' "${mems[@]}" | median)" 1.1 "x" \
         "$(printf '%s\n' "${me_all[@]}" | median) / $(printf '%s\n' "${mf_all[@]}" | median) KiB"
 
@@ -152,18 +172,52 @@ if [ -x "$bin/halquorv" ] && [ -x "$bin/bench_minimal_qt" ] && [ -x "$probe" ] &
     read -r _ _ s1 s2 s3 < <(launch --settle 2000 --idle 5 --samples 3 -- "$bin/halquorv" "${files[@]:0:10}")
     verdict "idle wake-ups in 5 s, 10 watched documents" "$(printf '%s\n' "$s1" "$s2" "$s3" | median)" 0 "" \
         "median of $s1, $s2, $s3"
+
+    # Idle with unsaved work: ten modified documents whose recovery journals
+    # are on disk, the editor started as its main() does, in process.
+    if [ -x "$bin/bench_documents" ]; then
+        read -r _ value _ note < <(QT_QPA_PLATFORM=xcb "${pin[@]}" "$bin/bench_documents" idle 2> /dev/null) || value=
+        if [ -n "$value" ]; then
+            verdict "idle wake-ups in 10 s, 10 modified documents" "$value" 0 "" "$note"
+        else
+            verdict "idle wake-ups in 10 s, 10 modified documents" failed 0 "" "bench_documents idle failed"
+        fi
+    fi
+
+    # Another program replaces the open file; the time until the X server
+    # reports damage to the editor's window, after a quiet window each time.
+    if [ -x "$bin/bench_reload_probe" ]; then
+        cp "$sample" "$work/watched.bin"
+        cp "$sample" "$work/same.bin"
+        "$bin/halquorv-cli" set "$sample" 0 --name Replaced --output "$work/replaced.bin" > /dev/null
+        runtime=$(mktemp -d "$runtime_base/runtime.XXXXXX")
+        read -r -a shown < <(XDG_RUNTIME_DIR=$runtime "${pin[@]}" "$bin/bench_reload_probe" --file "$work/watched.bin" \
+            --with "$work/replaced.bin" --with "$work/same.bin" --times 20 -- "$bin/halquorv" "$work/watched.bin")
+        rm -rf "$runtime"
+        if ((${#shown[@]} > 0)); then
+            verdict "file replaced on disk to the window's damage" \
+                "$(printf '%s\n' "${shown[@]}" | median | awk '{ printf "%.0f", $1 / 1000 }')" 150 " ms" \
+                "median of ${#shown[@]}: $(printf '%s\n' "${shown[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.0f-%.0f ms", a[1] / 1000, a[NR] / 1000 }')"
+        else
+            verdict "file replaced on disk to the window's damage" failed 150 " ms" "bench_reload_probe failed"
+        fi
+    else
+        echo "(the reaction to a change on disk skipped: needs build/bin/bench_reload_probe, which needs libxdamage-dev)"
+    fi
 else
     echo "(editor figures skipped: needs build/bin/halquorv, bench_minimal_qt, bench_window_probe and Xvfb)"
 fi
 
 # 3. The document's history and the watching of its file, in process.
 if [ -x "$bin/bench_documents" ]; then
-    while read -r name value unit; do
+    while read -r name value _ note; do
         case $name in
-        undo_ms) verdict "10,000 applies then 10,000 undos" "$value" 50 " ms" ;;
-        undo_ratio) verdict "10,000 undos / 10,000 applies" "$value" 2 "x" ;;
+        undo_ms) verdict "10,000 applies then 10,000 undos" "$value" 50 " ms" "$note" ;;
+        undo_ratio) verdict "10,000 undos / 10,000 applies" "$value" 2 "x" "$note" ;;
         history_kib) verdict "history of 10,000 steps" "$value" 4096 " KiB" ;;
-        reload_ms) verdict "external rename to reloaded table (median)" "$value" 500 " ms" ;;
+        undo_two_windows_ms) verdict "the same, one document in two windows" "$value" 100 " ms" "$note" ;;
+        open_per_file_ratio) verdict "200 files opened, per file / 50 files'" "$value" 1.2 "x" "$note" ;;
+        reload_ms) verdict "external rename to reloaded table" "$value" 500 " ms" "$note" ;;
         esac
     done < <(DBUS_SESSION_BUS_ADDRESS=disabled: "$bin/bench_documents" 2> /dev/null)
 fi
@@ -209,10 +263,17 @@ if [ -x "$bin/bench_core" ]; then
         verdict "$label" "$(printf '%.2f' "$value")" "$budget" "x" \
             "$(awk -v a="$real" -v b="$floor" 'BEGIN { printf "%.1f / %.1f us", a / 1000, b / 1000 }')"
     done
-    core --benchmark_filter='^SaveAtomically' > "$work/disk.txt"
+    # A journal is written on a thread of its own: its budget is the time
+    # itself, with its floor beside it.
+    read -r real floor value < <(figure_of JournalWrite "$work/core.txt")
+    verdict "one recovery journal written" "$(awk -v a="$real" 'BEGIN { printf "%.3f", a / 1e6 }')" 2 " ms" \
+        "$(awk -v a="$real" -v b="$floor" -v r="$value" 'BEGIN { printf "%.1f / %.1f us (%.2fx) write, fsync, rename", a / 1000, b / 1000, r }')"
+    core --benchmark_filter='^(SaveAtomically|JournalWrite)' > "$work/disk.txt"
     read -r real floor _ < <(figure_of SaveAtomically "$work/disk.txt")
+    read -r jreal jfloor _ < <(figure_of JournalWrite "$work/disk.txt")
     echo "(for reference, on $(df --output=fstype /tmp | tail -n 1) with the flush to disk: an atomic save" \
-        "$(awk -v a="$real" -v b="$floor" 'BEGIN { printf "%.0f us, its floor %.0f us", a / 1000, b / 1000 }'))"
+        "$(awk -v a="$real" -v b="$floor" 'BEGIN { printf "%.0f us, its floor %.0f us", a / 1000, b / 1000 }');" \
+        "a journal $(awk -v a="$jreal" -v b="$jfloor" 'BEGIN { printf "%.0f us, its floor %.0f us", a / 1000, b / 1000 }'))"
 fi
 
 if $markdown; then

@@ -11,7 +11,7 @@
 # the icons.
 HALQUORV_PACKAGES_build="g++ make cmake pkgconf qt6-base-dev qt6-tools-dev qt6-l10n-tools libcli11-dev nlohmann-json3-dev libx11-dev"
 HALQUORV_PACKAGES_run="fonts-liberation qt6-translations-l10n"
-HALQUORV_PACKAGES_test="libgtest-dev libbenchmark-dev libqt6svg6 xvfb xauth fonts-liberation qt6-translations-l10n poppler-utils xdotool xclip x11-utils clang clang-tidy libclang-rt-14-dev man-db jq desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
+HALQUORV_PACKAGES_test="libgtest-dev libbenchmark-dev libxdamage-dev libqt6svg6 xvfb xauth fonts-liberation qt6-translations-l10n poppler-utils xdotool xclip x11-utils clang clang-tidy libclang-rt-14-dev man-db jq desktop-file-utils appstream bash-completion git shared-mime-info xdg-utils libfile-mimeinfo-perl debhelper dpkg-dev fakeroot lintian devscripts"
 
 halquorv_install_missing() {
     local group missing=() pkg
