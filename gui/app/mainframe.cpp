@@ -68,8 +68,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     createBars();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
-        // A batch of opens settles the commands once, at its end.
-        if (m_docManager->isOpeningBatch())
+        // A batch of opens or closes settles the commands once, at its end.
+        if (m_docManager->isInBatch())
             return;
         updateActions();
         updateCaption();
