@@ -33,41 +33,68 @@ AncestorWatch::~AncestorWatch()
 void AncestorWatch::forget(const QString& path)
 {
     const int wd = m_watched.take(path).wd;
-    for (const Watched& other : std::as_const(m_watched)) {
-        if (other.wd == wd)
-            return; // another name of the same entry still wants it
-    }
+    // Another name of the same entry may still want it.
+    if (--m_names[wd] > 0)
+        return;
+    m_names.remove(wd);
 #ifdef __linux__
     ::inotify_rm_watch(m_fd, wd);
 #endif
 }
 
-void AncestorWatch::setPaths(const QSet<QString>& paths)
+void AncestorWatch::add(const QString& path)
 {
+    if (m_wants[path]++ == 0)
+        start(path);
+}
+
+void AncestorWatch::remove(const QString& path)
+{
+    const auto it = m_wants.find(path);
+    if (it == m_wants.end() || --*it > 0)
+        return;
+    m_wants.erase(it);
+    if (m_watched.contains(path))
+        forget(path);
+}
+
+void AncestorWatch::check(const QString& path)
+{
+    if (m_fd < 0 || !m_wants.contains(path))
+        return;
+    if (const auto it = m_watched.constFind(path); it != m_watched.constEnd()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == it->device
+            && st.st_ino == it->inode)
+            return;
+        forget(path);
+    }
+    start(path);
+}
+
+void AncestorWatch::checkAll()
+{
+    for (const QString& path : m_wants.keys())
+        check(path);
+}
+
+void AncestorWatch::start(const QString& path)
+{
+#ifdef __linux__
     if (m_fd < 0)
         return;
-    for (const QString& path : m_watched.keys()) {
-        // Gone from the list, or the path names another entry now (the old
-        // one was moved away): watched afresh below.
-        struct stat st {};
-        const Watched& w = m_watched[path];
-        if (!paths.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 ||
-            st.st_dev != w.device || st.st_ino != w.inode)
-            forget(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return;
+    const int wd = ::inotify_add_watch(m_fd, name.constData(), IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
+    if (wd >= 0) {
+        m_watched.insert(path, {wd, static_cast<unsigned long long>(st.st_dev),
+                                static_cast<unsigned long long>(st.st_ino)});
+        ++m_names[wd];
     }
-#ifdef __linux__
-    for (const QString& path : paths) {
-        if (m_watched.contains(path))
-            continue;
-        const QByteArray name = QFile::encodeName(path);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0)
-            continue;
-        const int wd = ::inotify_add_watch(m_fd, name.constData(), IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW);
-        if (wd >= 0)
-            m_watched.insert(path, {wd, static_cast<unsigned long long>(st.st_dev),
-                                    static_cast<unsigned long long>(st.st_ino)});
-    }
+#else
+    Q_UNUSED(path);
 #endif
 }
 
@@ -88,10 +115,8 @@ void AncestorWatch::readEvents()
             // or an unmount it ends along with its entry.
             any = any || (event.mask & ~IN_IGNORED) != 0;
             if (event.mask & IN_IGNORED) {
-                for (const QString& path : m_watched.keys()) {
-                    if (m_watched.value(path).wd == event.wd)
-                        m_watched.remove(path);
-                }
+                m_names.remove(event.wd);
+                m_watched.removeIf([&](const auto& watched) { return watched.value().wd == event.wd; });
             }
         }
     }

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 class QSocketNotifier;
@@ -22,9 +21,16 @@ public:
     AncestorWatch(const AncestorWatch&) = delete;
     AncestorWatch& operator=(const AncestorWatch&) = delete;
 
-    // Watches exactly these entries (absolute paths), each the folder or
-    // link that the path names now; those that do not exist are left out.
-    void setPaths(const QSet<QString>& paths);
+    // Each path (absolute) is watched while someone wants it: add() and
+    // remove() count the wants. A path is watched as the folder or link it
+    // names when it is added or checked; one that does not exist is not
+    // watched until a check finds it.
+    void add(const QString& path);
+    void remove(const QString& path);
+    // Watches the path afresh when it names another entry now than when its
+    // watch was set (the old one was moved away), or exists now.
+    void check(const QString& path);
+    void checkAll();
 
 signals:
     // One of the entries was moved, renamed or deleted.
@@ -38,8 +44,12 @@ private:
 
     void readEvents();
     void forget(const QString& path);
+    void start(const QString& path);
 
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
+    QHash<QString, int> m_wants;
     QHash<QString, Watched> m_watched;
+    // How many watched paths share each watch (names of one entry).
+    QHash<int, int> m_names;
 };

@@ -17,6 +17,7 @@
 #include "gui/editor/quorvaldview.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
@@ -115,19 +116,44 @@ void DocumentManager::openDocumentFiles(const QStringList& paths)
     m_watcher.holdWatches(false);
     m_inBatch = false;
     const bool activated = m_batchActive;
-    if (m_batchActive)
-        m_area.setActiveSubWindow(m_batchActive);
-    m_batchActive = nullptr;
+    if (m_area.isVisible())
+        settleBatchWindows();
+    else
+        m_area.installEventFilter(this);
     if (std::exchange(m_batchChanged, false) || activated)
         emit documentsChanged();
 }
 
+void DocumentManager::settleBatchWindows()
+{
+    for (const QPointer<ChildFrame>& frame : std::exchange(m_batchWindows, {})) {
+        if (frame)
+            frame->setEnabled(true);
+    }
+    if (QMdiSubWindow* window = std::exchange(m_batchActive, nullptr))
+        m_area.setActiveSubWindow(window);
+}
+
+bool DocumentManager::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area's own show comes after its windows': the one left active
+    // becomes active once, as the area shows.
+    if (watched == &m_area && event->type() == QEvent::Show) {
+        m_area.removeEventFilter(this);
+        settleBatchWindows();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void DocumentManager::activate(QMdiSubWindow* window)
 {
-    if (m_inBatch)
+    if (m_inBatch) {
         m_batchActive = window;
-    else
-        m_area.setActiveSubWindow(window);
+        return;
+    }
+    // A window chosen since a batch ended in a hidden area stays chosen.
+    m_batchActive = nullptr;
+    m_area.setActiveSubWindow(window);
 }
 
 void DocumentManager::announceDocuments()
@@ -150,9 +176,8 @@ CQuorvaldDoc* DocumentManager::activeDocument() const
 QList<ChildFrame*> DocumentManager::framesOf(const CQuorvaldDoc& doc) const
 {
     QList<ChildFrame*> frames;
-    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
-        auto* frame = qobject_cast<ChildFrame*>(window);
-        if (frame && frame->view() && frame->view()->GetDocument() == &doc)
+    for (const QPointer<ChildFrame>& frame : m_frames.value(&doc)) {
+        if (frame && frame->view())
             frames.append(frame);
     }
     return frames;
@@ -251,7 +276,12 @@ ChildFrame* DocumentManager::createNewFrame(CQuorvaldDoc& doc)
 void DocumentManager::initialUpdateFrame(ChildFrame& frame)
 {
     m_area.addSubWindow(&frame);
+    m_frames[frame.view()->GetDocument()].append(&frame);
     frame.view()->OnInitialUpdate();
+    if (m_inBatch) {
+        frame.setEnabled(false);
+        m_batchWindows.append(&frame);
+    }
     frame.show();
     emit windowAdded(&frame);
     activate(&frame);
@@ -393,12 +423,17 @@ bool DocumentManager::closeAllForExit()
         if (doc && !saveModified(*doc))
             return false;
     }
+    // The windows go one by one; that the documents changed is said once, at the end.
+    m_inBatch = true;
     const auto docs = m_docs;
     for (CQuorvaldDoc* doc : docs) {
         m_closing.insert(doc);
         for (ChildFrame* frame : framesOf(*doc))
             frame->close();
     }
+    m_inBatch = false;
+    if (std::exchange(m_batchChanged, false))
+        emit documentsChanged();
     return true;
 }
 
@@ -419,7 +454,10 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     CQuorvaldDoc* doc = view ? view->GetDocument() : nullptr;
     // The view leaves its document now; the empty frame itself goes later.
     delete view;
+    if (doc)
+        m_frames[doc].removeAll(frame);
     if (doc && framesOf(*doc).isEmpty()) {
+        m_frames.remove(doc);
         m_docs.removeAll(doc);
         m_canonicalPaths.remove(doc);
         m_closing.remove(doc);
@@ -428,7 +466,7 @@ void DocumentManager::frameClosed(ChildFrame* frame)
     } else if (doc) {
         updateFrameTitles(*doc);
     }
-    emit documentsChanged();
+    announceDocuments();
 }
 
 bool DocumentManager::holdsUsersWork(const CQuorvaldDoc& doc) const

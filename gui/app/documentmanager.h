@@ -45,8 +45,9 @@ public:
     // The open-document step for each path in turn (the command line, a
     // drop); the windows list and the active window are settled once, at the end.
     void openDocumentFiles(const QStringList& paths);
-    // True while openDocumentFiles runs; documentsChanged follows at its end.
-    bool isOpeningBatch() const { return m_inBatch; }
+    // True while openDocumentFiles or closeAllForExit runs; documentsChanged
+    // follows at its end.
+    bool isInBatch() const { return m_inBatch; }
     // The open-document step for a file that is gone: a new document on
     // `path` made from `table`, modified, whose Save writes the file again.
     CQuorvaldDoc* openWithoutFile(const QString& path, const ScenarioTable& table);
@@ -107,6 +108,9 @@ private:
     void initialUpdateFrame(ChildFrame& frame);
     // Activates the window, or leaves it for the end of a batch.
     void activate(QMdiSubWindow* window);
+    // Enables the windows a batch opened and activates the one it left active.
+    void settleBatchWindows();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // documentsChanged, or at the end of a batch.
     void announceDocuments();
     // The document's path as the file system resolves it, kept from its last
@@ -145,11 +149,18 @@ private:
     QWidget* m_dialogParent = nullptr;
     QList<CQuorvaldDoc*> m_docs;
     QHash<const CQuorvaldDoc*, QString> m_canonicalPaths;
-    // While a batch of opens runs: the window to activate at its end, and
-    // whether the documents changed.
+    // While a batch of opens or closes runs: the window to activate at its
+    // end, and whether the documents changed.
     bool m_inBatch = false;
     QPointer<QMdiSubWindow> m_batchActive;
     bool m_batchChanged = false;
+    // The windows of a batch are shown disabled, so that none activates
+    // itself as it shows (each activation goes through every window of the
+    // area); they are enabled at the end of the batch, or in a hidden area
+    // once it shows them.
+    QList<QPointer<ChildFrame>> m_batchWindows;
+    // Each document's windows, in the order they were made.
+    QHash<const CQuorvaldDoc*, QList<QPointer<ChildFrame>>> m_frames;
     // Documents whose windows are being closed without a further question.
     QSet<CQuorvaldDoc*> m_closing;
     // The document whose save runs: it neither closes nor saves again meanwhile.

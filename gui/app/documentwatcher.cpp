@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,82 +99,135 @@ void DocumentWatcher::watch(CQuorvaldDoc& doc)
         });
         connect(&doc, &QObject::destroyed, this, [this, key = &doc] {
             if (auto it = m_entries.find(key); it != m_entries.end()) {
+                release(*it);
                 delete it->timer;
                 m_entries.erase(it);
-                resync();
             }
         });
     }
     entry.lastSeen.reset();
     entry.stamp = stampOf(doc.pathName());
-    resync();
+    sync(entry);
 }
 
 void DocumentWatcher::unwatch(CQuorvaldDoc& doc)
 {
     if (auto it = m_entries.find(&doc); it != m_entries.end()) {
         disconnect(&doc, &QObject::destroyed, this, nullptr);
+        release(*it);
         delete it->timer;
         m_entries.erase(it);
-        resync();
     }
 }
 
 void DocumentWatcher::holdWatches(bool hold)
 {
     m_watchesHeld = hold;
-    if (!hold && std::exchange(m_resyncPending, false))
-        resync();
+    if (hold)
+        return;
+    for (Entry& entry : m_entries) {
+        if (entry.syncPending)
+            sync(entry);
+    }
 }
 
-void DocumentWatcher::resync()
+void DocumentWatcher::sync(Entry& entry)
 {
     if (m_watchesHeld) {
-        m_resyncPending = true;
+        entry.syncPending = true;
         return;
     }
-    // For each document: its file and folder, and for a link the file it
-    // names now and that file's folder; a folder that is gone is stood in for
-    // by the nearest one that is there. The folders on the way are watched
-    // for moves.
-    QSet<QString> wanted;
-    QSet<QString> onTheWay;
-    for (const Entry& entry : std::as_const(m_entries)) {
-        if (!entry.doc)
-            continue;
+    entry.syncPending = false;
+    // The document's file and folder, and for a link the file it names now
+    // and that file's folder; a folder that is gone is stood in for by the
+    // nearest one that is there. The folders on the way are watched for moves.
+    QStringList paths;
+    QStringList ways;
+    const auto want = [](QStringList& list, const QString& path) {
+        if (!list.contains(path))
+            list.append(path);
+    };
+    if (entry.doc) {
         const QString path = QFileInfo(entry.doc->pathName()).absoluteFilePath();
         QStringList names = {path};
         if (const QString target = QFileInfo(path).canonicalFilePath(); !target.isEmpty() && target != path)
             names.append(target);
         for (const QString& name : std::as_const(names)) {
             const QString folder = folderOf(name);
-            wanted.insert(nearestExisting(folder));
+            want(paths, nearestExisting(folder));
             if (QFileInfo::exists(name))
-                wanted.insert(name);
+                want(paths, name);
             for (const QString& way : foldersOnTheWay(folder))
-                onTheWay.insert(way);
+                want(ways, way);
         }
     }
-    // A path that names another file or folder than when its watch was set
-    // (replaced by a rename, a link retargeted, a folder moved) is watched
-    // afresh: the old watch follows the old one.
-    QStringList gone;
-    for (const QString& path : m_watcher.files() + m_watcher.directories()) {
-        if (wanted.contains(path) && m_watchedIds.value(path) == idOf(path))
-            wanted.remove(path);
+    // Taken before the old ones are let go, so that a watch both want stays.
+    for (const QString& path : std::as_const(paths)) {
+        if (!entry.paths.contains(path) && m_pathUsers[path]++ == 0)
+            addWatch(path);
         else
-            gone.append(path);
+            renewWatch(path);
     }
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    for (const QString& path : std::as_const(gone))
-        m_watchedIds.remove(path);
-    if (!wanted.isEmpty()) {
-        for (const QString& path : std::as_const(wanted))
-            m_watchedIds.insert(path, idOf(path));
-        m_watcher.addPaths(QStringList(wanted.begin(), wanted.end()));
+    for (const QString& way : std::as_const(ways)) {
+        if (entry.ways.contains(way))
+            m_ancestors.check(way);
+        else
+            m_ancestors.add(way);
     }
-    m_ancestors.setPaths(onTheWay);
+    std::swap(entry.paths, paths);
+    std::swap(entry.ways, ways);
+    for (const QString& path : std::as_const(paths)) {
+        if (!entry.paths.contains(path) && --m_pathUsers[path] == 0) {
+            m_pathUsers.remove(path);
+            dropWatch(path);
+        }
+    }
+    for (const QString& way : std::as_const(ways)) {
+        if (!entry.ways.contains(way))
+            m_ancestors.remove(way);
+    }
+}
+
+void DocumentWatcher::syncAll()
+{
+    for (Entry& entry : m_entries)
+        sync(entry);
+}
+
+void DocumentWatcher::release(Entry& entry)
+{
+    for (const QString& path : std::as_const(entry.paths)) {
+        if (--m_pathUsers[path] == 0) {
+            m_pathUsers.remove(path);
+            dropWatch(path);
+        }
+    }
+    for (const QString& way : std::as_const(entry.ways))
+        m_ancestors.remove(way);
+    entry.paths.clear();
+    entry.ways.clear();
+}
+
+void DocumentWatcher::addWatch(const QString& path)
+{
+    // A watch that could not be set is tried again at the next sync.
+    if (m_watcher.addPath(path))
+        m_watchedIds.insert(path, idOf(path));
+}
+
+void DocumentWatcher::dropWatch(const QString& path)
+{
+    if (m_watchedIds.remove(path))
+        m_watcher.removePath(path);
+}
+
+void DocumentWatcher::renewWatch(const QString& path)
+{
+    const auto it = m_watchedIds.constFind(path);
+    if (it != m_watchedIds.constEnd() && *it == idOf(path))
+        return;
+    dropWatch(path);
+    addWatch(path);
 }
 
 DocumentWatcher::Stamp DocumentWatcher::stampOf(const QString& path)
@@ -193,6 +245,10 @@ DocumentWatcher::Stamp DocumentWatcher::stampOf(const QString& path)
 
 void DocumentWatcher::pathChanged(const QString& path)
 {
+    // The watch of a file or folder that went ends with it: the next sync
+    // of a document that wants the path sets it again.
+    if (!path.isEmpty() && !m_watcher.files().contains(path) && !m_watcher.directories().contains(path))
+        m_watchedIds.remove(path);
     for (Entry& entry : m_entries) {
         if (!entry.doc)
             continue;
@@ -216,7 +272,8 @@ void DocumentWatcher::pathChanged(const QString& path)
 void DocumentWatcher::namesChanged()
 {
     pathChanged(QString());
-    resync();
+    m_ancestors.checkAll();
+    syncAll();
 }
 
 void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
@@ -231,7 +288,7 @@ void DocumentWatcher::checkNow(CQuorvaldDoc& doc)
         entry.timer->start(kSettleMs);
         return;
     }
-    resync();
+    sync(entry);
 
     const QString path = doc.pathName();
     entry.stamp = stampOf(path);

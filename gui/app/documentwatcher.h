@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -96,19 +97,36 @@ private:
         std::optional<Observed> lastSeen;
         bool reporting = false;
         bool held = false;
+        // The paths watched for it (its file and folders), and the folders
+        // on the way to them, as its last sync set them.
+        QStringList paths;
+        QStringList ways;
+        bool syncPending = false;
     };
 
     void pathChanged(const QString& path);
     // Checks every document whose file the path names another file now.
     void namesChanged();
-    void resync();
+    // Sets the watches one entry needs and lets go of those it no longer
+    // does; a watch that others need too stays.
+    void sync(Entry& entry);
+    void syncAll();
+    void release(Entry& entry);
+    void addWatch(const QString& path);
+    void dropWatch(const QString& path);
+    // Watches the path afresh when it names another file or folder than when
+    // its watch was set (replaced by a rename, a link retargeted, a folder
+    // moved), or when the watch ended with the file.
+    void renewWatch(const QString& path);
     void setReporting(CQuorvaldDoc* doc, bool reporting);
 
     QFileSystemWatcher m_watcher;
-    // The file or folder that each watched path named when its watch was set.
+    // How many entries want each path watched.
+    QHash<QString, int> m_pathUsers;
+    // The file or folder that each watched path named when its watch was
+    // set; a path whose watch ended with its file is left out.
     QHash<QString, std::pair<unsigned long long, unsigned long long>> m_watchedIds;
     bool m_watchesHeld = false;
-    bool m_resyncPending = false;
     AncestorWatch m_ancestors;
     QHash<CQuorvaldDoc*, Entry> m_entries;
 };

@@ -54,7 +54,9 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
       m_mdiArea(new QMdiArea(this)),
       m_docManager(std::make_unique<DocumentManager>(*m_mdiArea, prompts, options)),
       m_actions(*this),
-      m_windowChoices(new QActionGroup(this))
+      m_windowChoices(new QActionGroup(this)),
+      m_undoAction(m_actions.action("ID_EDIT_UNDO")),
+      m_redoAction(m_actions.action("ID_EDIT_REDO"))
 {
     setObjectName(QStringLiteral("IDR_MAINFRAME"));
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -68,8 +70,8 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     createBars();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
-        // A batch of opens settles the commands once, at its end.
-        if (m_docManager->isOpeningBatch())
+        // A batch of opens or closes settles the commands once, at its end.
+        if (m_docManager->isInBatch())
             return;
         updateActions();
         updateCaption();
@@ -439,8 +441,8 @@ CQuorvaldView* CMainFrame::activeView() const
 
 void CMainFrame::updateHistoryActions()
 {
-    updateEditUndo(*m_actions.action("ID_EDIT_UNDO"));
-    updateEditRedo(*m_actions.action("ID_EDIT_REDO"));
+    updateEditUndo(*m_undoAction);
+    updateEditRedo(*m_redoAction);
 }
 
 void CMainFrame::updateActions()

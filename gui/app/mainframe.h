@@ -156,6 +156,9 @@ private:
     // The Window menu's document entries, one choice; kept while the menu is
     // filled again, its entries leave it as they are deleted.
     QActionGroup* m_windowChoices;
+    // Undo and Redo, which follow every step of the history.
+    QAction* m_undoAction;
+    QAction* m_redoAction;
     QToolBar* m_toolBar = nullptr;
     StatusBarPanes* m_statusPanes = nullptr;
     // The confirmation in the status bar and when its time is up.

@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,32 @@ QString unmappableMessage(const QString& text, const QString& field, CodePage pa
 
 } // namespace
 
+// A line of the list. Between a step of the history and the repaint of its
+// line, the item reads the slot's line from the document, so that what the
+// list holds is always what the document holds.
+class CQuorvaldView::ScenarioLine : public QListWidgetItem {
+public:
+    ScenarioLine(const CQuorvaldView& view, int slot)
+        : QListWidgetItem(view.listLine(slot), nullptr, UserType), m_view(view), m_slot(slot)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (m_changed && (role == Qt::DisplayRole || role == Qt::EditRole) && m_view.GetDocument())
+            return m_view.listLine(m_slot);
+        return QListWidgetItem::data(role);
+    }
+
+    bool isChanged() const { return m_changed; }
+    void setChanged(bool changed) { m_changed = changed; }
+
+private:
+    const CQuorvaldView& m_view;
+    int m_slot;
+    bool m_changed = false;
+};
+
 CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const EditorOptions& options,
                              QWidget* parent)
     : QWidget(parent), m_document(&document), m_prompts(prompts), m_options(options)
@@ -67,6 +94,11 @@ CQuorvaldView::CQuorvaldView(CQuorvaldDoc& document, UserPrompts& prompts, const
             OnUpdate(sender, hint);
     });
 
+    // Any change of a field but the form's own loading touches it.
+    const auto touch = [this] { m_fieldsTouched = m_fieldsTouched || !m_bLoading; };
+    connect(m_editName, &QLineEdit::textChanged, this, touch);
+    connect(m_editDescription, &QPlainTextEdit::textChanged, this, touch);
+    connect(m_checkActive, &QCheckBox::toggled, this, touch);
     connect(m_btnApply, &QPushButton::clicked, this, &CQuorvaldView::OnApplyChanges);
     connect(m_checkActive, &QCheckBox::clicked, this, &CQuorvaldView::CheckForChanges);
     connect(m_listScenarios, &QListWidget::currentRowChanged, this, &CQuorvaldView::OnSelChangeScenarios);
@@ -212,7 +244,7 @@ void CQuorvaldView::OnUpdate(QObject*, qint32 hint)
         FillScenarioList();
         return;
     }
-    showListLine(hint);
+    lineChanged(hint);
     // Unapplied edits give way to the stored values after any change, as
     // after a refill; a form with none stays as it is unless its slot changed.
     if (hint == m_nCurScenario || hasUnappliedEdits())
@@ -230,17 +262,42 @@ void CQuorvaldView::FillScenarioList()
 void CQuorvaldView::showStoredScenario()
 {
     m_scenario = m_document->GetScenario(m_nCurScenario);
+    m_bLoading = true;
     ShowScenario(m_scenario);
+    m_bLoading = false;
+    m_fieldsTouched = false;
     EnableApply(false);
+}
+
+QString CQuorvaldView::listLine(int slot) const
+{
+    return codepagetext::toUnicode(scenarioListLine(slot, m_document->GetScenario(slot)), m_options.codePage);
 }
 
 void CQuorvaldView::showListLine(int slot)
 {
-    const QString line =
-        codepagetext::toUnicode(scenarioListLine(slot, m_document->GetScenario(slot)), m_options.codePage);
-    QListWidgetItem* item = m_listScenarios->item(slot);
-    if (item->text() != line)
-        item->setText(line);
+    auto* item = static_cast<ScenarioLine*>(m_listScenarios->item(slot));
+    item->setChanged(false);
+    // Painted again only when its text is another.
+    item->setText(listLine(slot));
+}
+
+void CQuorvaldView::lineChanged(int slot)
+{
+    static_cast<ScenarioLine*>(m_listScenarios->item(slot))->setChanged(true);
+    if (!std::exchange(m_linesChanged, true))
+        QMetaObject::invokeMethod(this, &CQuorvaldView::showChangedLines, Qt::QueuedConnection);
+}
+
+void CQuorvaldView::showChangedLines()
+{
+    m_linesChanged = false;
+    if (!m_document || m_listScenarios->count() != MAX_SCENARIOS)
+        return;
+    for (int slot = 0; slot < MAX_SCENARIOS; ++slot) {
+        if (static_cast<ScenarioLine*>(m_listScenarios->item(slot))->isChanged())
+            showListLine(slot);
+    }
 }
 
 void CQuorvaldView::showTextsAgain()
@@ -263,14 +320,13 @@ void CQuorvaldView::showTextsAgain()
 
 void CQuorvaldView::fillList()
 {
-    const CodePage page = m_options.codePage;
     const int top = m_listScenarios->count() > 0 ? m_listScenarios->verticalScrollBar()->value() : -1;
     {
         const QSignalBlocker block(m_listScenarios);
         m_listScenarios->setUpdatesEnabled(false);
         m_listScenarios->clear();
         for (int i = 0; i < MAX_SCENARIOS; ++i) {
-            m_listScenarios->addItem(codepagetext::toUnicode(scenarioListLine(i, m_document->GetScenario(i)), page));
+            m_listScenarios->addItem(new ScenarioLine(*this, i));
             if (m_listScenarios->count() != i + 1) {
                 m_prompts.message(this, tr("Error adding scenario to the list box"));
                 std::abort();
@@ -292,8 +348,15 @@ void CQuorvaldView::ShowScenario(const SCENARIO& scenario)
 {
     const CodePage page = m_options.codePage;
     m_shownPage = page;
-    m_editName->setText(codepagetext::toUnicode(scenario.GetName(), page));
-    m_editDescription->setPlainText(codepagetext::descriptionToControl(scenario.GetDescription(), page));
+    // A field that shows the text already and holds no typing of its own to
+    // take back is left as it is (filling it again costs a layout).
+    const QString name = codepagetext::toUnicode(scenario.GetName(), page);
+    if (m_editName->text() != name || m_editName->isUndoAvailable() || m_editName->isRedoAvailable())
+        m_editName->setText(name);
+    const QTextDocument* typed = m_editDescription->document();
+    if (descriptionText() != asShownInControl(scenario.GetDescription(), page) || typed->isUndoAvailable()
+        || typed->isRedoAvailable())
+        m_editDescription->setPlainText(codepagetext::descriptionToControl(scenario.GetDescription(), page));
     m_checkActive->setChecked(scenario.bActive != 0);
 }
 
@@ -320,6 +383,8 @@ bool CQuorvaldView::descriptionIsStored(CodePage page) const
 
 bool CQuorvaldView::hasUnappliedEdits() const
 {
+    if (!m_fieldsTouched)
+        return false;
     const CodePage page = m_shownPage;
     return m_checkActive->isChecked() != (m_scenario.bActive != 0) || !nameIsStored(page) || !descriptionIsStored(page);
 }
@@ -331,6 +396,7 @@ void CQuorvaldView::loadScenario(int slot)
     m_bLoading = true;
     ShowScenario(m_scenario);
     m_bLoading = false;
+    m_fieldsTouched = false;
 }
 
 void CQuorvaldView::OnSelChangeScenarios()

@@ -87,8 +87,16 @@ public:
     const SCENARIO& workingCopy() const { return m_scenario; }
 
 private:
+    class ScenarioLine;
+
     void fillList();
+    // The slot's line as the document holds it now.
+    QString listLine(int slot) const;
     void showListLine(int slot);
+    // The line reads afresh at once and is repainted once, on the next turn
+    // of the event loop, however many steps changed it meanwhile.
+    void lineChanged(int slot);
+    void showChangedLines();
     // Shows the stored slot in the form again, unapplied edits dropped.
     void showStoredScenario();
     void loadScenario(int slot);
@@ -113,6 +121,10 @@ private:
     // The character set through which the fields were filled.
     CodePage m_shownPage = CodePage::windows1252;
     bool m_bLoading = false;
+    // Whether a field changed since the slot was last loaded into the form:
+    // until one does, the form holds no unapplied edits.
+    bool m_fieldsTouched = false;
+    bool m_linesChanged = false;
 
     QPointer<CQuorvaldDoc> m_document;
     UserPrompts& m_prompts;

@@ -106,6 +106,8 @@ TEST_F(Documents, ABatchOfFilesSettlesTheWindowsOnceAndTheLastIsActive)
     EXPECT_EQ(frame.mdiArea()->currentSubWindow()->windowTitle(), "b.bin");
     EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - b.bin");
     EXPECT_TRUE(frame.commands().action("ID_FILE_SAVE")->isEnabled());
+    for (const QMdiSubWindow* window : frame.mdiArea()->subWindowList())
+        EXPECT_TRUE(window->isEnabled()) << window->windowTitle().toStdString();
 
     // Each window of the batch is watched: another program's change reaches it.
     writeBytes(c.toStdString(), scenarioFileImage(taggedTable("Changed")));
@@ -113,6 +115,27 @@ TEST_F(Documents, ABatchOfFilesSettlesTheWindowsOnceAndTheLastIsActive)
     ASSERT_NE(third, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return third->GetScenario(0).GetName() == "Changed 0"; }, 5000));
     EXPECT_FALSE(third->IsModified());
+}
+
+// As at start-up: the files open before the main window shows.
+class BatchBeforeTheWindowShows : public MainWindowTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(BatchBeforeTheWindowShows, OnceTheWindowShowsTheLastNamedIsActiveAndEveryWindowTakesInput)
+{
+    const QString a = write("a.bin", "First");
+    docs().openDocumentFiles({a, write("b.bin", "Second"), write("c.bin", "Third"), a});
+    frame.show();
+    const auto windows = frame.mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    for (const QMdiSubWindow* window : windows)
+        EXPECT_TRUE(window->isEnabled()) << window->windowTitle().toStdString();
+    ASSERT_NE(frame.mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow()->windowTitle(), "a.bin");
+    EXPECT_EQ(frame.windowTitle(), "Halvex (DOS) Quorvald Editor - a.bin");
+    EXPECT_EQ(scenarioList(*activeView())->item(0)->text(), "00. + First 0");
 }
 
 TEST_F(Documents, AnOpenFindsADocumentByTheNameItTookLast)

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,37 @@ TEST_F(Watcher, AChangeDuringAReportIsReportedOnceTheReportIsDealtWith)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tablesSeen.size() == 2; }, 5000));
     EXPECT_EQ(tablesSeen[1], taggedTable("Later"));
     EXPECT_EQ(deepest, 1);
+}
+
+// Two documents in one folder: when one of them goes, the watches that the
+// other needs stay, on its folder and on the folders on the way to it.
+TEST_F(Watcher, TheDocumentLeftInAFolderIsStillWatchedWhenTheOtherGoes)
+{
+    std::filesystem::create_directories(dir.file("games/save/slots"));
+    const std::string goneFile = dir.file("games/save/slots/b.bin"), leftFile = dir.file("games/save/slots/d.bin");
+    std::unique_ptr<CQuorvaldDoc> gone, left;
+    for (auto [name, other] : {std::pair{goneFile, &gone}, std::pair{leftFile, &left}}) {
+        writeBytes(name, scenarioFileImage(taggedTable("Map")));
+        *other = std::make_unique<CQuorvaldDoc>();
+        ASSERT_TRUE((*other)->OnOpenDocument(QString::fromStdString(name)));
+        (*other)->setPathName(QString::fromStdString(name));
+        watcher.watch(**other);
+    }
+    const auto expectReport = [&](const char* kind) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reports.empty(); }, 5000));
+        QTest::qWait(300);
+        EXPECT_EQ(reports, std::vector<Report>({{kind, left.get()}}));
+        reports.clear();
+    };
+    // Its file gone, only its folder's watch sees it come back.
+    ASSERT_EQ(std::remove(leftFile.c_str()), 0);
+    expectReport("missing");
+    gone.reset();
+    writeBytes(leftFile, scenarioFileImage(taggedTable("Theirs")));
+    expectReport("changed");
+    // A folder further up moved, which no other watch sees.
+    std::filesystem::rename(dir.file("games/save"), dir.file("games/old"));
+    expectReport("missing");
 }
 
 } // namespace

@@ -235,6 +235,30 @@ TEST_F(EditCommands, UndoAndRedoKeysInAFieldWithTypingActOnTheTyping)
     EXPECT_EQ(doc->GetScenario(1).GetName(), "Other");
 }
 
+// Applied, the typing is the document's step: the field has nothing of its
+// own left to take back, and the Undo key undoes the step.
+TEST_F(EditCommands, AfterApplyingWhatWasTypedTheUndoKeyInTheFieldUndoesTheApply)
+{
+    CQuorvaldDoc* doc = open(write("one.bin"));
+    ASSERT_NE(doc, nullptr);
+    CQuorvaldView* view = activeView();
+    scenarioList(*view)->setCurrentRow(2);
+    const SCENARIO loaded = doc->GetScenario(2);
+    for (QWidget* field : {static_cast<QWidget*>(nameField(*view)), static_cast<QWidget*>(descriptionField(*view))}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        QTest::keyClicks(field, "X");
+        QTest::mouseClick(applyButton(*view), Qt::LeftButton);
+        ASSERT_NE(doc->GetScenario(2), loaded);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(doc->GetScenario(2), loaded);
+        EXPECT_EQ(nameField(*view)->text(), QString::fromStdString(loaded.GetName()));
+        EXPECT_EQ(view->descriptionText(), QString::fromStdString(loaded.GetDescription()));
+        EXPECT_FALSE(applyButton(*view)->isEnabled());
+    }
+}
+
 TEST_F(EditCommands, TheFieldsLetThroughExactlyTheEditCommandsKeys)
 {
     // The keys of the Edit menu's commands, as the command table made them.

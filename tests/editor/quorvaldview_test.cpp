@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +295,49 @@ TEST_F(View, AChangedSlotRepaintsItsLineOnlyAndAWholeTableRefillsOnce)
     ASSERT_EQ(updates.count(), 2);
     for (const QList<QVariant>& update : updates)
         EXPECT_EQ(update[1].toInt(), CQuorvaldDoc::kWholeTable);
+}
+
+// Many steps before the event loop turns, as a held Ctrl+Z makes them: the
+// lines read as the document holds them at once, each changed line is
+// repainted once, at the next turn, and what is typed meanwhile stays.
+TEST_F(View, ABurstOfStepsRepaintsEachChangedLineOnceAndKeepsWhatIsTypedAfterIt)
+{
+    auto second = open();
+    select(*view, 30);
+    select(*second, 7);
+    QCoreApplication::processEvents();
+    QSignalSpy firstRepaints(scenarioList(*view)->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy secondRepaints(scenarioList(*second)->model(), &QAbstractItemModel::dataChanged);
+    for (int round = 0; round < 5; ++round) {
+        for (const int slot : {3, 30}) {
+            SCENARIO record = doc.GetScenario(slot);
+            record.SetName("Round " + std::to_string(round));
+            doc.applyScenario(slot, record, nullptr);
+            const QString line = QStringLiteral("%1. + Round %2").arg(slot, 2, 10, QLatin1Char('0')).arg(round);
+            EXPECT_EQ(scenarioList(*view)->item(slot)->text(), line);
+            EXPECT_EQ(scenarioList(*second)->item(slot)->text(), line);
+        }
+    }
+    EXPECT_EQ(nameField(*view)->text(), "Round 4");
+    doc.undoStack().undo();
+    EXPECT_EQ(lines(*second)[30], "30. + Round 3");
+    EXPECT_EQ(nameField(*view)->text(), "Round 3");
+    setName(*second, "Typed");
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nameField(*second)->text(), "Typed");
+    EXPECT_TRUE(applyButton(*second)->isEnabled());
+    EXPECT_EQ(lines(*view)[3], "03. + Round 4");
+    for (const QSignalSpy* repaints : {&firstRepaints, &secondRepaints}) {
+        QList<int> rows;
+        for (const QList<QVariant>& change : *repaints) {
+            const auto topLeft = change[0].value<QModelIndex>();
+            EXPECT_EQ(topLeft, change[1].value<QModelIndex>());
+            rows.append(topLeft.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, QList<int>({3, 30}));
+    }
 }
 
 TEST_F(View, HighBitBytesAreShownAndStoredBackUnchanged)
