@@ -96,7 +96,10 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
             [this](const CQuorvaldDoc* doc) { showConfirmation(tr("Saved %1.").arg(doc->title())); });
     // The toolbar follows the clipboard as Paste does.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, &CMainFrame::updateActions);
+        connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            m_pasteState.reset();
+            updateActions();
+        });
     updateActions();
     updateCaption();
     // Room for a document window and some space around it, in the user's
@@ -351,8 +354,16 @@ void CMainFrame::updateEditCopy(QAction& action) const
 
 void CMainFrame::updateEditPaste(QAction& action) const
 {
-    if (const CQuorvaldView* view = activeView())
+    const CQuorvaldView* view = activeView();
+    if (!view)
+        return;
+    // Asked of the clipboard once per change of its content: the answer may
+    // have to come from the program that holds it.
+    if (!m_pasteState) {
         view->OnUpdateEditPaste(action);
+        m_pasteState = action.isEnabled();
+    }
+    action.setEnabled(*m_pasteState);
 }
 
 void CMainFrame::updateViewToolbar(QAction& action) const { action.setChecked(!m_toolBar->isHidden()); }
@@ -466,7 +477,8 @@ void CMainFrame::updateCaption()
     else
         showUnsavedMark(*this, QStringLiteral("%1 - %2").arg(tr(kFrameTitle), doc->title()), modified);
     // The maximized window's title, which the caption then shows, carries the mark.
-    setWindowModified(modified);
+    if (isWindowModified() != modified)
+        setWindowModified(modified);
 }
 
 void CMainFrame::showTextsAgain()

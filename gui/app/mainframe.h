@@ -161,6 +161,8 @@ private:
     QAction* m_redoAction;
     QToolBar* m_toolBar = nullptr;
     StatusBarPanes* m_statusPanes = nullptr;
+    // Whether Paste takes the clipboard's content, known until it changes.
+    mutable std::optional<bool> m_pasteState;
     // The confirmation in the status bar and when its time is up.
     QString m_confirmation;
     QDeadlineTimer m_confirmationEnds;

@@ -6,6 +6,7 @@
 #include "gui/app/mainframe.h"
 #include "gui/app/recoverykeeper.h"
 #include "gui/app/singleinstance.h"
+#include "gui/app/statusbarpanes.h"
 #include "gui/editor/scenarioclipboard.h"
 #include "gui/common/dialogcolours.h"
 
@@ -59,18 +60,22 @@ void CQuorvaldApp::InitInstance(const QStringList& files)
     // The application's commands in the table run here.
     frame->setApplication(*this);
     QObject::connect(frame, &CMainFrame::exiting, frame, [this] { saveStdProfileSettings(); });
+
+    frame->docManager().openDocumentFiles(files);
+    frame->DragAcceptFiles();
+    frame->show();
+    // The window is up. What the window system tells is asked now, before
+    // its first paint; the journals are looked after from here on (nothing
+    // is edited before the event loop runs): the keeper takes the documents
+    // open now, and then the journals that wait are asked about.
+    frame->statusPanes()->refreshLockKeys();
     if (!m_recoveryFolder.empty()) {
         m_recovery = std::make_unique<RecoveryKeeper>(frame->docManager(), m_prompts, m_options, m_recoveryFolder);
         m_recovery->setDialogParent(frame);
         QObject::connect(m_recovery.get(), &RecoveryKeeper::statusMessage, &frame->docManager(),
                          &DocumentManager::statusMessage);
-    }
-
-    frame->docManager().openDocumentFiles(files);
-    frame->DragAcceptFiles();
-    frame->show();
-    if (m_recovery)
         m_recovery->lookForJournals();
+    }
 }
 
 void CQuorvaldApp::serveOpenRequests(SingleInstance& instance)

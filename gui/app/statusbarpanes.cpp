@@ -44,7 +44,6 @@ StatusBarPanes::StatusBarPanes(QStatusBar* statusBar, std::unique_ptr<LockKeySta
 
     showMessage(statusBar->currentMessage());
     connect(statusBar, &QStatusBar::messageChanged, this, &StatusBarPanes::showMessage);
-    refreshLockKeys();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }

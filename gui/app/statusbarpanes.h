@@ -11,9 +11,10 @@ class QStatusBar;
 
 // The panes of the main window's status bar: the message pane (the prompt of
 // the highlighted command, "Ready" otherwise) and "CAP", "NUM", "SCRL",
-// each shown while its lock is on. The lock panes are refreshed on every key
-// press and release of a lock key and when the application becomes active; when the
-// platform does not tell the lock state they stay blank.
+// each shown while its lock is on. The lock panes are read by
+// refreshLockKeys(), on every key press and release of a lock key and when
+// the application becomes active; when the platform does not tell the lock
+// state they stay blank.
 class StatusBarPanes : public QObject {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
     QLabel* numLockPane() const { return m_numLock; }
     QLabel* scrollLockPane() const { return m_scrollLock; }
 
+    // Asks the window system for the lock keys: at start-up once the window
+    // is up, as each question waits for the display's answer.
     void refreshLockKeys();
 
 protected:

@@ -9,7 +9,9 @@
 inline void showUnsavedMark(QWidget& window, const QString& title, bool modified)
 {
     window.setWindowTitle(modified ? title + QStringLiteral("[*]") : title);
-    window.setWindowModified(modified);
+    // Set again, the mark gives the window system the whole title once more.
+    if (window.isWindowModified() != modified)
+        window.setWindowModified(modified);
 }
 
 // A window's title as its title bar shows it, as Qt reads the placeholder:

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 
@@ -90,6 +92,36 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
     flushDeletes();
     EXPECT_FALSE(a.action("ID_EDIT_COPY")->isEnabled());
     EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
+}
+
+// Asking the clipboard may wait on the program that holds it: Paste asks
+// once for each change of its content, however often the states are settled.
+TEST_F(EditCommands, PasteAsksTheClipboardOnceForEachChangeOfItsContent)
+{
+    struct CountedData : QMimeData {
+        mutable int asked = 0;
+        bool hasFormat(const QString& type) const override
+        {
+            ++asked;
+            return QMimeData::hasFormat(type);
+        }
+    };
+    open(write("one.bin"));
+    open(write("two.bin"));
+    auto* data = new CountedData;
+    data->setText("Map 1");
+    QGuiApplication::clipboard()->setMimeData(data);
+    const int asked = data->asked;
+    EXPECT_GE(asked, 1);
+    for (int i = 0; i < 3; ++i) {
+        frame.mdiArea()->activateNextSubWindow();
+        emit frame.fileMenu()->aboutToShow();
+    }
+    EXPECT_EQ(data->asked, asked);
+    EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
+
+    a.action("ID_EDIT_COPY")->trigger();
+    EXPECT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 }
 
 TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
