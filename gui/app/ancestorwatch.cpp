@@ -115,8 +115,9 @@ void AncestorWatch::readEvents()
             // or an unmount it ends along with its entry.
             any = any || (event.mask & ~IN_IGNORED) != 0;
             if (event.mask & IN_IGNORED) {
-                m_names.remove(event.wd);
-                m_watched.removeIf([&](const auto& watched) { return watched.value().wd == event.wd; });
+                const int wd = event.wd;
+                m_names.remove(wd);
+                m_watched.removeIf([wd](const auto& watched) { return watched.value().wd == wd; });
             }
         }
     }
