@@ -1,7 +1,8 @@
 // Export then import, as a property: any table whose flags are 0 and 1 and
 // whose texts hold no lone CR or LF comes back from its export identical,
 // byte for byte, without a question: raw, and as UTF-8 through each code
-// page, into a table that held other data.
+// page, into a table that held other data, read as detection says unless
+// the raw bytes read as UTF-8.
 #include "core/csv/scenariocsv.h"
 #include "core/scenario/scenariofile.h"
 #include "fuzz/fuzzsupport.h"
@@ -9,6 +10,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -57,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const CsvExportOptions& options : exports) {
         const std::string csv = scenarioCsvImage(table, options);
+        // Raw bytes that happen to be valid UTF-8 with a multi-byte sequence
+        // (C3 A1, "Ã¡" under 1252) read as UTF-8 by detection; such an export
+        // comes back when its encoding is given, as --encoding raw gives it.
+        const bool readsAsUtf8 =
+            options.encoding == CsvEncoding::raw && detectCsvEncoding(csv) == CsvEncoding::utf8;
+        const std::optional<CsvEncoding> readAs = readsAsUtf8 ? std::optional(CsvEncoding::raw) : std::nullopt;
         ScenarioTable back = otherTable();
         int questions = 0;
         int taken = 0;
@@ -66,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ++questions;
                 return false;
             },
-            {std::nullopt, options.codePage, &taken});
+            {readAs, options.codePage, &taken});
         require(bool(status));
         require(questions == 0);
         require(taken == MAX_SCENARIOS);
