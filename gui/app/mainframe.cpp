@@ -98,6 +98,7 @@ CMainFrame::CMainFrame(UserPrompts& prompts, const EditorOptions& options, Recen
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] {
             m_pasteState.reset();
+            m_clipboardAskable = true;
             updateActions();
         });
     updateActions();
@@ -357,8 +358,11 @@ void CMainFrame::updateEditPaste(QAction& action) const
     const CQuorvaldView* view = activeView();
     if (!view)
         return;
-    // Asked of the clipboard once per change of its content: the answer may
-    // have to come from the program that holds it.
+    if (!m_clipboardAskable) {
+        action.setEnabled(false);
+        return;
+    }
+    // Asked of the clipboard once per change of its content.
     if (!m_pasteState) {
         view->OnUpdateEditPaste(action);
         m_pasteState = action.isEnabled();
@@ -555,6 +559,20 @@ void CMainFrame::OnFilePrintPreview()
         m_printCommands.setCodePage(m_options.codePage);
         m_printCommands.filePrintPreview(this, doc->table());
     }
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Paste asks the clipboard once the window is up: at the next turn of the event loop.
+    if (!m_clipboardAskable)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_clipboardAskable = true;
+                updateActions();
+            },
+            Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

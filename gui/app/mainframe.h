@@ -121,6 +121,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -161,8 +162,11 @@ private:
     QAction* m_redoAction;
     QToolBar* m_toolBar = nullptr;
     StatusBarPanes* m_statusPanes = nullptr;
-    // Whether Paste takes the clipboard's content, known until it changes.
+    // Whether Paste takes the clipboard's content, known until it changes;
+    // not asked before the window is first up, as the answer may have to
+    // come from the program that holds the clipboard.
     mutable std::optional<bool> m_pasteState;
+    bool m_clipboardAskable = false;
     // The confirmation in the status bar and when its time is up.
     QString m_confirmation;
     QDeadlineTimer m_confirmationEnds;

@@ -124,6 +124,43 @@ TEST_F(EditCommands, PasteAsksTheClipboardOnceForEachChangeOfItsContent)
     EXPECT_TRUE(a.action("ID_EDIT_PASTE")->isEnabled());
 }
 
+// At start-up the window shows first: the clipboard holding a record is
+// asked about at the next turn of the event loop, not while the window and
+// its document are being made.
+TEST(EditCommandsAtStartUp, TheClipboardIsAskedOnceTheWindowIsUp)
+{
+    struct CountedData : QMimeData {
+        mutable int asked = 0;
+        bool hasFormat(const QString& type) const override
+        {
+            ++asked;
+            return QMimeData::hasFormat(type);
+        }
+    };
+    SCENARIO record;
+    record.SetName("Copied");
+    const SCENARIO::Image image = record.toImage();
+    auto* data = new CountedData;
+    data->setData(scenarioclipboard::format(), QByteArray(reinterpret_cast<const char*>(image.data()), 176));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    TempDir dir;
+    writeBytes(dir.file("q.bin"), scenarioFileImage(taggedTable("Map")));
+    ScriptedPrompts prompts;
+    EditorOptions options{true, scenarioclipboard::format()};
+    RecentFileList recentFiles;
+    CMainFrame frame{prompts, options, recentFiles};
+    frame.docManager().openDocumentFiles({QString::fromStdString(dir.file("q.bin"))});
+    frame.show();
+    EXPECT_EQ(data->asked, 0);
+    EXPECT_FALSE(frame.commands().action("ID_EDIT_PASTE")->isEnabled());
+
+    QCoreApplication::processEvents();
+    EXPECT_GE(data->asked, 1);
+    EXPECT_TRUE(frame.commands().action("ID_EDIT_PASTE")->isEnabled());
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST_F(EditCommands, EditKeysInAFieldReachTheCommands)
 {
     CQuorvaldDoc* doc = open(write("one.bin"));
