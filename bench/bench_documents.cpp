@@ -34,6 +34,7 @@
 #include "gui/app/singleinstance.h"
 #include "gui/common/editoroptions.h"
 #include "gui/document/quorvalddoc.h"
+#include "threadlook.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -353,67 +354,14 @@ void reloadFigure()
     std::printf("reload_ms %.0f ms median of 15: %s ms\n", median(latencies), range(latencies).c_str());
 }
 
-long statusValue(const std::string& path, const char* key)
+// The threads of this process but the calling one.
+threadlook::Threads otherThreads()
 {
-    std::ifstream in(path);
-    std::string line;
-    const std::size_t length = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, length, key) == 0 && line.size() > length && line[length] == ':')
-            return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    return -1;
-}
-
-// Context switches of each thread of this process but the calling one, by
-// thread id, with the threads' names.
-struct Threads {
-    std::map<std::string, long> switches;
-    std::map<std::string, std::string> names;
-};
-
-Threads otherThreads()
-{
-    const std::string self = std::to_string(::gettid());
-    DIR* dir = ::opendir("/proc/self/task");
-    if (!dir)
+    const std::optional<threadlook::Threads> threads =
+        threadlook::look("/proc/self/task", std::to_string(::gettid()));
+    if (!threads)
         fail("cannot read the threads");
-    Threads threads;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' || entry->d_name == self)
-            continue;
-        const std::string task = std::string("/proc/self/task/") + entry->d_name;
-        const long voluntary = statusValue(task + "/status", "voluntary_ctxt_switches");
-        const long involuntary = statusValue(task + "/status", "nonvoluntary_ctxt_switches");
-        if (voluntary < 0 || involuntary < 0)
-            continue; // ended meanwhile
-        threads.switches[entry->d_name] = voluntary + involuntary;
-        std::ifstream comm(task + "/comm");
-        std::getline(comm, threads.names[entry->d_name]);
-    }
-    ::closedir(dir);
-    return threads;
-}
-
-// The wake-ups between two looks: a thread's new switches; a thread that
-// started meanwhile, all of its own; one that ended, at least the one that
-// ended it. `who` collects the names of the threads that woke.
-long wakeUps(const Threads& before, const Threads& after, std::set<std::string>& who)
-{
-    long total = 0;
-    for (const auto& [tid, count] : after.switches) {
-        const auto it = before.switches.find(tid);
-        const long woke = it == before.switches.end() ? count : count - it->second;
-        if (woke > 0)
-            who.insert(after.names.at(tid));
-        total += woke;
-    }
-    for (const auto& [tid, count] : before.switches) {
-        if (!after.switches.contains(tid)) {
-            who.insert(before.names.at(tid) + " (ended)");
-            ++total;
-        }
-    }
-    return total;
+    return *threads;
 }
 
 std::size_t journalCount(const std::string& folder)
@@ -488,9 +436,9 @@ int idleFigure()
         measuring = std::thread([&] {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             for (int sample = 0; sample < kSamples; ++sample) {
-                const Threads before = otherThreads();
+                const threadlook::Threads before = otherThreads();
                 std::this_thread::sleep_for(std::chrono::seconds(kSampleSeconds));
-                samples.push_back(wakeUps(before, otherThreads(), woke));
+                samples.push_back(threadlook::wakeUps(before, otherThreads(), &woke));
             }
             // Not quit(), which would close the windows and ask about the unsaved changes.
             QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

@@ -2,6 +2,8 @@
 // map of its first top-level window, reading /proc, ending the program.
 #pragma once
 
+#include "threadlook.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -32,53 +34,16 @@ inline const char* probeName = "bench probe";
     std::exit(2);
 }
 
-// The value of a "Key:   N ..." line of a /proc status file, or -1.
-inline long statusValue(const std::string& path, const char* key)
-{
-    std::ifstream in(path);
-    std::string line;
-    const std::size_t length = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, length, key) == 0 && line.size() > length && line[length] == ':')
-            return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    return -1;
-}
+using threadlook::statusValue;
+using threadlook::wakeUps;
 
-// Voluntary and involuntary context switches of each thread of the process,
-// by thread id.
-inline std::map<std::string, long> contextSwitches(pid_t pid)
+// The threads of the process, by thread id.
+inline threadlook::Threads contextSwitches(pid_t pid)
 {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = ::opendir(tasks.c_str());
-    if (!dir)
+    const std::optional<threadlook::Threads> threads = threadlook::look("/proc/" + std::to_string(pid) + "/task");
+    if (!threads)
         fail("cannot read the program's threads");
-    std::map<std::string, long> switches;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string status = tasks + '/' + entry->d_name + "/status";
-        const long voluntary = statusValue(status, "voluntary_ctxt_switches");
-        const long involuntary = statusValue(status, "nonvoluntary_ctxt_switches");
-        // A thread that ended between the listing and the read is not there.
-        if (voluntary >= 0 && involuntary >= 0)
-            switches[entry->d_name] = voluntary + involuntary;
-    }
-    ::closedir(dir);
-    return switches;
-}
-
-// The wake-ups between two looks: each thread's new switches; a thread that
-// started meanwhile, all of its own; one that ended, the one that ended it.
-inline long wakeUps(const std::map<std::string, long>& before, const std::map<std::string, long>& after)
-{
-    long total = 0;
-    for (const auto& [tid, count] : after) {
-        const auto it = before.find(tid);
-        total += it == before.end() ? count : count - it->second;
-    }
-    for (const auto& [tid, count] : before)
-        total += after.contains(tid) ? 0 : 1;
-    return total;
+    return *threads;
 }
 
 // A program started by the probe, and its first top-level window.
