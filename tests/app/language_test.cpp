@@ -193,6 +193,18 @@ public:
         m_app.InitInstance(files);
         frame().activateWindow();
     }
+    // Starts on q.bin and applies a new name to its first slot, as typed;
+    // false when no document window came up.
+    bool startWithAppliedChange()
+    {
+        start({write("q.bin")});
+        CQuorvaldView* shown = view();
+        if (!shown)
+            return false;
+        nameField(*shown)->setText(QStringLiteral("Changed"));
+        QTest::mouseClick(applyButton(*shown), Qt::LeftButton);
+        return true;
+    }
     CMainFrame& frame() const { return *m_app.mainFrame(); }
     CQuorvaldView* view() const
     {
@@ -244,12 +256,8 @@ void questionBoxWithQtsButtons(const Language& language)
 {
     MessageBoxPrompts prompts;
     StartedEditor editor(prompts);
-    const QString path = editor.write("q.bin");
-    editor.start({path});
-    CQuorvaldView* view = editor.view();
-    ASSERT_NE(view, nullptr);
-    nameField(*view)->setText(QStringLiteral("Changed"));
-    QTest::mouseClick(applyButton(*view), Qt::LeftButton);
+    ASSERT_TRUE(editor.startWithAppliedChange());
+    const QString path = editor.path("q.bin");
 
     bool asked = false;
     answerNextModalDialog([&](QDialog* dialog) {
@@ -329,12 +337,8 @@ void changedOnDiskQuestion(const Language& language)
 {
     ScriptedPrompts prompts;
     StartedEditor editor(prompts);
-    const QString path = editor.write("q.bin");
-    editor.start({path});
-    CQuorvaldView* view = editor.view();
-    ASSERT_NE(view, nullptr);
-    nameField(*view)->setText(QStringLiteral("Changed"));
-    QTest::mouseClick(applyButton(*view), Qt::LeftButton);
+    ASSERT_TRUE(editor.startWithAppliedChange());
+    const QString path = editor.path("q.bin");
 
     prompts.choices = {language.changedChoices[2]};
     ASSERT_TRUE(atomicWriteFile(path.toStdString(), scenarioFileImage(taggedTable("Other"))));
