@@ -94,18 +94,20 @@ TEST_F(EditCommands, StatesFollowTheActiveViewAndTheClipboard)
     EXPECT_FALSE(a.action("ID_EDIT_PASTE")->isEnabled());
 }
 
+// Clipboard content that counts how often it is asked for a format.
+struct CountedData : QMimeData {
+    mutable int asked = 0;
+    bool hasFormat(const QString& type) const override
+    {
+        ++asked;
+        return QMimeData::hasFormat(type);
+    }
+};
+
 // Asking the clipboard may wait on the program that holds it: Paste asks
 // once for each change of its content, however often the states are settled.
 TEST_F(EditCommands, PasteAsksTheClipboardOnceForEachChangeOfItsContent)
 {
-    struct CountedData : QMimeData {
-        mutable int asked = 0;
-        bool hasFormat(const QString& type) const override
-        {
-            ++asked;
-            return QMimeData::hasFormat(type);
-        }
-    };
     open(write("one.bin"));
     open(write("two.bin"));
     auto* data = new CountedData;
@@ -129,14 +131,6 @@ TEST_F(EditCommands, PasteAsksTheClipboardOnceForEachChangeOfItsContent)
 // its document are being made.
 TEST(EditCommandsAtStartUp, TheClipboardIsAskedOnceTheWindowIsUp)
 {
-    struct CountedData : QMimeData {
-        mutable int asked = 0;
-        bool hasFormat(const QString& type) const override
-        {
-            ++asked;
-            return QMimeData::hasFormat(type);
-        }
-    };
     SCENARIO record;
     record.SetName("Copied");
     const SCENARIO::Image image = record.toImage();
