@@ -484,6 +484,11 @@ TEST_F(SharedFile, ASaveWaitingOnAStalledFifoKeepsTheWindowAnswering)
     ASSERT_EQ(std::remove(own.c_str()), 0);
     ASSERT_EQ(::mkfifo(own.c_str(), 0644), 0);
     settle();
+    // Typing not applied yet rides out every wait, box and failure below.
+    CQuorvaldView* typing = activeView();
+    scenarioList(*typing)->setCurrentRow(4);
+    descriptionField(*typing)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(descriptionField(*typing), " Typed, not applied");
     struct Case {
         const char* label;
         bool saveAs;
@@ -535,6 +540,8 @@ TEST_F(SharedFile, ASaveWaitingOnAStalledFifoKeepsTheWindowAnswering)
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->pathName(), path);
         EXPECT_EQ(name(2), "Mine");
+        EXPECT_EQ(typing->descriptionText(), "About 4 Typed, not applied");
+        EXPECT_TRUE(applyButton(*typing)->isEnabled());
         EXPECT_NE(status(), "Saved q.bin.");
         EXPECT_EQ(saved, 0);
         EXPECT_EQ(openDescriptors(fifo), 2) << "the save left the FIFO open";
@@ -551,6 +558,7 @@ TEST_F(SharedFile, ASaveWaitingOnAStalledFifoKeepsTheWindowAnswering)
     EXPECT_EQ(status(), "Saved q.bin.");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(readBytes(own), scenarioFileImage(doc->table()));
+    EXPECT_EQ(typing->descriptionText(), "About 4 Typed, not applied");
 }
 
 // Another program's change of the file while a save waits is looked at
